@@ -1,0 +1,76 @@
+#pragma once
+// SqliteDB: one connection to an SQLite database file whose texts are GBK.
+//
+// Every SQL text, bound text, column name and result text is UTF-8 on this
+// side and GBK in the file. Values always travel as bound parameters.
+// Failures are reported by a false result, an empty result or an unchanged
+// destination; nothing here ever shows a message. Not thread-safe: one thread
+// uses a connection and the datasets and tables made from it.
+//
+// Reopening while a dataset or table of the previous connection is still open
+// is fine: they keep that connection alive until they are closed or replaced.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/SqliteDataset.h"
+#include "store/Value.h"
+
+struct sqlite3;
+
+namespace fa {
+
+// A shared SQLite handle; closed when the last owner lets go.
+using Connection = std::shared_ptr<sqlite3>;
+
+// How long a statement waits for another process's lock before failing.
+inline constexpr int kBusyTimeoutMs = 5000;
+
+class SqliteDB {
+ public:
+  enum class Mode { ReadWrite, ReadOnly };
+
+  SqliteDB() = default;
+  SqliteDB(const SqliteDB&) = delete;
+  SqliteDB& operator=(const SqliteDB&) = delete;
+
+  // Closes the connection held, then opens path. Without createIfMissing a
+  // missing file fails and is not created. A failed open leaves the object
+  // closed. A file that is not a database fails here, not at the first query.
+  bool open(const std::string& path, bool createIfMissing = false, Mode mode = Mode::ReadWrite);
+  bool close();
+  bool isOpen() const { return m_connection != nullptr; }
+  const std::string& path() const { return m_path; }
+
+  // Runs one statement with the given parameters. False when closed, when the
+  // text is empty, when a text has no GBK form or when SQLite reports an error.
+  bool execute(std::string_view sql, const std::vector<Value>& params = {});
+
+  // Prepares a query. When the connection is closed or the statement is
+  // rejected, the dataset has no statement: 0 rows, every step reports no row
+  // and every read leaves its destination unchanged.
+  SqliteDataset query(std::string_view sql, const std::vector<Value>& params = {});
+
+  // A text with a blank or ";" is run as SQL, anything else is a table name
+  // read in row-id order. Rows come back flattened row by row; NULL gives the
+  // empty text; withHeader puts the column names in front. No rows or an
+  // error give an empty list.
+  std::vector<std::string> readAll(std::string_view tableOrSql, bool withHeader = false);
+
+  // Compacts the database ("VACUUM").
+  bool vacuum();
+
+  // The handle itself, for the table cursor and datasets; null when closed.
+  const Connection& connection() const { return m_connection; }
+
+ private:
+  Connection m_connection;
+  std::string m_path;
+};
+
+// Quotes an identifier for SQL ("name" with inner quotes doubled).
+std::string quoteIdentifier(std::string_view name);
+
+}  // namespace fa

@@ -1,0 +1,74 @@
+#pragma once
+// SqliteDataset: the result of one query, read forward row by row.
+//
+// Made by SqliteDB::query. Move-only; owns its prepared statement and keeps
+// the connection it came from alive. A failed query yields a dataset without
+// a statement: count 0, next false, reads leave their destination unchanged.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/Value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fa {
+
+class SqliteDataset {
+ public:
+  SqliteDataset() = default;
+  SqliteDataset(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement);
+  SqliteDataset(SqliteDataset&&) noexcept = default;
+  SqliteDataset& operator=(SqliteDataset&&) noexcept = default;
+  SqliteDataset(const SqliteDataset&) = delete;
+  SqliteDataset& operator=(const SqliteDataset&) = delete;
+  ~SqliteDataset();
+
+  bool isValid() const { return m_statement != nullptr; }
+
+  // Counts the rows by stepping through all of them, then stands before the
+  // first row again. False for a failed query.
+  bool rewind();
+  // Steps once; the first call after rewind (or after the query) lands on row 1.
+  bool next();
+  // The count found by the last rewind; 0 before any rewind.
+  int count() const { return m_count; }
+  bool onRow() const { return m_onRow; }
+
+  // Column names of the result, UTF-8.
+  const std::vector<std::string>& columnNames() const { return m_columnNames; }
+
+  // Reads a field of the current row. With no current row the destination
+  // receives the empty value of its kind; for an unknown field or a failed
+  // query it is left unchanged. Text reads use SQLite's own text form of the
+  // value (a REAL gives 15 significant digits); NULL gives the empty text.
+  bool readField(const Field& field, std::string& text);
+  bool readField(const Field& field, Bytes& bytes);
+  bool readField(const Field& field, int& number);
+  bool readField(const Field& field, std::int64_t& number);
+  bool readField(const Field& field, double& number);
+
+  // The index (from 0) of a field in this result, or -1; lets hot loops look
+  // a name up once and read by position afterwards.
+  int indexOf(const Field& field) const;
+
+  // Finalises the statement and empties the object.
+  bool close();
+
+ private:
+  struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  int column(const Field& field) const;
+
+  std::shared_ptr<sqlite3> m_connection;
+  std::unique_ptr<sqlite3_stmt, StatementDeleter> m_statement;
+  std::vector<std::string> m_columnNames;
+  int m_count = 0;
+  bool m_onRow = false;
+};
+
+}  // namespace fa
