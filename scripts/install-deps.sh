@@ -14,6 +14,8 @@ packages=(
   fonts-wqy-microhei fonts-arphic-uming
   # headless runs, screenshots and checks of printed pages
   xvfb xauth poppler-utils
+  # the web-page command and the export open files with the desktop's default application
+  xdg-utils
 )
 
 sudo_cmd=()

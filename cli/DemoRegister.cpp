@@ -1,0 +1,81 @@
+#include "cli/DemoRegister.h"
+
+#include <cstdio>
+#include <string>
+
+#include "store/Schema.h"
+#include "store/SqliteDB.h"
+#include "store/SqliteTable.h"
+
+namespace fa {
+
+namespace {
+
+struct DemoAsset {
+  const char* category;
+  int years;          // years of use of the category
+  const char* name;
+  const char* quantity;
+  const char* cost;   // as typed
+  int startMonthsAgo;  // 计提日期: months before today (negative: later)
+  int department;      // 1 to 6
+};
+
+// Months elapsed at today for each line, with each category's month cap (60,
+// 120, 60) in mind: 59 and 60 months sit at the end of a five-year life, 62
+// and 125 lie past the cap, 0 and -1 have not started.
+constexpr DemoAsset kAssets[] = {
+    {"电子设备", 5, "笔记本电脑", "2台", "14400", 20, 2},
+    {"电子设备", 5, "服务器", "1台", "36000", 59, 3},
+    {"电子设备", 5, "投影仪", "1台", "4800", 62, 1},
+    {"电子设备", 5, "激光打印机", "3台", "7500", 48, 1},
+    {"电子设备", 5, "台式电脑", "5台", "22500", 0, 5},
+    {"生产设备", 10, "数控机床", "1台", "180000", 36, 4},
+    {"生产设备", 10, "注塑机", "2台", "96000", 125, 4},
+    {"生产设备", 10, "空气压缩机", "1台", "24000", 60, 6},
+    {"生产设备", 10, "自动包装线", "1条", "150000", 12, 4},
+    {"运输设备", 5, "厢式货车", "1辆", "150000", 24, 5},
+    {"运输设备", 5, "电动叉车", "2辆", "60000", 60, 6},
+    {"运输设备", 5, "商务轿车", "1辆", "200000", 7, 1},
+    {"运输设备", 5, "面包车", "1辆", "80000", -1, 5},
+};
+
+// YYYYMMDD of the 15th of the month `monthsAgo` months before today's month.
+std::string dateMonthsAgo(const std::tm& today, int monthsAgo) {
+  int month = today.tm_year * 12 + today.tm_mon - monthsAgo;
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d15", 1900 + month / 12, month % 12 + 1);
+  return text;
+}
+
+}  // namespace
+
+bool addDemoRegister(SqliteDB& db, const std::tm& today) {
+  if (!db.execute("BEGIN")) return false;
+  SqliteTable table;
+  if (!table.open(schema::kAssets, db)) return false;
+  for (const DemoAsset& asset : kAssets) {
+    const double cost = std::stod(asset.cost);
+    const double monthly = cost * 0.9 / asset.years / 12;
+    const int elapsed = asset.startMonthsAgo;
+    const double accumulated = monthly * elapsed;
+    // Received a month before depreciation starts, never after this month.
+    const std::string received = dateMonthsAgo(today, std::max(asset.startMonthsAgo, 0) + 1);
+    table.beginInsert();
+    table.setField("资产类别", asset.category);
+    table.setField("入厂日期", received);
+    table.setField("计提日期", dateMonthsAgo(today, asset.startMonthsAgo));
+    table.setField("固定资产名称", asset.name);
+    table.setField("数量", asset.quantity);
+    table.setField("原值", asset.cost);
+    table.setField("月折旧额", monthly);
+    table.setField("月折旧额2", monthly);
+    table.setField("已提折旧", accumulated);
+    table.setField("净值", cost - accumulated);
+    table.setField(schema::kFirstDepartmentColumn + asset.department - 1, monthly);
+    if (!table.post()) return false;
+  }
+  return db.execute("COMMIT");
+}
+
+}  // namespace fa

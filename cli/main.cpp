@@ -1,0 +1,42 @@
+// fixed-assets-cli: the register's command-line tool. Each subcommand lives in
+// a file of its own; this file only dispatches.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/InitDbCommand.h"
+
+namespace {
+
+struct Command {
+  std::string_view name;
+  int (*run)(const std::vector<std::string>& args);
+  std::string_view usage;
+};
+
+constexpr Command kCommands[] = {
+    {"init-db", fa::runInitDbCommand, "init-db PATH [--password TEXT] [--demo]"},
+};
+
+int usage() {
+  std::fprintf(stderr, "usage:\n");
+  for (const Command& command : kCommands) {
+    std::fprintf(stderr, "  fixed-assets-cli %.*s\n", static_cast<int>(command.usage.size()),
+                 command.usage.data());
+  }
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  const std::string_view name = argv[1];
+  for (const Command& command : kCommands) {
+    if (command.name == name) return command.run(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  std::fprintf(stderr, "fixed-assets-cli: unknown command '%s'\n", argv[1]);
+  return usage();
+}

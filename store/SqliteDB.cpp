@@ -1,0 +1,170 @@
+#include "store/SqliteDB.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "store/GbkCodec.h"
+#include "store/Statement.h"
+
+namespace fa {
+
+namespace {
+
+bool fileExists(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// Binds parameters 1..n; false when a text has no GBK form or SQLite refuses.
+bool bindAll(sqlite3_stmt* statement, const std::vector<Value>& params) {
+  for (size_t i = 0; i < params.size(); ++i) {
+    const int index = static_cast<int>(i) + 1;
+    int rc = SQLITE_OK;
+    const Value& value = params[i];
+    if (std::holds_alternative<std::monostate>(value)) {
+      rc = sqlite3_bind_null(statement, index);
+    } else if (const auto* number = std::get_if<std::int64_t>(&value)) {
+      rc = sqlite3_bind_int64(statement, index, *number);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+      rc = sqlite3_bind_double(statement, index, *real);
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+      std::optional<std::string> bytes = gbk::fromUtf8(*text);
+      if (!bytes) return false;
+      rc = sqlite3_bind_text(statement, index, bytes->data(), static_cast<int>(bytes->size()),
+                             SQLITE_TRANSIENT);
+    } else if (const auto* blob = std::get_if<Bytes>(&value)) {
+      rc = sqlite3_bind_blob(statement, index, blob->data(), static_cast<int>(blob->size()),
+                             SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+namespace {
+
+// A prepared statement with its parameters bound, or null.
+sqlite3_stmt* prepare(sqlite3* db, std::string_view sql, const std::vector<Value>& params) {
+  if (db == nullptr || sql.empty()) return nullptr;
+  std::optional<std::string> text = gbk::fromUtf8(sql);
+  if (!text) return nullptr;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, text->data(), static_cast<int>(text->size()), &statement, nullptr) !=
+          SQLITE_OK ||
+      statement == nullptr) {
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  if (!bindAll(statement, params)) {
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  return statement;
+}
+
+}  // namespace
+
+SqliteDataset query(const std::shared_ptr<sqlite3>& connection, std::string_view sql,
+                    const std::vector<Value>& params) {
+  sqlite3_stmt* statement = prepare(connection.get(), sql, params);
+  if (statement == nullptr) return SqliteDataset();
+  return SqliteDataset(connection, statement);
+}
+
+bool execute(const std::shared_ptr<sqlite3>& connection, std::string_view sql,
+             const std::vector<Value>& params) {
+  sqlite3_stmt* statement = prepare(connection.get(), sql, params);
+  if (statement == nullptr) return false;
+  int rc;
+  do {
+    rc = sqlite3_step(statement);
+  } while (rc == SQLITE_ROW);
+  sqlite3_finalize(statement);
+  return rc == SQLITE_DONE;
+}
+
+}  // namespace detail
+
+std::string quoteIdentifier(std::string_view name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  quoted += '"';
+  return quoted;
+}
+
+bool SqliteDB::open(const std::string& path, bool createIfMissing, Mode mode) {
+  close();
+  if (!createIfMissing && !fileExists(path)) return false;
+  int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  if (createIfMissing && mode == Mode::ReadWrite) flags |= SQLITE_OPEN_CREATE;
+  sqlite3* handle = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+  Connection connection(handle, [](sqlite3* db) { sqlite3_close_v2(db); });
+  if (rc != SQLITE_OK) return false;
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(handle, 1);
+  // SQLite opens lazily; reading the schema tells a database from any other file now.
+  if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+      SQLITE_OK) {
+    return false;
+  }
+  m_connection = std::move(connection);
+  m_path = path;
+  return true;
+}
+
+bool SqliteDB::close() {
+  const bool wasOpen = m_connection != nullptr;
+  m_connection.reset();
+  m_path.clear();
+  return wasOpen;
+}
+
+bool SqliteDB::execute(std::string_view sql, const std::vector<Value>& params) {
+  return detail::execute(m_connection, sql, params);
+}
+
+SqliteDataset SqliteDB::query(std::string_view sql, const std::vector<Value>& params) {
+  return detail::query(m_connection, sql, params);
+}
+
+std::vector<std::string> SqliteDB::readAll(std::string_view tableOrSql, bool withHeader) {
+  return detail::readAll(m_connection, tableOrSql, withHeader);
+}
+
+std::vector<std::string> detail::readAll(const std::shared_ptr<sqlite3>& connection,
+                                         std::string_view tableOrSql, bool withHeader) {
+  std::string sql;
+  if (tableOrSql.find_first_of(" ;") != std::string_view::npos) {
+    sql = tableOrSql;
+  } else {
+    sql = "SELECT * FROM " + quoteIdentifier(tableOrSql) + " ORDER BY _ROWID_";
+  }
+  SqliteDataset result = query(connection, sql, {});
+  std::vector<std::string> items;
+  if (!result.isValid()) return items;
+  const int width = static_cast<int>(result.columnNames().size());
+  bool any = false;
+  while (result.next()) {
+    if (!any && withHeader) items = result.columnNames();
+    any = true;
+    for (int column = 1; column <= width; ++column) {
+      std::string text;
+      result.readField(column, text);
+      items.push_back(std::move(text));
+    }
+  }
+  if (!any) items.clear();
+  return items;
+}
+
+bool SqliteDB::vacuum() { return execute("VACUUM"); }
+
+}  // namespace fa
