@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace fa {
 namespace {
@@ -31,6 +35,55 @@ TEST(AmountText, RoundsGroupsAndPads) {
       {1e13, "1e+13.00"},  // no longer a plain decimal: no grouping
   };
   for (const Case& c : cases) EXPECT_EQ(c.want, amountText(c.x)) << c.x;
+}
+
+// The amount text as defined: printf's "%.13g" of the rounded value, padded
+// to two decimals, grouped when it is a plain decimal. amountText takes a
+// shorter road below 10^11; both must give the same bytes.
+std::string amountTextByPrintf(double x) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.13g", roundToCents(x));
+  std::string s = buffer;
+  const std::size_t point = s.find('.');
+  if (point == std::string::npos) {
+    s += ".00";
+  } else if (s.size() - point < 3) {
+    s.append(3 - (s.size() - point), '0');
+  }
+  if (s.find_first_not_of("-0123456789.") != std::string::npos) return s;
+  const std::size_t first = s[0] == '-' ? 1 : 0;
+  for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(s.find('.')) - 3;
+       at > static_cast<std::ptrdiff_t>(first); at -= 3) {
+    s.insert(static_cast<std::size_t>(at), ",");
+  }
+  return s;
+}
+
+TEST(AmountText, AgreesWithPrintfAcrossMagnitudes) {
+  std::mt19937_64 random(20100917);
+  std::uniform_real_distribution<double> exponent(-3, 14);
+  std::uniform_int_distribution<long long> cents(0, 99'999'999'999'999LL);
+  for (int i = 0; i < 200'000; ++i) {
+    const double sign = (i & 1) ? -1 : 1;
+    const double values[] = {sign * std::pow(10.0, exponent(random)),
+                             sign * static_cast<double>(cents(random)) / 100,
+                             sign * (static_cast<double>(cents(random) % 100'000) + 0.005)};
+    for (double x : values) ASSERT_EQ(amountTextByPrintf(x), amountText(x)) << x;
+  }
+}
+
+TEST(NumberOfText, AgreesWithStrtodOnPlainNumbers) {
+  std::mt19937_64 random(17);
+  std::uniform_int_distribution<int> digit(0, 9), length(1, 20), exponent(-30, 30);
+  for (int i = 0; i < 200'000; ++i) {
+    std::string text = (i % 3 == 0) ? "-" : "";
+    const int whole = length(random), fraction = length(random) % 8;
+    for (int k = 0; k < whole; ++k) text += static_cast<char>('0' + digit(random));
+    if (fraction > 0) text += '.';
+    for (int k = 0; k < fraction; ++k) text += static_cast<char>('0' + digit(random));
+    if (i % 5 == 0) text += "e" + std::to_string(exponent(random));
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), numberOfText(text)) << text;
+  }
 }
 
 TEST(RoundToCents, HalfAwayFromZero) {
