@@ -21,8 +21,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,8 +68,7 @@ bool fillRegister(const std::string& path, int count) {
     // Start months spread over 2005-01 to 2015-12, some after the selected month.
     const int month = (i * 7919) % 132;
     char date[16];
-    std::snprintf(date, sizeof date, "%04d%02d%02d", 2005 + month / 12, month % 12 + 1,
-                  1 + i % 28);
+    std::snprintf(date, sizeof date, "%04d%02d%02d", 2005 + month / 12, month % 12 + 1, 1 + i % 28);
     char cost[32];
     std::snprintf(cost, sizeof cost, "%d.%02d", 1000 + (i * 37) % 200000, i % 100);
     const double costValue = std::stod(cost);
@@ -212,8 +211,7 @@ class Launcher {
                            usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
         }
       }
-      run.seconds =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       posix_spawn_file_actions_destroy(&actions);
       if (!writeAll(replies, &run, sizeof run)) _exit(0);
     }
@@ -279,12 +277,12 @@ void BM_Cli(benchmark::State& state) {
 void BM_Sqlite3Shell(benchmark::State& state) {
   const std::string path = registerOf(static_cast<int>(state.range(0)));
   if (path.empty()) return state.SkipWithError("cannot make the register");
-  const std::string sql = gbk(
-      "SELECT printf('%s\t%d\t%.2f\t%.2f\t%.2f', 固定资产名称, m, m * r, 原值 - m * r, r) "
-      "FROM (SELECT 固定资产名称, 原值, round(月折旧额2, 2) AS r, "
-      "(2015 - CAST(substr(计提日期, 1, 4) AS INTEGER)) * 12 + "
-      "(6 - CAST(substr(计提日期, 5, 2) AS INTEGER)) AS m "
-      "FROM 记录表 WHERE 入厂日期 <= '20150631')");
+  const std::string sql =
+      gbk("SELECT printf('%s\t%d\t%.2f\t%.2f\t%.2f', 固定资产名称, m, m * r, 原值 - m * r, r) "
+          "FROM (SELECT 固定资产名称, 原值, round(月折旧额2, 2) AS r, "
+          "(2015 - CAST(substr(计提日期, 1, 4) AS INTEGER)) * 12 + "
+          "(6 - CAST(substr(计提日期, 5, 2) AS INTEGER)) AS m "
+          "FROM 记录表 WHERE 入厂日期 <= '20150631')");
   runChildBenchmark(state, {"sqlite3", path, sql});
 }
 

@@ -1,8 +1,8 @@
 #include "schedule/Amount.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -15,8 +15,8 @@ namespace {
 // printf in the "C" locale.
 std::string shortest13(double x) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x,
-                                    std::chars_format::general, 13);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 13);
   return std::string(buffer, result.ptr);
 }
 
@@ -122,8 +122,10 @@ double scanNumber(std::string_view text, bool skipCommas) {
       ++fractionDigits;
       pos += d.length;
     }
-    if (fractionDigits == 0) ascii.erase(point);
-    else if (point == 0) ascii.insert(ascii.begin(), '0');
+    if (fractionDigits == 0)
+      ascii.erase(point);
+    else if (point == 0)
+      ascii.insert(ascii.begin(), '0');
   }
   if (mantissaDigits == 0) return 0.0;
   // An exponent counts only when digits follow its sign.

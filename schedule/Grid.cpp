@@ -23,9 +23,9 @@ bool inside(const CellRange& inner, const CellRange& outer) {
 std::size_t Grid::StyleHash::operator()(const Style& s) const {
   std::uint64_t key = static_cast<std::uint32_t>(s.background);
   key = key * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(s.textColour);
-  key = key * 0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(s.flags) << 16 |
-                                       static_cast<std::uint64_t>(s.font) << 8 |
-                                       static_cast<std::uint64_t>(s.alignment));
+  key = key * 0x9E3779B97F4A7C15ull ^
+        (static_cast<std::uint64_t>(s.flags) << 16 | static_cast<std::uint64_t>(s.font) << 8 |
+         static_cast<std::uint64_t>(s.alignment));
   return static_cast<std::size_t>(key ^ (key >> 29));
 }
 
@@ -159,9 +159,7 @@ void Grid::setAlignment(const CellRange& range, int alignment) {
 }
 
 void Grid::setWordWrap(const CellRange& range, bool on) {
-  restyle(range, [&](Style& s) {
-    s.flags = on ? (s.flags | kWrap) : (s.flags & ~kWrap);
-  });
+  restyle(range, [&](Style& s) { s.flags = on ? (s.flags | kWrap) : (s.flags & ~kWrap); });
 }
 
 void Grid::setBackground(const CellRange& range, Colour colour) {

@@ -152,7 +152,10 @@ class Grid {
   int headerRows() const { return m_headerRows; }
   void setHeaderRows(int rows);  // negative ignored
   Colour headerBackground() const { return m_headerBackground; }
-  void setHeaderBackground(Colour colour) { m_headerBackground = colour; changed(structure()); }
+  void setHeaderBackground(Colour colour) {
+    m_headerBackground = colour;
+    changed(structure());
+  }
 
   bool visible() const { return m_visible; }
   void setVisible(bool visible);

@@ -30,7 +30,7 @@ constexpr std::string_view kRegisterQuery =
     "WHERE 资产类别 IN (?1, ?2, ?3, ?4, ?5, ?6) AND 入厂日期 <= ?7 ORDER BY _ROWID_";
 
 constexpr std::array<int, 6> kHeaderWidths{160, 30, 80, 80, 80, 80};
-constexpr std::array<std::string_view, 6> kHeaderTexts{"固定资产名称", "数量",     "原  值",
+constexpr std::array<std::string_view, 6> kHeaderTexts{"固定资产名称", "数量",   "原  值",
                                                        "已提折旧",     "净  值", "月折旧额"};
 constexpr std::string_view kDepartmentsHeader = "使     用     单     位";
 constexpr int kLastShownColumn = 12;
@@ -174,8 +174,12 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
         assets.readField(index[f] + 1, fields[f]);
       }
     }
-    AssetTexts texts{fields[kName],  fields[kQuantity], fields[kStart],
-                     fields[kCost],  fields[kMonthly],  fields[kMonthly2],
+    AssetTexts texts{fields[kName],
+                     fields[kQuantity],
+                     fields[kStart],
+                     fields[kCost],
+                     fields[kMonthly],
+                     fields[kMonthly2],
                      {}};
     for (int k = 0; k < kDepartmentCount; ++k) texts.departments[k] = fields[kFirstDept + k];
     for (int g = 0; g < kScheduleGridCount; ++g) {
