@@ -2,6 +2,8 @@
 // Small factories for the controls of our forms: each control gets its form
 // name as objectName, its design place and size, and its caption.
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,9 +19,23 @@ Widget* placeControl(Widget* widget, const char* name, const QRect& geometry) {
   return widget;
 }
 
+// Shrinks the font of a caption that would not fit its design width, so that
+// no fixed caption is clipped (our CJK face runs a little wider than the
+// forms were drawn for).
+inline void fitCaption(QWidget* widget, const QString& text) {
+  QFont font = widget->font();
+  int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+  while (pixels > 9 && QFontMetrics(font).horizontalAdvance(text) > widget->width()) {
+    font.setPixelSize(--pixels);
+  }
+  if (font != widget->font()) widget->setFont(font);
+}
+
 inline QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry,
                          const QString& text = {}) {
-  return placeControl(new QLabel(text, parent), name, geometry);
+  QLabel* label = placeControl(new QLabel(text, parent), name, geometry);
+  if (!text.isEmpty()) fitCaption(label, text);
+  return label;
 }
 
 // A label without a background of its own (the form's "transparent label").

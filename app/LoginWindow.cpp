@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "app/AppFont.h"
 #include "app/Controls.h"
 #include "app/Password.h"
 #include "app/Session.h"
@@ -32,6 +33,7 @@ LoginWindow::LoginWindow(Session& session, const QString& lockName, QWidget* par
     : QWidget(parent), m_session(session), m_lock(lockName) {
   setObjectName(QStringLiteral("用户登入"));
   setWindowTitle(QStringLiteral("用户登入"));
+  setFont(uiFont());
   setAttribute(Qt::WA_DeleteOnClose, false);
   move(50, 50);
   setFixedSize(250, kCollapsedHeight);

@@ -11,6 +11,7 @@
 
 #include "BuildSettings.h"
 #include "app/AnchorLayout.h"
+#include "app/AppFont.h"
 #include "app/Controls.h"
 #include "app/DropDownList.h"
 #include "app/GridView.h"
@@ -28,7 +29,7 @@ namespace fa {
 namespace {
 
 QFont sizedFont(int pixels, bool bold) {
-  QFont font = QWidget().font();
+  QFont font = uiFont();
   font.setPixelSize(pixels);
   font.setBold(bold);
   return font;
@@ -69,6 +70,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
       m_band(placeControl(new TabBand(this), "选择夹1", {-1, 0, 801, 72})),
       m_menu(new QMenu(this)) {
   setObjectName(QStringLiteral("主窗口"));
+  setFont(uiFont());
   setGeometry(250, 50, 800, 600);
 
   m_band->addPage(buildSchedulePage(), QStringLiteral("查看报表 "));
@@ -182,6 +184,8 @@ void MainWindow::loadHeading() {
   m_session.result.next();
   Bytes logo;
   m_session.result.readField("标志", logo);
+  // A result left on a row would hold a read lock that blocks other writers.
+  m_session.result.close();
   m_logo->setPictureBytes(logo);
   std::string title;
   if (m_session.table.open(schema::kHeading, m_session.db) && m_session.table.first()) {
