@@ -1,0 +1,157 @@
+#include "schedule/Amount.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "schedule/TextScan.h"
+
+namespace fa {
+namespace {
+
+// "%.13g" without the C locale's influence: std::to_chars is defined as
+// printf in the "C" locale.
+std::string shortest13(double x) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x,
+                                    std::chars_format::general, 13);
+  return std::string(buffer, result.ptr);
+}
+
+bool isPlainDecimal(const std::string& s) {
+  std::size_t i = (!s.empty() && s[0] == '-') ? 1 : 0;
+  bool seenDigit = false;
+  bool seenPoint = false;
+  for (; i < s.size(); ++i) {
+    if (detail::isAsciiDigit(s[i])) {
+      seenDigit = true;
+    } else if (s[i] == '.' && !seenPoint) {
+      seenPoint = true;
+    } else {
+      return false;
+    }
+  }
+  return seenDigit && seenPoint;
+}
+
+// Reads the leading number, optionally stepping over every ",". The digits
+// are gathered in ASCII so that std::from_chars (locale-free) can read them.
+double scanNumber(std::string_view text, bool skipCommas) {
+  std::string ascii;
+  std::size_t pos = 0;
+  // The next character that counts, with commas deleted when asked.
+  const auto peek = [&]() -> detail::FoldedChar {
+    while (pos < text.size()) {
+      const detail::FoldedChar c = detail::foldedCharAt(text, pos);
+      if (skipCommas && c.ascii == ',' && c.length == 1) {
+        pos += 1;
+        continue;
+      }
+      return c;
+    }
+    return {0, 0};
+  };
+  for (auto c = peek(); c.length != 0 && (c.ascii == ' ' || c.ascii == '\t' || c.ascii == '\n' ||
+                                          c.ascii == '\r' || c.ascii == '\v' || c.ascii == '\f');
+       c = peek()) {
+    pos += c.length;
+  }
+  bool negative = false;
+  if (auto c = peek(); c.ascii == '+' || c.ascii == '-') {
+    negative = c.ascii == '-';
+    pos += c.length;
+  }
+  std::size_t mantissaDigits = 0;
+  for (auto c = peek(); detail::isAsciiDigit(c.ascii); c = peek()) {
+    ascii += c.ascii;
+    ++mantissaDigits;
+    pos += c.length;
+  }
+  if (auto c = peek(); c.ascii == '.') {
+    pos += c.length;
+    if (ascii.empty()) ascii += '0';
+    ascii += '.';
+    std::size_t fractionDigits = 0;
+    for (auto d = peek(); detail::isAsciiDigit(d.ascii); d = peek()) {
+      ascii += d.ascii;
+      ++fractionDigits;
+      pos += d.length;
+    }
+    if (fractionDigits == 0) ascii.pop_back();
+    mantissaDigits += fractionDigits;
+  }
+  if (mantissaDigits == 0) return 0.0;
+  // An exponent counts only when digits follow its sign.
+  long exponent = 0;
+  if (auto c = peek(); c.ascii == 'e' || c.ascii == 'E') {
+    const std::size_t mark = pos;
+    pos += c.length;
+    std::string digits = "e";
+    if (auto s = peek(); s.ascii == '+' || s.ascii == '-') {
+      digits += s.ascii;
+      pos += s.length;
+    }
+    const std::size_t before = digits.size();
+    for (auto d = peek(); detail::isAsciiDigit(d.ascii); d = peek()) {
+      digits += d.ascii;
+      pos += d.length;
+    }
+    if (digits.size() > before) {
+      ascii += digits;
+      exponent = digits[1] == '-' ? -1 : 1;
+    } else {
+      pos = mark;
+    }
+  }
+  double value = 0.0;
+  const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too large gives an infinity, too small a zero, as strtod would.
+    value = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+double roundToCents(double x) {
+  if (x == 0) return 0.0;
+  const double y = std::fabs(x) * 100 + 1e-12;
+  const double n = std::floor(y);
+  const double f = y - n;
+  const double rounded = (f >= 0.5 ? n + 1 : n) / 100;
+  if (rounded == 0) return 0.0;
+  return x < 0 ? -rounded : rounded;
+}
+
+std::string amountText(double x) {
+  std::string s = shortest13(roundToCents(x));
+  const std::size_t point = s.find('.');
+  if (point == std::string::npos) {
+    s += ".00";
+  } else if (s.size() - point - 1 < 2) {
+    s.append(2 - (s.size() - point - 1), '0');
+  }
+  if (!isPlainDecimal(s)) return s;
+  const std::size_t firstDigit = s[0] == '-' ? 1 : 0;
+  const std::size_t intDigits = s.find('.') - firstDigit;
+  if (intDigits <= 3) return s;
+  std::string grouped;
+  grouped.reserve(s.size() + intDigits / 3);
+  grouped.append(s, 0, firstDigit);
+  for (std::size_t i = 0; i < intDigits; ++i) {
+    if (i != 0 && (intDigits - i) % 3 == 0) grouped += ',';
+    grouped += s[firstDigit + i];
+  }
+  grouped.append(s, firstDigit + intDigits, std::string::npos);
+  return grouped;
+}
+
+std::string plainNumberText(double x) { return shortest13(x); }
+
+double numberOfText(std::string_view text) { return scanNumber(text, false); }
+
+double amountOfText(std::string_view text) { return scanNumber(text, true); }
+
+}  // namespace fa

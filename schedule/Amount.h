@@ -1,0 +1,53 @@
+#pragma once
+// Figures of the schedule and their text forms.
+//
+// Every figure of the schedule is held and shown as text: rounded half away
+// from zero to two decimals, always two decimals, "," between groups of three
+// digits. Figures are read back from such texts, so the exact bytes these
+// functions produce decide the cents of every total. All functions are pure,
+// locale-independent (the GUI runs under a user locale; a decimal comma there
+// must never reach a figure) and thread-safe.
+
+#include <string>
+#include <string_view>
+
+namespace fa {
+
+// Absolute tolerance of every comparison between two figures or month counts.
+inline constexpr double kTolerance = 1e-7;
+
+// Comparisons with the tolerance: a > b means a - b > 1e-7, a >= b means
+// a - b >= -1e-7, and so on; a == b means neither a > b nor a < b.
+inline bool fuzzyGreater(double a, double b) { return a - b > kTolerance; }
+inline bool fuzzyGreaterEqual(double a, double b) { return a - b >= -kTolerance; }
+inline bool fuzzyLess(double a, double b) { return a - b < -kTolerance; }
+inline bool fuzzyLessEqual(double a, double b) { return a - b <= kTolerance; }
+inline bool fuzzyEqual(double a, double b) { return !fuzzyGreater(a, b) && !fuzzyLess(a, b); }
+
+// x rounded half away from zero to two decimals. A tiny bias (1e-12 on the
+// value in cents) lets 0.125 round up although its double lies just below.
+// A result of zero is always +0, so it never prints as "-0".
+double roundToCents(double x);
+
+// The amount text of x: rounded to cents, printed with at most 13 significant
+// digits, padded to two decimals, digits before the "." grouped by ",".
+// 1234.5 gives "1,234.50"; 0 gives "0.00"; -1234567.891 gives "-1,234,567.89".
+// From 10^11 on the 13 digits drop the last decimal (123,456,789,012.30).
+std::string amountText(double x);
+
+// x with at most 13 significant digits in the shortest form: 60 gives "60",
+// 12.5 gives "12.5".
+std::string plainNumberText(double x);
+
+// The number at the start of a text: optional blanks, an optional sign,
+// digits with an optional "." and fraction, an optional exponent. Full-width
+// digits, signs, points, "e" and the full-width blank count as their ASCII
+// forms. A text without such a number reads as 0; a number too large for a
+// double reads as an infinity of its sign.
+double numberOfText(std::string_view text);
+
+// A figure read back from an amount text: every "," is deleted, then the rest
+// is read as numberOfText reads it ("1,234.50" gives 1234.5).
+double amountOfText(std::string_view text);
+
+}  // namespace fa

@@ -1,0 +1,122 @@
+#include "schedule/Amount.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace fa {
+namespace {
+
+TEST(AmountText, RoundsGroupsAndPads) {
+  struct Case {
+    double x;
+    const char* want;
+  } cases[] = {
+      {1234.5, "1,234.50"},
+      {0, "0.00"},
+      {100, "100.00"},
+      {999, "999.00"},
+      {1000, "1,000.00"},
+      {-1234567.891, "-1,234,567.89"},
+      {-999.5, "-999.50"},
+      {1234.565, "1,234.57"},
+      {2.675, "2.68"},    // its double lies just below .675; the bias rounds it up
+      {0.125, "0.13"},
+      {-0.125, "-0.13"},  // half away from zero
+      {0.1 + 0.2, "0.30"},
+      {-0.001, "0.00"},   // rounds to zero: never "-0.00"
+      {999999.995, "1,000,000.00"},
+      {123456789012.34, "123,456,789,012.30"},  // 13 significant digits
+      {1e13, "1e+13.00"},  // no longer a plain decimal: no grouping
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.want, amountText(c.x)) << c.x;
+}
+
+TEST(RoundToCents, HalfAwayFromZero) {
+  struct Case {
+    double x;
+    double want;
+  } cases[] = {{0, 0}, {0.005, 0.01}, {-0.005, -0.01}, {0.0049, 0}, {1234.565, 1234.57},
+               {-2.675, -2.68}, {72000.004, 72000}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.want, roundToCents(c.x)) << c.x;
+  EXPECT_FALSE(std::signbit(roundToCents(-0.001)));
+}
+
+TEST(PlainNumberText, ThirteenSignificantDigits) {
+  struct Case {
+    double x;
+    const char* want;
+  } cases[] = {{60, "60"}, {12.5, "12.5"}, {-3, "-3"}, {0.1 + 0.2, "0.3"},
+               {1234567890123456.0, "1.234567890123e+15"}};
+  for (const Case& c : cases) EXPECT_EQ(c.want, plainNumberText(c.x)) << c.x;
+}
+
+TEST(NumberOfText, ReadsLeadingNumber) {
+  struct Case {
+    const char* text;
+    double want;
+  } cases[] = {
+      {"1234.5", 1234.5},
+      {"900.0", 900},             // a REAL as SQLite prints it
+      {"  -12.5abc", -12.5},
+      {"+3", 3},
+      {".5", 0.5},
+      {"5.", 5},
+      {"1e3", 1000},
+      {"2.5E-1", 0.25},
+      {"1e", 1},                  // an exponent needs digits
+      {"1e+x", 1},
+      {"１２３．５", 123.5},      // full-width digits and point
+      {"－７", -7},               // full-width minus
+      {"　１２", 12},             // ideographic blank
+      {"１ｅ２", 100},
+      {"1,234.50", 1},            // "," ends a number unless deleted first
+      {"", 0},
+      {"abc", 0},
+      {"-", 0},
+      {".", 0},
+      {"元12", 0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.want, numberOfText(c.text)) << c.text;
+  EXPECT_EQ(std::numeric_limits<double>::infinity(), numberOfText("1e999"));
+  EXPECT_EQ(-std::numeric_limits<double>::infinity(), numberOfText("-1e999"));
+  EXPECT_EQ(0.0, numberOfText("1e-999"));
+}
+
+TEST(AmountOfText, DeletesEveryComma) {
+  struct Case {
+    const char* text;
+    double want;
+  } cases[] = {{"1,234.50", 1234.5}, {"-1,234,567.89", -1234567.89}, {"0.00", 0},
+               {"", 0},              {"1,2,3", 123},                 {",5", 5}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.want, amountOfText(c.text)) << c.text;
+}
+
+TEST(AmountText, ReadsBackAsItsRoundedFigure) {
+  const double values[] = {0, 0.01, 1234.565, -98765.4321, 64800, 3600.004, 99999999.99};
+  for (double x : values) EXPECT_DOUBLE_EQ(roundToCents(x), amountOfText(amountText(x))) << x;
+}
+
+TEST(FuzzyComparison, ToleranceOfOneTenMillionth) {
+  struct Case {
+    double a, b;
+    bool greater, greaterEqual, less, lessEqual, equal;
+  } cases[] = {
+      {1, 1, false, true, false, true, true},
+      {0.1 + 0.2, 0.3, false, true, false, true, true},
+      {1 + 5e-8, 1, false, true, false, true, true},
+      {1 + 2e-7, 1, true, true, false, false, false},
+      {1 - 2e-7, 1, false, false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.greater, fuzzyGreater(c.a, c.b)) << c.a << " " << c.b;
+    EXPECT_EQ(c.greaterEqual, fuzzyGreaterEqual(c.a, c.b)) << c.a << " " << c.b;
+    EXPECT_EQ(c.less, fuzzyLess(c.a, c.b)) << c.a << " " << c.b;
+    EXPECT_EQ(c.lessEqual, fuzzyLessEqual(c.a, c.b)) << c.a << " " << c.b;
+    EXPECT_EQ(c.equal, fuzzyEqual(c.a, c.b)) << c.a << " " << c.b;
+  }
+}
+
+}  // namespace
+}  // namespace fa

@@ -1,0 +1,111 @@
+#include "schedule/DateText.h"
+
+#include <array>
+
+#include "schedule/TextScan.h"
+
+namespace fa {
+namespace {
+
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+  static constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// Steps through a date text, digits and separators folded to ASCII.
+class DateScanner {
+ public:
+  explicit DateScanner(std::string_view text) : m_text(text) {}
+
+  // Up to maxDigits digits as a number; -1 when none stands here.
+  int number(int maxDigits) {
+    int value = 0;
+    int digits = 0;
+    while (digits < maxDigits && !atEnd()) {
+      const detail::FoldedChar c = detail::foldedCharAt(m_text, m_pos);
+      if (!detail::isAsciiDigit(c.ascii)) break;
+      value = value * 10 + (c.ascii - '0');
+      ++digits;
+      m_pos += c.length;
+    }
+    return digits == 0 ? -1 : value;
+  }
+
+  // Steps over one separator ("-", ".", "/", ":" or the given unit) when one
+  // stands here; nothing at all is fine too.
+  void separator(std::string_view unit) {
+    if (atEnd()) return;
+    if (m_text.substr(m_pos).starts_with(unit)) {
+      m_pos += unit.size();
+      return;
+    }
+    const detail::FoldedChar c = detail::foldedCharAt(m_text, m_pos);
+    if (c.ascii == '-' || c.ascii == '.' || c.ascii == '/' || c.ascii == ':') m_pos += c.length;
+  }
+
+  void skipBlanks() {
+    while (!atEnd()) {
+      const detail::FoldedChar c = detail::foldedCharAt(m_text, m_pos);
+      if (c.ascii != ' ' && c.ascii != '\t') break;
+      m_pos += c.length;
+    }
+  }
+
+  bool atDigit() const {
+    return !atEnd() && detail::isAsciiDigit(detail::foldedCharAt(m_text, m_pos).ascii);
+  }
+  bool atEnd() const { return m_pos >= m_text.size(); }
+
+ private:
+  std::string_view m_text;
+  std::size_t m_pos = 0;
+};
+
+}  // namespace
+
+bool isValidDate(const Date& date) {
+  return date.year >= 100 && date.year <= 9999 && date.month >= 1 && date.month <= 12 &&
+         date.day >= 1 && date.day <= daysInMonth(date.year, date.month);
+}
+
+Date dateOfText(std::string_view text) {
+  DateScanner scan(text);
+  scan.skipBlanks();
+  Date date;
+  date.year = scan.number(4);
+  scan.separator("年");
+  date.month = scan.number(2);
+  scan.separator("月");
+  date.day = scan.number(2);
+  // A digit right after the day means the text is no date of this form
+  // (201009175); a time of day after a blank, "日" or "T" does not count.
+  if (date.year < 0 || date.month < 0 || date.day < 0 || scan.atDigit()) return kUnreadableDate;
+  return isValidDate(date) ? date : kUnreadableDate;
+}
+
+std::string dateText(const Date& date) {
+  return std::to_string(date.year) + "年" + std::to_string(date.month) + "月" +
+         std::to_string(date.day) + "日";
+}
+
+std::string compactDateText(std::string_view text) {
+  static constexpr std::array<std::string_view, 6> kUnits{"年", "月", "日", "时", "分", "秒"};
+  std::string compact;
+  std::string_view rest = text;
+  for (const std::string_view unit : kUnits) {
+    const std::size_t at = rest.find(unit);
+    if (at == std::string_view::npos) continue;
+    if (at == 1) compact += '0';
+    compact += rest.substr(0, at);
+    rest.remove_prefix(at + unit.size());
+  }
+  return compact;
+}
+
+int monthsElapsed(const Date& selected, const Date& start) {
+  return (selected.year - start.year) * 12 + (selected.month - start.month);
+}
+
+}  // namespace fa

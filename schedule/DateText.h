@@ -1,0 +1,52 @@
+#pragma once
+// Dates of the schedule and their text forms.
+//
+// Stored dates are texts (YYYYMMDD); the schedule reads them into Date values
+// whose year and month alone decide the months elapsed. A text that does not
+// read as a valid date stands for 1 January of the year 100, the earliest
+// date there is: its months elapsed exceed every cap, so such a line shows as
+// past its life instead of breaking the recompute. Pure, thread-safe.
+
+#include <compare>
+#include <string>
+#include <string_view>
+
+namespace fa {
+
+struct Date {
+  int year = 100;
+  int month = 1;
+  int day = 1;
+
+  friend auto operator<=>(const Date&, const Date&) = default;
+};
+
+// Stand-in for every unreadable date text.
+inline constexpr Date kUnreadableDate{100, 1, 1};
+
+// True for a real calendar day of the years 100 to 9999.
+bool isValidDate(const Date& date);
+
+// The date of a text: a year of up to four digits, a month and a day of up to
+// two digits each; between them nothing, one of "-", ".", "/", ":", or the
+// units "年" after the year, "月" after the month, "日" after the day.
+// Full-width digits and signs count as ASCII; a time of day after the day is
+// ignored. 20100917, 2010-9-17, 2010/09/17 and 2010年9月17日 all give
+// 17 September 2010; anything else gives kUnreadableDate.
+Date dateOfText(std::string_view text);
+
+// 2010年9月17日: year, month and day without leading zeros, with their units.
+std::string dateText(const Date& date);
+
+// The compact form of a text written with units: for each of 年, 月, 日, 时,
+// 分, 秒 in this order that occurs in the rest of the text, the part before it
+// (a one-byte part gets a leading "0"), the rest continuing after the unit.
+// 2010年9月17日 gives "20100917", 2010年9月31日 gives "20100931"; a text
+// without any unit gives the empty text.
+std::string compactDateText(std::string_view text);
+
+// Whole calendar months from start to selected; days do not count. Negative
+// when start lies in a later month.
+int monthsElapsed(const Date& selected, const Date& start);
+
+}  // namespace fa

@@ -1,0 +1,86 @@
+#include "schedule/DateText.h"
+
+#include <gtest/gtest.h>
+
+namespace fa {
+namespace {
+
+TEST(DateOfText, ReadsEveryWrittenForm) {
+  struct Case {
+    const char* text;
+    Date want;
+  } cases[] = {
+      {"20100917", {2010, 9, 17}},
+      {"2010-9-17", {2010, 9, 17}},
+      {"2010/09/17", {2010, 9, 17}},
+      {"2010.9.17", {2010, 9, 17}},
+      {"2010:9:17", {2010, 9, 17}},
+      {"2010年9月17日", {2010, 9, 17}},
+      {"2010年9月17", {2010, 9, 17}},
+      {"２０１０／９／１７", {2010, 9, 17}},
+      {"2010-09-17 13:45:00", {2010, 9, 17}},  // a time of day does not count
+      {"2010年9月17日8时", {2010, 9, 17}},
+      {"20000229", {2000, 2, 29}},
+      {"100-1-1", {100, 1, 1}},
+      {"99991231", {9999, 12, 31}},
+      // Everything unreadable stands for 1 January 100.
+      {"", kUnreadableDate},
+      {"abc", kUnreadableDate},
+      {"20100230", kUnreadableDate},
+      {"19000229", kUnreadableDate},
+      {"2010年9月31日", kUnreadableDate},
+      {"2010-13-01", kUnreadableDate},
+      {"2010-00-10", kUnreadableDate},
+      {"99-1-1", kUnreadableDate},
+      {"201009175", kUnreadableDate},
+      {"2010--9", kUnreadableDate},
+      {"2010月9年17日", kUnreadableDate},
+  };
+  for (const Case& c : cases) {
+    const Date got = dateOfText(c.text);
+    EXPECT_EQ(c.want, got) << c.text << " gave " << dateText(got);
+  }
+}
+
+TEST(DateText, NoLeadingZeros) {
+  EXPECT_EQ("2010年9月17日", dateText({2010, 9, 17}));
+  EXPECT_EQ("100年1月1日", dateText(kUnreadableDate));
+}
+
+TEST(CompactDateText, JoinsThePartsBeforeEachUnit) {
+  struct Case {
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {"2010年9月17日", "20100917"},
+      {"2010年9月31日", "20100931"},  // the month bound: day 31 for every month
+      {"2010年2月31日", "20100231"},
+      {"2010年12月1日", "20101201"},
+      {"2010年9月17日8时5分3秒", "20100917080503"},
+      {"9月17日", "0917"},
+      {"2010年", "2010"},
+      {"2010-09-17", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.want, compactDateText(c.text)) << c.text;
+}
+
+TEST(MonthsElapsed, CalendarMonthsOnly) {
+  struct Case {
+    Date selected, start;
+    int want;
+  } cases[] = {
+      {{2010, 9, 1}, {2010, 9, 30}, 0},
+      {{2011, 1, 1}, {2010, 12, 31}, 1},
+      {{2010, 8, 31}, {2010, 9, 1}, -1},
+      {{2015, 9, 17}, {2010, 9, 17}, 60},
+      {{2010, 9, 17}, kUnreadableDate, (2010 - 100) * 12 + 8},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.want, monthsElapsed(c.selected, c.start))
+        << dateText(c.selected) << " from " << dateText(c.start);
+  }
+}
+
+}  // namespace
+}  // namespace fa

@@ -1,0 +1,333 @@
+#include "schedule/Grid.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace fa {
+namespace {
+
+constexpr std::uint32_t kUnmapped = std::numeric_limits<std::uint32_t>::max();
+
+bool intersects(const CellRange& a, const CellRange& b) {
+  return a.firstRow <= b.lastRow && b.firstRow <= a.lastRow && a.firstColumn <= b.lastColumn &&
+         b.firstColumn <= a.lastColumn;
+}
+
+bool inside(const CellRange& inner, const CellRange& outer) {
+  return outer.contains(inner.firstRow, inner.firstColumn) &&
+         outer.contains(inner.lastRow, inner.lastColumn);
+}
+
+}  // namespace
+
+std::size_t Grid::StyleHash::operator()(const Style& s) const {
+  std::uint64_t key = static_cast<std::uint32_t>(s.background);
+  key = key * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(s.textColour);
+  key = key * 0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(s.flags) << 16 |
+                                       static_cast<std::uint64_t>(s.font) << 8 |
+                                       static_cast<std::uint64_t>(s.alignment));
+  return static_cast<std::size_t>(key ^ (key >> 29));
+}
+
+Grid::Grid(int rows, int columns)
+    : m_columns(std::max(columns, 0)), m_columnWidths(m_columns, kDesignColumnWidth) {
+  resetStyles();
+  setRowCount(std::max(rows, 0));
+  m_revision = 0;
+}
+
+void Grid::resetStyles() {
+  m_styles.assign(1, Style{});
+  m_styleIndex.clear();
+  m_styleIndex.emplace(Style{}, 0);
+}
+
+std::uint32_t Grid::intern(const Style& style) {
+  const auto [it, inserted] =
+      m_styleIndex.emplace(style, static_cast<std::uint32_t>(m_styles.size()));
+  if (inserted) m_styles.push_back(style);
+  return it->second;
+}
+
+const Grid::Style& Grid::styleAt(int row, int column) const {
+  return m_styles[m_cellStyles[cellIndex(row, column)]];
+}
+
+std::optional<CellRange> Grid::clampRange(const CellRange& range) const {
+  if (range.firstRow < 0 || range.firstRow >= m_rowCount || range.firstColumn < 0 ||
+      range.firstColumn >= m_columns) {
+    return std::nullopt;
+  }
+  CellRange clamped = range;
+  clamped.lastRow = std::min(range.lastRow, m_rowCount - 1);
+  clamped.lastColumn = std::min(range.lastColumn, m_columns - 1);
+  if (clamped.lastRow < clamped.firstRow || clamped.lastColumn < clamped.firstColumn) {
+    return std::nullopt;
+  }
+  return clamped;
+}
+
+void Grid::changed(const GridChange& change) {
+  ++m_revision;
+  if (m_batchDepth > 0) {
+    m_batchChanged = true;
+  } else if (m_handler) {
+    m_handler(change);
+  }
+}
+
+Grid::Batch::Batch(Grid& grid) : m_grid(grid) { ++m_grid.m_batchDepth; }
+
+Grid::Batch::~Batch() {
+  if (--m_grid.m_batchDepth == 0 && m_grid.m_batchChanged) {
+    m_grid.m_batchChanged = false;
+    if (m_grid.m_handler) m_grid.m_handler({GridChange::Kind::Reset, {}});
+  }
+}
+
+// --- Texts -------------------------------------------------------------
+
+void Grid::clear() {
+  m_rowTexts.assign(m_rowTexts.size(), std::string());
+  std::fill(m_textEnds.begin(), m_textEnds.end(), 0u);
+  std::fill(m_cellStyles.begin(), m_cellStyles.end(), 0u);
+  resetStyles();
+  m_merges.clear();
+  m_headerRows = kDesignHeaderRows;
+  m_background = kDesignBackground;
+  m_headerBackground = kDesignHeaderBackground;
+  m_textColour = kDesignTextColour;
+  m_lineColour = kDesignLineColour;
+  m_cursorRow = -1;
+  m_cursorColumn = -1;
+  changed(structure());
+}
+
+std::string_view Grid::textView(int row, int column) const {
+  if (!validCell(row, column)) return {};
+  const std::size_t cell = cellIndex(row, column);
+  const std::uint32_t start = column == 0 ? 0 : m_textEnds[cell - 1];
+  return std::string_view(m_rowTexts[row]).substr(start, m_textEnds[cell] - start);
+}
+
+std::string Grid::text(int row, int column) const { return std::string(textView(row, column)); }
+
+void Grid::setText(int row, int column, std::string_view text) {
+  if (!validCell(row, column)) return;
+  const std::size_t cell = cellIndex(row, column);
+  const std::uint32_t start = column == 0 ? 0 : m_textEnds[cell - 1];
+  const std::uint32_t oldLength = m_textEnds[cell] - start;
+  m_rowTexts[row].replace(start, oldLength, text);
+  const std::uint32_t delta = static_cast<std::uint32_t>(text.size()) - oldLength;  // mod 2^32
+  for (int c = column; c < m_columns; ++c) m_textEnds[cellIndex(row, c)] += delta;
+  changed({GridChange::Kind::Cells, {row, column, row, column}});
+}
+
+void Grid::setRowTexts(int row, std::span<const std::string> texts) {
+  if (row < 0 || row >= m_rowCount || m_columns == 0) return;
+  const int given = static_cast<int>(std::min<std::size_t>(texts.size(), m_columns));
+  if (given == 0) return;
+  const std::size_t base = cellIndex(row, 0);
+  const std::string& old = m_rowTexts[row];
+  const std::uint32_t keptFrom = m_textEnds[base + given - 1];
+  std::size_t length = old.size() - keptFrom;
+  for (int c = 0; c < given; ++c) length += texts[c].size();
+  std::string joined;
+  joined.reserve(length);
+  for (int c = 0; c < given; ++c) {
+    joined += texts[c];
+    m_textEnds[base + c] = static_cast<std::uint32_t>(joined.size());
+  }
+  const std::uint32_t shift = static_cast<std::uint32_t>(joined.size()) - keptFrom;  // mod 2^32
+  joined.append(old, keptFrom, std::string::npos);
+  for (int c = given; c < m_columns; ++c) m_textEnds[base + c] += shift;
+  m_rowTexts[row] = std::move(joined);
+  changed({GridChange::Kind::Cells, {row, 0, row, given - 1}});
+}
+
+// --- Looks -------------------------------------------------------------
+
+template <typename Change>
+void Grid::restyle(const CellRange& range, Change change) {
+  const auto clamped = clampRange(range);
+  if (!clamped) return;
+  // Cells sharing a style share the changed one too: work out each distinct
+  // style's successor once.
+  m_remap.assign(m_styles.size(), kUnmapped);
+  for (int r = clamped->firstRow; r <= clamped->lastRow; ++r) {
+    std::uint32_t* cell = &m_cellStyles[cellIndex(r, clamped->firstColumn)];
+    for (int c = clamped->firstColumn; c <= clamped->lastColumn; ++c, ++cell) {
+      std::uint32_t& next = m_remap[*cell];
+      if (next == kUnmapped) {
+        Style style = m_styles[*cell];
+        change(style);
+        next = intern(style);
+      }
+      *cell = next;
+    }
+  }
+  changed({GridChange::Kind::Cells, *clamped});
+}
+
+void Grid::setFontStyle(const CellRange& range, int styleBits) {
+  restyle(range, [&](Style& s) { s.font = static_cast<std::uint8_t>(styleBits & 0x0F); });
+}
+
+void Grid::setAlignment(const CellRange& range, int alignment) {
+  const Alignment value = alignment == kAlignCentre  ? Alignment::Centre
+                          : alignment == kAlignRight ? Alignment::Right
+                                                     : Alignment::Left;
+  restyle(range, [&](Style& s) { s.alignment = value; });
+}
+
+void Grid::setWordWrap(const CellRange& range, bool on) {
+  restyle(range, [&](Style& s) {
+    s.flags = on ? (s.flags | kWrap) : (s.flags & ~kWrap);
+  });
+}
+
+void Grid::setBackground(const CellRange& range, Colour colour) {
+  restyle(range, [&](Style& s) {
+    s.background = colour < 0 ? 0 : colour;
+    s.flags = colour < 0 ? (s.flags & ~kOwnBackground) : (s.flags | kOwnBackground);
+  });
+}
+
+void Grid::setTextColour(const CellRange& range, Colour colour) {
+  restyle(range, [&](Style& s) {
+    s.textColour = colour < 0 ? 0 : colour;
+    s.flags = colour < 0 ? (s.flags & ~kOwnTextColour) : (s.flags | kOwnTextColour);
+  });
+}
+
+Colour Grid::background(int row, int column) const {
+  if (!validCell(row, column)) return -1;
+  const Style& s = styleAt(row, column);
+  return (s.flags & kOwnBackground) ? s.background : m_background;
+}
+
+Colour Grid::displayBackground(int row, int column) const {
+  if (!validCell(row, column)) return -1;
+  const Style& s = styleAt(row, column);
+  if (s.flags & kOwnBackground) return s.background;
+  return row < m_headerRows ? m_headerBackground : m_background;
+}
+
+Colour Grid::textColour(int row, int column) const {
+  if (!validCell(row, column)) return -1;
+  const Style& s = styleAt(row, column);
+  return (s.flags & kOwnTextColour) ? s.textColour : m_textColour;
+}
+
+int Grid::fontStyle(int row, int column) const {
+  return validCell(row, column) ? styleAt(row, column).font : font::kPlain;
+}
+
+Alignment Grid::alignment(int row, int column) const {
+  return validCell(row, column) ? styleAt(row, column).alignment : Alignment::Left;
+}
+
+bool Grid::wordWrap(int row, int column) const {
+  return validCell(row, column) && (styleAt(row, column).flags & kWrap);
+}
+
+void Grid::setColumnWidth(int column, int pixels) {
+  if (column < 0 || column >= m_columns || pixels < 0) return;
+  m_columnWidths[column] = pixels;
+  changed(structure());
+}
+
+int Grid::columnWidth(int column) const {
+  return column >= 0 && column < m_columns ? m_columnWidths[column] : -1;
+}
+
+// --- Structure ---------------------------------------------------------
+
+void Grid::merge(const CellRange& range) {
+  const auto clamped = clampRange(range);
+  if (!clamped || (clamped->rows() == 1 && clamped->columns() == 1)) return;
+  if (clamped->firstRow < m_headerRows && clamped->lastRow >= m_headerRows) return;
+  for (const CellRange& existing : m_merges) {
+    if (intersects(existing, *clamped) && !inside(existing, *clamped)) return;
+  }
+  std::erase_if(m_merges, [&](const CellRange& existing) { return inside(existing, *clamped); });
+  m_merges.push_back(*clamped);
+  changed(structure());
+}
+
+std::optional<CellRange> Grid::mergeAt(int row, int column) const {
+  for (const CellRange& m : m_merges) {
+    if (m.contains(row, column)) return m;
+  }
+  return std::nullopt;
+}
+
+void Grid::appendRow(std::string_view column0) {
+  m_rowTexts.emplace_back(column0);
+  m_textEnds.insert(m_textEnds.end(), m_columns, static_cast<std::uint32_t>(column0.size()));
+  m_cellStyles.insert(m_cellStyles.end(), m_columns, 0u);
+  ++m_rowCount;
+  changed(structure());
+}
+
+void Grid::deleteRow(int row) {
+  if (row < 0 || row >= m_rowCount) return;
+  m_rowTexts.erase(m_rowTexts.begin() + row);
+  const auto first = static_cast<std::ptrdiff_t>(cellIndex(row, 0));
+  m_textEnds.erase(m_textEnds.begin() + first, m_textEnds.begin() + first + m_columns);
+  m_cellStyles.erase(m_cellStyles.begin() + first, m_cellStyles.begin() + first + m_columns);
+  --m_rowCount;
+  for (CellRange& m : m_merges) {
+    if (m.firstRow > row) {
+      --m.firstRow;
+      --m.lastRow;
+    } else if (m.lastRow >= row) {
+      --m.lastRow;
+    }
+  }
+  std::erase_if(m_merges, [](const CellRange& m) {
+    return m.lastRow < m.firstRow || (m.rows() == 1 && m.columns() == 1);
+  });
+  if (m_cursorRow >= m_rowCount) {
+    m_cursorRow = m_rowCount - 1;
+    if (m_cursorRow < m_headerRows) m_cursorRow = m_cursorColumn = -1;
+  }
+  changed(structure());
+}
+
+void Grid::setRowCount(int rows) {
+  if (rows < 0) return;
+  m_rowTexts.resize(rows);
+  m_textEnds.resize(cellIndex(rows, 0), 0u);
+  m_cellStyles.resize(cellIndex(rows, 0), 0u);
+  m_rowCount = rows;
+  for (CellRange& m : m_merges) m.lastRow = std::min(m.lastRow, rows - 1);
+  std::erase_if(m_merges, [](const CellRange& m) {
+    return m.lastRow < m.firstRow || (m.rows() == 1 && m.columns() == 1);
+  });
+  if (m_cursorRow >= rows) m_cursorRow = m_cursorColumn = -1;
+  changed(structure());
+}
+
+void Grid::setHeaderRows(int rows) {
+  if (rows < 0) return;
+  m_headerRows = rows;
+  changed(structure());
+}
+
+void Grid::setVisible(bool visible) {
+  if (visible == m_visible) return;
+  m_visible = visible;
+  changed({GridChange::Kind::Visibility, {}});
+}
+
+void Grid::setCursor(int row, int column) {
+  if (validCell(row, column)) {
+    m_cursorRow = row;
+    m_cursorColumn = column;
+  } else {
+    m_cursorRow = m_cursorColumn = -1;
+  }
+}
+
+}  // namespace fa

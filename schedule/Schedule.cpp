@@ -1,0 +1,220 @@
+#include "schedule/Schedule.h"
+
+#include <utility>
+
+#include "schedule/ScheduleLine.h"
+#include "schedule/ScheduleTotals.h"
+#include "store/Schema.h"
+
+namespace fa {
+namespace {
+
+struct GridBinding {
+  std::string_view category;
+  int monthCap;
+};
+constexpr std::array<GridBinding, kScheduleGridCount> kBindings{{
+    {"电子设备", 60},
+    {"生产设备", 120},
+    {"运输设备", 60},
+}};
+
+// The assets of a grid, received up to the end of the month. The first form
+// serves the usual case, where the category still has its own name: the index
+// on 资产类别 yields its rows in row-id order without a sort.
+constexpr std::string_view kOwnNameQuery =
+    "SELECT * FROM 记录表 WHERE 资产类别 = ? AND 入厂日期 <= ? ORDER BY _ROWID_";
+constexpr std::string_view kRenamedQuery =
+    "SELECT * FROM 记录表 WHERE (资产类别 = ? OR 资产类别 = ?) AND 入厂日期 <= ? "
+    "ORDER BY _ROWID_";
+
+constexpr std::array<int, 6> kHeaderWidths{160, 30, 80, 80, 80, 80};
+constexpr std::array<std::string_view, 6> kHeaderTexts{"固定资产名称", "数量",     "原  值",
+                                                       "已提折旧",     "净  值", "月折旧额"};
+constexpr std::string_view kDepartmentsHeader = "使     用     单     位";
+constexpr int kLastShownColumn = 12;
+
+// Clears a flag when a scope ends, however it ends.
+class FlagGuard {
+ public:
+  explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~FlagGuard() { m_flag = false; }
+  FlagGuard(const FlagGuard&) = delete;
+  FlagGuard& operator=(const FlagGuard&) = delete;
+
+ private:
+  bool& m_flag;
+};
+
+}  // namespace
+
+Schedule::Schedule(SqliteDB& db) : m_db(db), m_departments(kDepartmentCount) {}
+
+std::string_view Schedule::gridCategory(int grid) { return kBindings.at(grid).category; }
+
+int Schedule::monthCap(int grid) { return kBindings.at(grid).monthCap; }
+
+std::string Schedule::categoryName(int grid) const {
+  const std::size_t item = static_cast<std::size_t>(grid) * 2;
+  return item < m_categoryList.size() ? m_categoryList[item] : std::string();
+}
+
+int Schedule::visibleGrid() const {
+  int visible = -1;
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    if (!m_grids[g].visible()) continue;
+    if (visible != -1) return -1;
+    visible = g;
+  }
+  return visible;
+}
+
+void Schedule::setAllVisible(bool visible) {
+  for (Grid& g : m_grids) g.setVisible(visible);
+}
+
+void Schedule::setUpGrids() {
+  setAllVisible(false);
+  m_departments = m_db.readAll(schema::kDepartments);
+  m_departments.resize(kDepartmentCount);
+  for (Grid& g : m_grids) setUpGrid(g);
+  setAllVisible(true);
+}
+
+void Schedule::setUpGrid(Grid& grid) {
+  for (int i = 0; i < static_cast<int>(kHeaderTexts.size()); ++i) {
+    grid.merge({0, i, 1, i});
+    grid.setColumnWidth(i, kHeaderWidths[i]);
+    grid.setText(0, i, kHeaderTexts[i]);
+    if (i == 0) grid.setFontStyle({0, 0, 1, kLastShownColumn}, font::kBold);
+    if (i == 1) grid.setWordWrap({0, 1, 1, 1}, true);
+  }
+  grid.merge({0, col::kFirstDepartment, 0, col::kLastDepartment});
+  grid.setText(0, col::kFirstDepartment, kDepartmentsHeader);
+  for (int k = 0; k < kDepartmentCount - 1; ++k) {
+    grid.setText(1, col::kFirstDepartment + k, m_departments[k]);
+  }
+  grid.setAlignment({0, 0, 1, kLastShownColumn}, kAlignCentre);
+  grid.setText(1, col::kLastDepartment, m_departments[kDepartmentCount - 1]);
+  grid.setColumnWidth(col::kStartDate, 0);
+  grid.setText(1, col::kStartDate, "计提日期");
+  grid.setColumnWidth(col::kMonthly2, 0);
+  grid.setText(1, col::kMonthly2, "月折旧额2");
+  grid.setHeaderRows(2);
+  grid.setHeaderBackground(0xFFFFFF);
+}
+
+bool Schedule::recompute(const Date& selected, std::string_view chosenCategory) {
+  if (m_recomputing) return false;
+  const FlagGuard running(m_recomputing);
+  // Views hear of the recompute once, when it is complete.
+  Grid::Batch batch0(m_grids[0]), batch1(m_grids[1]), batch2(m_grids[2]);
+
+  m_selected = selected;
+  for (Grid& g : m_grids) g.clear();
+  setUpGrids();
+  // Read before the fill: the name at a grid's position lists its assets too.
+  m_categoryList = m_db.readAll(schema::kCategories);
+  bool readable = true;
+  for (int g = 0; g < kScheduleGridCount; ++g) readable = fillAndEvaluate(g, selected) && readable;
+  m_registerReadable = readable;
+  setAllVisible(false);
+
+  m_categoryList = m_db.readAll(schema::kCategories);
+  completeTotals({&m_grids[0], &m_grids[1], &m_grids[2]}, m_categoryList);
+  showSelectedCategory(chosenCategory);
+  return true;
+}
+
+bool Schedule::fillAndEvaluate(int g, const Date& selected) {
+  Grid& grid = m_grids[g];
+  const GridBinding& binding = kBindings[g];
+  const std::string monthEnd = compactDateText(std::to_string(selected.year) + "年" +
+                                               std::to_string(selected.month) + "月31日");
+  const std::string ownName(binding.category);
+  const std::string currentName = categoryName(g);
+  SqliteDataset assets =
+      currentName.empty() || currentName == ownName
+          ? m_db.query(kOwnNameQuery, {ownName, monthEnd})
+          : m_db.query(kRenamedQuery, {ownName, currentName, monthEnd});
+
+  grid.setRowCount(2);
+  grid.setVisible(false);
+
+  // Fields are looked up once; the loop reads by position.
+  enum { kName, kQuantity, kStart, kCost, kMonthly, kMonthly2, kFirstDept };
+  std::array<int, kFirstDept + kDepartmentCount> index{};
+  index[kName] = assets.indexOf("固定资产名称");
+  index[kQuantity] = assets.indexOf("数量");
+  index[kStart] = assets.indexOf("计提日期");
+  index[kCost] = assets.indexOf("原值");
+  index[kMonthly] = assets.indexOf("月折旧额");
+  index[kMonthly2] = assets.indexOf("月折旧额2");
+  for (int k = 0; k < kDepartmentCount; ++k) {
+    index[kFirstDept + k] = assets.indexOf(schema::kFirstDepartmentColumn + k);
+  }
+  std::array<std::string, kFirstDept + kDepartmentCount> fields;
+
+  FillSums fillSums;
+  EvaluationSums evaluationSums;
+  ScheduleLine line;
+  int count = 0;
+  while (assets.next()) {
+    for (std::size_t f = 0; f < index.size(); ++f) {
+      if (index[f] < 0) {
+        fields[f].clear();
+      } else {
+        assets.readField(index[f] + 1, fields[f]);
+      }
+    }
+    AssetTexts texts{fields[kName],  fields[kQuantity], fields[kStart],
+                     fields[kCost],  fields[kMonthly],  fields[kMonthly2],
+                     {}};
+    for (int k = 0; k < kDepartmentCount; ++k) texts.departments[k] = fields[kFirstDept + k];
+    fillLine(texts, selected, line, fillSums);
+    evaluateLine(line, selected, binding.monthCap, evaluationSums);
+
+    const int row = grid.rowCount();
+    grid.appendRow();
+    grid.setRowTexts(row, line.texts);
+    grid.setBackground({row, 0, row, kLastShownColumn},
+                       line.marked ? kMarkedBackground : kUnmarkedBackground);
+    ++count;
+  }
+  const bool readable = assets.isValid();
+  assets.close();
+
+  const int totalRow = grid.rowCount();
+  grid.appendRow();
+  grid.setAlignment({0, 0, totalRow, kLastShownColumn}, kAlignCentre);
+  const OwnTotals totals = ownTotals(fillSums, evaluationSums);
+  grid.setRowTexts(totalRow, totals.texts);
+  if (totals.labelled) {
+    grid.setTextColour({totalRow, 0, totalRow, kLastShownColumn}, kOwnTotalTextColour);
+  }
+  grid.setRowCount(count + 3);
+  m_assetCounts[g] = count;
+  grid.setVisible(true);
+  return readable;
+}
+
+void Schedule::showSelectedCategory(std::string_view chosenCategory) {
+  m_caption = chosenCategory;
+  m_categoryList = m_db.readAll(schema::kCategories);
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    const std::size_t item = static_cast<std::size_t>(g) * 2;
+    if (item < m_categoryList.size() && m_categoryList[item] == chosenCategory) {
+      for (int other = 0; other < kScheduleGridCount; ++other) {
+        m_grids[other].setVisible(other == g);
+      }
+    }
+  }
+}
+
+bool Schedule::refresh(const Date& today, std::string_view chosenCategory) {
+  m_selected = today;
+  if (chosenCategory == kNoCategoryChosen) return false;
+  return recompute(today, chosenCategory);
+}
+
+}  // namespace fa

@@ -1,0 +1,113 @@
+#pragma once
+// Schedule: the depreciation schedule of the selected month in three grids.
+//
+// Grid 0 lists the category 电子设备 (month cap 60), grid 1 生产设备 (120),
+// grid 2 运输设备 (60). A grid lists the assets whose 资产类别 is its own
+// category name or the name now stored at its position in table 类别 (so a
+// renamed category keeps its assets), received up to the end of the selected
+// month, in storage order. Each grid then carries its own total row, an empty
+// row, the totals of the two other categories and the grand total.
+//
+// The Schedule owns its three grids; the database connection belongs to the
+// caller and must outlive the Schedule. Nothing is ever written to the
+// database. Inputs of the window (the selected date, the text of the category
+// box, today) are arguments; what the window shows is read back from here.
+// A database that cannot be read gives grids without asset lines; nothing is
+// reported, except through registerReadable() for tools that must tell.
+//
+// Not thread-safe. A recompute asked for while one is running (from a grid's
+// change handler, say) is refused and changes nothing.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "schedule/DateText.h"
+#include "schedule/Grid.h"
+#include "store/SqliteDB.h"
+
+namespace fa {
+
+inline constexpr int kScheduleGridCount = 3;
+
+// Colours of the schedule (Windows colour values 0x00BBGGRR).
+inline constexpr Colour kMarkedBackground = 0x8050FF;
+inline constexpr Colour kUnmarkedBackground = 0xFFFFFF;
+inline constexpr Colour kOwnTotalTextColour = 0xFF0000;
+inline constexpr Colour kGrandTotalLabelBackground = 0xFFA8FF;
+inline constexpr Colour kGrandTotalTextColour = 0xFF00FF;
+
+// The text of the category box while no category has been chosen.
+inline constexpr std::string_view kNoCategoryChosen = "请选择资产类别";
+
+class Schedule {
+ public:
+  explicit Schedule(SqliteDB& db);
+  Schedule(const Schedule&) = delete;
+  Schedule& operator=(const Schedule&) = delete;
+
+  // The category name a grid lists by definition, and its month cap.
+  static std::string_view gridCategory(int grid);
+  static int monthCap(int grid);
+
+  Grid& grid(int index) { return m_grids.at(index); }
+  const Grid& grid(int index) const { return m_grids.at(index); }
+
+  // Reads the six department names and writes the two header rows of every
+  // grid. The window calls it once when it opens; recompute calls it too.
+  void setUpGrids();
+
+  // Clears, sets up, fills and evaluates the three grids for the month of
+  // `selected`, completes the totals and shows the grid of chosenCategory.
+  // False, with nothing changed, while another recompute is running. Each
+  // grid reports one Reset to its change handler when done.
+  bool recompute(const Date& selected, std::string_view chosenCategory);
+
+  // Captions the schedule with chosenCategory and leaves only its grid
+  // visible (by position in table 类别). A name that matches no category
+  // leaves the visibility as it is.
+  void showSelectedCategory(std::string_view chosenCategory);
+
+  // Makes `today` the selected date and, unless no category has been chosen
+  // yet (kNoCategoryChosen), recomputes. True when it recomputed.
+  bool refresh(const Date& today, std::string_view chosenCategory);
+
+  // --- What the window shows --------------------------------------------
+
+  const Date& selectedDate() const { return m_selected; }
+  // The caption above the schedule (标签16): the chosen category's name.
+  const std::string& caption() const { return m_caption; }
+  // Asset lines of a grid in the last recompute.
+  int assetCount(int grid) const { return m_assetCounts.at(grid); }
+  // The six department names of the last set-up ("" where the table has fewer).
+  const std::vector<std::string>& departments() const { return m_departments; }
+  // Table 类别 as last read: name and years of use of each row, flattened.
+  const std::vector<std::string>& categoryList() const { return m_categoryList; }
+  // The name stored at a grid's position in table 类别, "" when missing.
+  std::string categoryName(int grid) const;
+  // The only visible grid, or -1 when not exactly one is visible.
+  int visibleGrid() const;
+  bool isRecomputing() const { return m_recomputing; }
+  // False when a query of the last recompute could not run (no such table, a
+  // closed connection); the grids then hold no asset lines.
+  bool registerReadable() const { return m_registerReadable; }
+
+ private:
+  void setUpGrid(Grid& grid);
+  // Fills grid g from the register and evaluates each line as it comes.
+  bool fillAndEvaluate(int g, const Date& selected);
+  void setAllVisible(bool visible);
+
+  SqliteDB& m_db;
+  std::array<Grid, kScheduleGridCount> m_grids;
+  std::array<int, kScheduleGridCount> m_assetCounts{};
+  std::vector<std::string> m_departments;
+  std::vector<std::string> m_categoryList;
+  std::string m_caption;
+  Date m_selected;
+  bool m_recomputing = false;
+  bool m_registerReadable = false;
+};
+
+}  // namespace fa

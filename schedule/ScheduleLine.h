@@ -1,0 +1,126 @@
+#pragma once
+// ScheduleLine: the line of one asset in a schedule grid for the selected
+// month, and the two passes that compute it.
+//
+// The fill writes a line's preliminary figures from the stored record; the
+// evaluation derives the final figures and the marking from the line's own
+// texts, reading figures back from them exactly as a reader of the grid
+// would, so the grid's totals agree with what it shows to the cent. Each pass
+// adds into sums owned by the caller (one set per grid and recompute).
+//
+// Past its life an asset stays where it reached its residual value: with m2
+// the rounded monthly amount and O the rounded cost, L is the least whole
+// number of months with L x m2 >= 0.9 x O - 1e-7. Months beyond L count as L,
+// and such a line shows "0.00" as its monthly amounts and is marked. The life
+// status text counts down to the same end.
+//
+// Pure functions of their arguments; thread-safe.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "schedule/DateText.h"
+
+namespace fa {
+
+// Columns of a schedule line (and of a schedule grid).
+namespace col {
+inline constexpr int kName = 0;
+inline constexpr int kQuantity = 1;
+inline constexpr int kCost = 2;
+inline constexpr int kAccumulated = 3;
+inline constexpr int kNet = 4;
+inline constexpr int kMonthly = 5;
+inline constexpr int kFirstDepartment = 6;
+inline constexpr int kLastDepartment = 11;
+inline constexpr int kStartDate = 12;  // hidden: 计提日期 as stored
+inline constexpr int kMonthly2 = 13;   // hidden: 月折旧额2 as stored
+}  // namespace col
+
+inline constexpr int kLineColumns = 14;
+inline constexpr int kDepartmentCount = 6;
+
+// The exact text a zeroed figure receives.
+inline constexpr std::string_view kZeroAmount = "0.00";
+
+struct ScheduleLine {
+  std::array<std::string, kLineColumns> texts;
+  // True when the asset is not being depreciated normally this month.
+  bool marked = false;
+};
+
+// The fields of one stored asset, each as SQLite's own text of the value (a
+// REAL with 15 significant digits); NULL is the empty text. Views into the
+// caller's buffers, used only during fillLine.
+struct AssetTexts {
+  std::string_view name;       // 固定资产名称
+  std::string_view quantity;   // 数量
+  std::string_view startDate;  // 计提日期
+  std::string_view cost;       // 原值
+  std::string_view monthly;    // 月折旧额
+  std::string_view monthly2;   // 月折旧额2
+  std::array<std::string_view, kDepartmentCount> departments;  // columns 10 to 15
+};
+
+// Sums of the fill pass: acquisition costs, accumulated and net values.
+struct FillSums {
+  double cost = 0;
+  double accumulated = 0;
+  double net = 0;
+};
+
+// Sums of the evaluation pass, columns 3 to 11.
+struct EvaluationSums {
+  std::array<double, 9> columns{};
+  double& at(int column) { return columns[column - col::kAccumulated]; }
+  double at(int column) const { return columns[column - col::kAccumulated]; }
+};
+
+// First pass: columns 0 to 13 of the line from the stored fields; adds the
+// cost, accumulated and net values to sums. Leaves the marked flag alone.
+void fillLine(const AssetTexts& asset, const Date& selected, ScheduleLine& line, FillSums& sums);
+
+// Second pass: columns 3 to 11 and the marked flag, in a grid whose month cap
+// is monthCap; adds columns 3 and 4 (when not negative) and 5 to 11 to sums.
+void evaluateLine(ScheduleLine& line, const Date& selected, int monthCap, EvaluationSums& sums);
+
+// The months after which a line with this rounded monthly amount and rounded
+// cost has reached its residual value; none unless both are above zero.
+std::optional<std::int64_t> lifeEndMonths(double monthly, double cost);
+
+// The label of a grid's own total row.
+inline constexpr std::string_view kOwnTotalLabel = "合   计：";
+
+// The own total row of a grid: column 0 the label and column 2 the cost sum
+// only when that sum is above zero (labelled), columns 3 to 11 always.
+struct OwnTotals {
+  std::array<std::string, kLineColumns> texts;
+  bool labelled = false;
+};
+OwnTotals ownTotals(const FillSums& fill, const EvaluationSums& evaluation);
+
+// Text colours of the life status (Windows colour values 0x00BBGGRR).
+inline constexpr int kLifeRunningColour = 0x000000;
+inline constexpr int kLifeEndedColour = 0x0000FF;
+inline constexpr int kLifeNotStartedColour = 0xFF0000;
+
+struct LifeStatus {
+  std::string text;
+  int colour = kLifeRunningColour;
+};
+
+// How far an asset is through its life in the selected month, from the texts
+// of its line: 已使用12个月还有48个月到期 (black), 已经到期！ (red) or
+// 未投入使用！ (blue). costText is column 2 (an amount text), monthly2Text
+// column 13 and startDateText column 12.
+LifeStatus lifeStatus(std::string_view startDateText, std::string_view costText,
+                      std::string_view monthly2Text, const Date& selected, int monthCap);
+
+// 笔记本电脑,2010年9月17日入厂,计提日期2010年9月17日
+std::string dateLine(std::string_view name, std::string_view arrivalDateText,
+                     std::string_view startDateText);
+
+}  // namespace fa
