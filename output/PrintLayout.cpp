@@ -40,6 +40,8 @@ QFont songFont(int pixels, bool bold) {
   font.setFamilies(kSongFamilies);
   font.setPixelSize(pixels);
   font.setBold(bold);
+  // Unhinted, so that measured widths hold at every printer resolution.
+  font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }
 
@@ -58,7 +60,20 @@ struct PrintLayout::Geometry {
   int rowsPerPage = 1;
   int bodyRows = 0;
   int pages = 1;
-  std::array<QFont, 16> fonts;  // by style bits
+  std::vector<QFont> fonts;            // by style bits
+  std::vector<QFontMetricsF> metrics;  // of those fonts
+  // Advances of the ASCII characters in each font: most cells are figures,
+  // and adding up their advances spares laying the text out twice.
+  std::vector<std::array<double, 128>> asciiAdvances;
+
+  double width(int style, const QString& text) const {
+    double sum = 0;
+    for (const QChar c : text) {
+      if (c.unicode() >= 128) return metrics[style].horizontalAdvance(text);
+      sum += asciiAdvances[style][c.unicode()];
+    }
+    return sum;
+  }
 };
 
 PrintLayout::PrintLayout(const Grid& grid, std::string title) : m_grid(grid), m_title(std::move(title)) {}
@@ -86,11 +101,14 @@ PrintLayout::Geometry PrintLayout::geometry(const QSizeF& printable) const {
   g.pages = std::max(1, (g.bodyRows + g.rowsPerPage - 1) / g.rowsPerPage);
 
   for (int bits = 0; bits < 16; ++bits) {
-    QFont& font = g.fonts[bits];
-    font = songFont(kBodyPixels, bits & font::kBold);
+    QFont font = songFont(kBodyPixels, bits & font::kBold);
     font.setItalic(bits & font::kItalic);
     font.setUnderline(bits & font::kUnderline);
     font.setStrikeOut(bits & font::kStrikeOut);
+    g.fonts.push_back(font);
+    g.metrics.emplace_back(font);
+    std::array<double, 128>& advances = g.asciiAdvances.emplace_back();
+    for (int c = 0; c < 128; ++c) advances[c] = g.metrics.back().horizontalAdvance(QChar(c));
   }
   return g;
 }
@@ -154,31 +172,51 @@ void PrintLayout::paintPage(QPainter& painter, const Geometry& g, int page) cons
 // once, as the part of it that lies within these rows.
 void PrintLayout::paintRows(QPainter& painter, const Geometry& g, int firstRow, int lastRow, double top) const {
   const double rowHeight = m_grid.rowHeight();
-  QPen line(colourOf(m_grid.lineColour()));
-  line.setWidthF(kLineWidth);
+  const int columns = m_grid.columnCount();
+  const bool merged = std::any_of(m_grid.merges().begin(), m_grid.merges().end(), [&](const CellRange& m) {
+    return m.lastRow >= firstRow && m.firstRow <= lastRow;
+  });
+  std::vector<QRectF> outlines;  // only where merges break the lines
   for (int row = firstRow; row <= lastRow; ++row) {
-    for (int column = 0; column < m_grid.columnCount(); ++column) {
+    for (int column = 0; column < columns; ++column) {
       if (m_grid.columnWidth(column) <= 0) continue;
       int shownRow = row;
       int shownColumn = column;
       int endRow = row;
       int endColumn = column;
-      if (const auto merge = m_grid.mergeAt(row, column)) {
-        const int visibleFirst = std::max(merge->firstRow, firstRow);
-        if (row != visibleFirst || column != merge->firstColumn) continue;
-        shownRow = merge->firstRow;
-        shownColumn = merge->firstColumn;
-        endRow = std::min(merge->lastRow, lastRow);
-        endColumn = std::min(merge->lastColumn, m_grid.columnCount() - 1);
+      if (merged) {
+        if (const auto merge = m_grid.mergeAt(row, column)) {
+          if (row != std::max(merge->firstRow, firstRow) || column != merge->firstColumn) continue;
+          shownRow = merge->firstRow;
+          shownColumn = merge->firstColumn;
+          endRow = std::min(merge->lastRow, lastRow);
+          endColumn = std::min(merge->lastColumn, columns - 1);
+        }
       }
       const QRectF rect(g.left[column], top + (row - firstRow) * rowHeight, g.left[endColumn + 1] - g.left[column],
                         (endRow - row + 1) * rowHeight);
       paintCell(painter, g, shownRow, shownColumn, rect);
-      painter.setPen(line);
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(rect);
+      if (merged) outlines.push_back(rect);
     }
   }
+
+  QPen line(colourOf(m_grid.lineColour()));
+  line.setWidthF(kLineWidth);
+  painter.setPen(line);
+  painter.setBrush(Qt::NoBrush);
+  if (merged) {
+    painter.drawRects(outlines.data(), static_cast<int>(outlines.size()));
+    return;
+  }
+  // A plain block: one line per row and column boundary, far fewer strokes.
+  std::vector<QLineF> lines;
+  const double bottom = top + (lastRow - firstRow + 1) * rowHeight;
+  for (int r = 0; r <= lastRow - firstRow + 1; ++r) lines.emplace_back(0, top + r * rowHeight, g.left.back(), top + r * rowHeight);
+  for (int column = 0; column < columns; ++column) {
+    if (m_grid.columnWidth(column) > 0) lines.emplace_back(g.left[column], top, g.left[column], bottom);
+  }
+  lines.emplace_back(g.left.back(), top, g.left.back(), bottom);
+  painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 void PrintLayout::paintCell(QPainter& painter, const Geometry& g, int row, int column, const QRectF& rect) const {
@@ -187,26 +225,32 @@ void PrintLayout::paintCell(QPainter& painter, const Geometry& g, int row, int c
   const std::string_view text = m_grid.textView(row, column);
   if (text.empty()) return;
 
-  const QFont& font = g.fonts[m_grid.fontStyle(row, column) & 15];
-  painter.setFont(font);
+  const int style = m_grid.fontStyle(row, column) & 15;
+  painter.setFont(g.fonts[style]);
   painter.setPen(colourOf(std::max(0, m_grid.textColour(row, column))));
-  int flags = 0;
-  switch (m_grid.alignment(row, column)) {
-    case Alignment::Left: flags = Qt::AlignLeft; break;
-    case Alignment::Centre: flags = Qt::AlignHCenter; break;
-    case Alignment::Right: flags = Qt::AlignRight; break;
-  }
+  const Alignment alignment = m_grid.alignment(row, column);
   const QRectF inner = rect.adjusted(kPadding, 0, -kPadding, 0);
   QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   if (m_grid.wordWrap(row, column)) {
+    const int flags = alignment == Alignment::Centre ? Qt::AlignHCenter
+                      : alignment == Alignment::Right ? Qt::AlignRight
+                                                      : Qt::AlignLeft;
     painter.drawText(inner, flags | Qt::AlignTop | Qt::TextWordWrap, shown);
     return;
   }
-  const QFontMetricsF metrics(font, painter.device());
-  if (metrics.horizontalAdvance(shown) > inner.width()) {
+  // One line, vertically centred; placed by hand, which costs far less than
+  // a laid-out rectangle for a hundred thousand cells.
+  const QFontMetricsF& metrics = g.metrics[style];
+  double width = g.width(style, shown);
+  if (width > inner.width()) {
     shown = metrics.elidedText(shown, Qt::ElideRight, inner.width());
+    width = metrics.horizontalAdvance(shown);
   }
-  painter.drawText(inner, flags | Qt::AlignVCenter, shown);
+  double x = inner.left();
+  if (alignment == Alignment::Centre) x += (inner.width() - width) / 2;
+  if (alignment == Alignment::Right) x = inner.right() - width;
+  const double baseline = inner.top() + (inner.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+  painter.drawText(QPointF(x, baseline), shown);
 }
 
 }  // namespace fa
