@@ -4,7 +4,6 @@
 
 #include "cli/TestCli.h"
 #include "output/WorkbookReader.h"
-#include "schedule/TestRegister.h"
 #include "store/Schema.h"
 
 namespace fa {
@@ -12,28 +11,17 @@ namespace {
 
 using test::shellQuoted;
 
-class ExportCommandTest : public testing::Test {
+class ExportCommandTest : public test::CliTest {
  protected:
   void SetUp() override {
-    m_db = m_dir.file("test.sdb");
-    SqliteDB db;
-    ASSERT_NO_FATAL_FAILURE(test::createRegister(m_db, db));
-    ASSERT_NO_FATAL_FAILURE(test::addAsset(db, {"电子设备", "服务器", "1台", "20100105", "20100115", "36000", 5, 3}));
-    ASSERT_NO_FATAL_FAILURE(test::addAsset(db, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
+    ASSERT_NO_FATAL_FAILURE(CliTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(m_register, {"电子设备", "服务器", "1台", "20100105", "20100115", "36000", 5, 3}));
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(m_register, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
     const std::string png("\x89PNG\r\n\x1a\n-logo-", 14);
-    ASSERT_TRUE(db.execute("UPDATE 公司名 SET 标志 = ?", {Bytes(png.begin(), png.end())}));
-    std::filesystem::create_directory(m_out);
-    std::filesystem::create_directory(m_scratch);
+    ASSERT_TRUE(m_register.execute("UPDATE 公司名 SET 标志 = ?", {Bytes(png.begin(), png.end())}));
   }
-
-  test::CliRun run(const std::string& arguments) {
-    return test::runCli(FA_CLI_PATH, arguments, m_scratch.string());
-  }
-
-  test::TempDir m_dir;
-  std::string m_db;
-  std::filesystem::path m_out = m_dir.path() / "out";
-  std::filesystem::path m_scratch = m_dir.path() / "scratch";
 };
 
 TEST_F(ExportCommandTest, WritesTheWorkbookOfTheMonthAndCategory) {
@@ -91,13 +79,7 @@ TEST_F(ExportCommandTest, RefusesWithOneLineAndWritesNothing) {
       {"export" + db + out + ok + " --template " + shellQuoted(m_db), "test.sdb"},
       {"export" + db + ok + " --out " + shellQuoted((m_out / "missing" / "r.xlsx").string()), "missing"},
   };
-  for (const auto& c : cases) {
-    const test::CliRun refused = run(c.arguments);
-    EXPECT_EQ(2, refused.status) << c.arguments;
-    EXPECT_EQ(1, std::count(refused.err.begin(), refused.err.end(), '\n')) << refused.err;
-    EXPECT_NE(std::string::npos, refused.err.find(c.says)) << refused.err;
-    EXPECT_TRUE(test::filesIn(m_out).empty()) << c.arguments;
-  }
+  for (const auto& c : cases) expectRefused(c.arguments, c.says);
 }
 
 }  // namespace

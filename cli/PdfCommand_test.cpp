@@ -6,32 +6,19 @@
 #include <filesystem>
 
 #include "cli/TestCli.h"
-#include "schedule/TestRegister.h"
 
 namespace fa {
 namespace {
 
 using test::shellQuoted;
 
-class PdfCommandTest : public testing::Test {
+class PdfCommandTest : public test::CliTest {
  protected:
   void SetUp() override {
-    m_db = m_dir.file("test.sdb");
-    SqliteDB db;
-    ASSERT_NO_FATAL_FAILURE(test::createRegister(m_db, db));
-    ASSERT_NO_FATAL_FAILURE(test::addAsset(db, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
-    std::filesystem::create_directory(m_out);
-    std::filesystem::create_directory(m_scratch);
+    ASSERT_NO_FATAL_FAILURE(CliTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(m_register, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
   }
-
-  test::CliRun run(const std::string& arguments) {
-    return test::runCli(FA_CLI_PATH, arguments, m_scratch.string());
-  }
-
-  test::TempDir m_dir;
-  std::string m_db;
-  std::filesystem::path m_out = m_dir.path() / "out";
-  std::filesystem::path m_scratch = m_dir.path() / "scratch";
 };
 
 TEST_F(PdfCommandTest, PrintsThePagesOfTheMonthAndCategory) {
@@ -64,13 +51,7 @@ TEST_F(PdfCommandTest, RefusesWithOneLineAndWritesNothing) {
            shellQuoted((m_out / "r.pdf").string()),
        "none.sdb"},
   };
-  for (const auto& c : cases) {
-    const test::CliRun refused = run(c.arguments);
-    EXPECT_EQ(2, refused.status) << c.arguments;
-    EXPECT_EQ(1, std::count(refused.err.begin(), refused.err.end(), '\n')) << refused.err;
-    EXPECT_NE(std::string::npos, refused.err.find(c.says)) << refused.err;
-    EXPECT_TRUE(test::filesIn(m_out).empty()) << c.arguments;
-  }
+  for (const auto& c : cases) expectRefused(c.arguments, c.says);
 }
 
 }  // namespace

@@ -89,6 +89,18 @@ std::string xmlText(const pugi::xml_document& document) {
   return writer.text;
 }
 
+std::string markupOf(const pugi::xml_node& node) {
+  StringWriter writer;
+  node.print(writer, "", pugi::format_raw);
+  return writer.text;
+}
+
+std::string markupOfChildren(const pugi::xml_node& node) {
+  StringWriter writer;
+  for (const pugi::xml_node child : node.children()) child.print(writer, "", pugi::format_raw);
+  return writer.text;
+}
+
 bool Relationships::parse(std::string_view xml) {
   return parseXml(m_document, xml) && m_document.child("Relationships");
 }

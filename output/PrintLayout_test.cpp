@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 
@@ -43,6 +44,7 @@ class PrintLayoutTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(test::createRegister(m_dir.file("test.sdb"), m_db));
+    ASSERT_TRUE(m_db.execute("BEGIN"));
     for (int i = 0; i < 70; ++i) {
       const std::string start = i < 10 ? "20090115" : "20130115";
       ASSERT_NO_FATAL_FAILURE(test::addAsset(
@@ -51,6 +53,7 @@ class PrintLayoutTest : public testing::Test {
     for (const char* name : {"货车", "轿车"}) {
       ASSERT_NO_FATAL_FAILURE(test::addAsset(m_db, {"运输设备", name, "1辆", "20130110", "20130115", "150000", 5, 5}));
     }
+    ASSERT_TRUE(m_db.execute("COMMIT"));
     m_schedule.recompute(kMarch2015, "电子设备");
   }
 
@@ -121,6 +124,17 @@ TEST_F(PrintLayoutTest, AGridWithHeaderRowsOnlyGivesOnePage) {
   EXPECT_NE(std::string::npos, pages[0].find(". 2010年3月份固定资产折旧明细表"));
   EXPECT_NE(std::string::npos, pages[0].find("固定资产名称"));
   EXPECT_NE(std::string::npos, pages[0].find("第 1 页 / 共 1 页"));
+}
+
+TEST_F(PrintLayoutTest, QtsPreviewShowsTheSamePages) {
+  QPrinter printer;
+  PrintLayout::preparePrinter(printer);
+  const PrintLayout layout(m_schedule.grid(0), "t");
+  QPrintPreviewWidget preview(&printer);
+  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) { layout.paint(p); });
+  preview.updatePreview();
+  EXPECT_EQ(layout.pageCount(printer), preview.pageCount());
+  EXPECT_GE(preview.pageCount(), 2);
 }
 
 TEST(PrintTitle, JoinsCategoryAndMonthWithoutLeadingZero) {

@@ -7,13 +7,6 @@ namespace fa {
 
 namespace {
 
-struct StringWriter : pugi::xml_writer {
-  std::string text;
-  void write(const void* data, size_t size) override {
-    text.append(static_cast<const char*>(data), size);
-  }
-};
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
@@ -27,9 +20,7 @@ bool SharedStrings::parse(std::string_view xml) {
     if (t && !t.next_sibling() && t == si.first_child()) {
       items.push_back({t.text().get(), false});
     } else {
-      StringWriter writer;
-      for (const pugi::xml_node child : si.children()) child.print(writer, "", pugi::format_raw);
-      items.push_back({std::move(writer.text), true});
+      items.push_back({opc::markupOfChildren(si), true});
     }
   }
   m_items = std::move(items);

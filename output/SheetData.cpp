@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "output/PackageParts.h"
+
 namespace fa {
 
 namespace {
@@ -13,13 +15,6 @@ bool isTrue(const pugi::xml_attribute& attribute) {
   const std::string_view value = attribute.value();
   return value == "1" || value == "true";
 }
-
-struct MarkupWriter : pugi::xml_writer {
-  std::string text;
-  void write(const void* data, size_t size) override {
-    text.append(static_cast<const char*>(data), size);
-  }
-};
 
 void appendNumber(std::string& out, long value) {
   char buffer[24];
@@ -98,9 +93,7 @@ OutputStatus SheetData::take(pugi::xml_node sheetData, const pugi::xml_node& col
           appendEscaped(kept.attributes, attribute.value());
           kept.attributes += '"';
         }
-        MarkupWriter writer;
-        for (const pugi::xml_node child : c.children()) child.print(writer, "", pugi::format_raw);
-        kept.content = std::move(writer.text);
+        kept.content = opc::markupOfChildren(c);
         cell.kind = Kind::Markup;
         cell.value = static_cast<std::uint32_t>(markup.size());
         markup.push_back(std::move(kept));

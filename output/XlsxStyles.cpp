@@ -4,22 +4,13 @@
 
 #include <cstdio>
 
+#include "output/PackageParts.h"
+
 namespace fa {
 
 namespace {
 
-struct StringWriter : pugi::xml_writer {
-  std::string text;
-  void write(const void* data, size_t size) override {
-    text.append(static_cast<const char*>(data), size);
-  }
-};
-
-std::string markupOf(const pugi::xml_node& node) {
-  StringWriter writer;
-  node.print(writer, "", pugi::format_raw);
-  return writer.text;
-}
+using opc::markupOf;
 
 // A list of shared definitions (fonts or cell formats) with a lookup from
 // markup to index, so that an identical definition is never added twice.
@@ -90,11 +81,7 @@ OutputStatus XlsxStyles::parse(const std::string& xml) {
   return OutputStatus::success();
 }
 
-std::string XlsxStyles::serialize() const {
-  StringWriter writer;
-  if (m_sheet) m_sheet->document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
-  return writer.text;
-}
+std::string XlsxStyles::serialize() const { return m_sheet ? opc::xmlText(m_sheet->document) : std::string(); }
 
 int XlsxStyles::withBold(int format) { return derive(format, Change::Bold, 0); }
 

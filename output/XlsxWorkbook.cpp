@@ -28,42 +28,6 @@ constexpr const char* kAfterDrawing[] = {"legacyDrawing", "legacyDrawingHF", "dr
                                          "oleObjects",    "controls",        "webPublishItems",
                                          "tableParts",    "extLst"};
 
-constexpr long long kEmuPerPoint = 12700;
-
-struct PictureKind {
-  const char* extension;
-  const char* contentType;
-};
-
-PictureKind pictureKind(PictureFormat format) {
-  switch (format) {
-    case PictureFormat::Png: return {"png", "image/png"};
-    case PictureFormat::Gif: return {"gif", "image/gif"};
-    case PictureFormat::Jpeg: return {"jpeg", "image/jpeg"};
-    case PictureFormat::Bmp: return {"bmp", "image/bmp"};
-    case PictureFormat::Unknown: break;
-  }
-  return {"", ""};
-}
-
-std::string emu(double points) { return std::to_string(std::llround(points * kEmuPerPoint)); }
-
-constexpr const char* kDrawingNamespace = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
-constexpr const char* kDrawingMLNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
-
-// The prefix (with its colon) under which a root element knows a namespace;
-// declared there under the preferred prefix when missing.
-std::string namespacePrefix(pugi::xml_node root, const char* uri, const std::string& preferred) {
-  for (const pugi::xml_attribute attribute : root.attributes()) {
-    const std::string_view name = attribute.name();
-    if (std::string_view(attribute.value()) != uri) continue;
-    if (name == "xmlns") return "";
-    if (name.starts_with("xmlns:")) return std::string(name.substr(6)) + ":";
-  }
-  root.append_attribute(("xmlns:" + preferred).c_str()) = uri;
-  return preferred + ":";
-}
-
 // The value of an element's relationship-id attribute (r:id under any prefix).
 std::string relationshipId(const pugi::xml_node& node) {
   for (const pugi::xml_attribute attribute : node.attributes()) {
@@ -80,14 +44,6 @@ std::string unusedPartName(const ZipPackage& package, const std::string& stem, c
 }
 
 }  // namespace
-
-PictureFormat pictureFormat(std::string_view bytes) {
-  if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return PictureFormat::Png;
-  if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return PictureFormat::Gif;
-  if (bytes.starts_with("\xFF\xD8\xFF")) return PictureFormat::Jpeg;
-  if (bytes.size() > 14 && bytes.starts_with("BM")) return PictureFormat::Bmp;
-  return PictureFormat::Unknown;
-}
 
 struct XlsxWorkbook::Impl {
   std::string sourcePath;
@@ -262,60 +218,14 @@ OutputStatus XlsxWorkbook::addPicture(std::string_view image, const PicturePlace
     }
   } else {
     drawingPart = unusedPartName(w.package, "xl/drawings/drawing", "xml");
-    pugi::xml_node declaration = drawing.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    declaration.append_attribute("standalone") = "yes";
-    pugi::xml_node root = drawing.append_child("xdr:wsDr");
-    root.append_attribute("xmlns:xdr") = kDrawingNamespace;
-    root.append_attribute("xmlns:a") = kDrawingMLNamespace;
+    makeDrawing(drawing);
     drawingRels.makeEmpty();
   }
 
   const std::string mediaPart = unusedPartName(w.package, "xl/media/image", kind.extension);
   const std::string imageId = drawingRels.add(opc::kImage, opc::relativeTarget(drawingPart, mediaPart));
 
-  pugi::xml_node root = drawing.document_element();
-  const std::string xdr = namespacePrefix(root, kDrawingNamespace, "xdr");
-  const std::string a = namespacePrefix(root, kDrawingMLNamespace, "a");
-  const std::string r = namespacePrefix(root, opc::kRelationshipsNamespace, "r");
-  int pictureId = 1;
-  for (const pugi::xpath_node& shape : drawing.select_nodes("//*[@id]")) {
-    pictureId = std::max(pictureId, shape.node().attribute("id").as_int() + 1);
-  }
-
-  // Placed by absolute position, so it stands where asked whatever the
-  // column widths come to in the application that shows it.
-  pugi::xml_node anchor = root.append_child((xdr + "absoluteAnchor").c_str());
-  pugi::xml_node pos = anchor.append_child((xdr + "pos").c_str());
-  pos.append_attribute("x") = emu(placement.left).c_str();
-  pos.append_attribute("y") = emu(placement.top).c_str();
-  pugi::xml_node ext = anchor.append_child((xdr + "ext").c_str());
-  ext.append_attribute("cx") = emu(placement.width).c_str();
-  ext.append_attribute("cy") = emu(placement.height).c_str();
-  pugi::xml_node pic = anchor.append_child((xdr + "pic").c_str());
-  pugi::xml_node nvPicPr = pic.append_child((xdr + "nvPicPr").c_str());
-  pugi::xml_node cNvPr = nvPicPr.append_child((xdr + "cNvPr").c_str());
-  cNvPr.append_attribute("id") = pictureId;
-  cNvPr.append_attribute("name") = ("图片 " + std::to_string(pictureId)).c_str();
-  nvPicPr.append_child((xdr + "cNvPicPr").c_str())
-      .append_child((a + "picLocks").c_str())
-      .append_attribute("noChangeAspect") = "1";
-  pugi::xml_node blipFill = pic.append_child((xdr + "blipFill").c_str());
-  blipFill.append_child((a + "blip").c_str()).append_attribute((r + "embed").c_str()) = imageId.c_str();
-  blipFill.append_child((a + "stretch").c_str()).append_child((a + "fillRect").c_str());
-  pugi::xml_node spPr = pic.append_child((xdr + "spPr").c_str());
-  pugi::xml_node xfrm = spPr.append_child((a + "xfrm").c_str());
-  pugi::xml_node off = xfrm.append_child((a + "off").c_str());
-  off.append_attribute("x") = emu(placement.left).c_str();
-  off.append_attribute("y") = emu(placement.top).c_str();
-  pugi::xml_node extent = xfrm.append_child((a + "ext").c_str());
-  extent.append_attribute("cx") = emu(placement.width).c_str();
-  extent.append_attribute("cy") = emu(placement.height).c_str();
-  pugi::xml_node geometry = spPr.append_child((a + "prstGeom").c_str());
-  geometry.append_attribute("prst") = "rect";
-  geometry.append_child((a + "avLst").c_str());
-  anchor.append_child((xdr + "clientData").c_str());
+  addPictureAnchor(drawing, imageId, placement);
 
   // Commit.
   w.package.put(mediaPart, std::string(image));

@@ -16,22 +16,10 @@
 #include <string_view>
 
 #include "output/CellName.h"
+#include "output/DrawingPart.h"
 #include "output/OutputStatus.h"
 
 namespace fa {
-
-// Where a picture stands on the sheet, in points from the sheet's top-left
-// corner, independent of column widths and row heights.
-struct PicturePlacement {
-  double left = 0;
-  double top = 0;
-  double width = 0;
-  double height = 0;
-};
-
-// The kinds of picture a workbook can hold, recognised by their first bytes.
-enum class PictureFormat { Unknown, Png, Gif, Jpeg, Bmp };
-PictureFormat pictureFormat(std::string_view bytes);
 
 class XlsxWorkbook {
  public:
