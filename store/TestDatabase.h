@@ -37,4 +37,34 @@ inline void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Makes a file unwritable for the test's lifetime, also for root (through the
+// immutable attribute, where the file system has one). active() tells whether
+// it worked.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(std::string path) : m_path(std::move(path)) {
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::replace);
+    if (writable()) {
+      m_immutable = std::system(("chattr +i '" + m_path + "' 2>/dev/null").c_str()) == 0;
+    }
+  }
+  ~ReadOnlyFile() {
+    if (m_immutable) std::system(("chattr -i '" + m_path + "'").c_str());
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace);
+  }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  bool active() const { return !writable(); }
+
+ private:
+  bool writable() const { return std::ofstream(m_path, std::ios::app).good(); }
+
+  std::string m_path;
+  bool m_immutable = false;
+};
+
 }  // namespace fa::test

@@ -1,0 +1,67 @@
+#pragma once
+// Small factories for the controls of our forms: each control gets its form
+// name as objectName, its design place and size, and its caption.
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+
+namespace fa {
+
+template <typename Widget>
+Widget* placeControl(Widget* widget, const char* name, const QRect& geometry) {
+  widget->setObjectName(QString::fromUtf8(name));
+  widget->setGeometry(geometry);
+  return widget;
+}
+
+// Shrinks the font of a caption that would not fit its design width, so that
+// no fixed caption is clipped (our CJK face runs a little wider than the
+// forms were drawn for).
+inline void fitCaption(QWidget* widget, const QString& text) {
+  QFont font = widget->font();
+  int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+  while (pixels > 9 && QFontMetrics(font).horizontalAdvance(text) > widget->width()) {
+    font.setPixelSize(--pixels);
+  }
+  if (font != widget->font()) widget->setFont(font);
+}
+
+inline QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry,
+                         const QString& text = {}) {
+  QLabel* label = placeControl(new QLabel(text, parent), name, geometry);
+  if (!text.isEmpty()) fitCaption(label, text);
+  return label;
+}
+
+// A label without a background of its own (the form's "transparent label").
+inline QLabel* makeTransparentLabel(QWidget* parent, const char* name, const QRect& geometry,
+                                    const QString& text = {}) {
+  QLabel* label = makeLabel(parent, name, geometry, text);
+  label->setAttribute(Qt::WA_TranslucentBackground);
+  label->setAutoFillBackground(false);
+  return label;
+}
+
+inline QLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& geometry) {
+  return placeControl(new QLineEdit(parent), name, geometry);
+}
+
+// A password entry whose characters show as "*".
+inline QLineEdit* makePasswordEdit(QWidget* parent, const char* name, const QRect& geometry) {
+  QLineEdit* edit = makeEdit(parent, name, geometry);
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+  return edit;
+}
+
+inline QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry,
+                               const QString& text) {
+  return placeControl(new QPushButton(text, parent), name, geometry);
+}
+
+}  // namespace fa

@@ -1,0 +1,53 @@
+#include "app/DateBox.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace fa {
+
+DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
+  setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("\\d{0,4}(年(\\d{1,2}(月(\\d{1,2}日?)?)?)?)?")), this));
+  QAction* calendar =
+      addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  calendar->setToolTip(QStringLiteral("选择日期"));
+  connect(calendar, &QAction::triggered, this, &DateBox::showCalendar);
+}
+
+QString DateBox::format(const QDate& date) {
+  if (!date.isValid()) return {};
+  return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+QDate DateBox::parse(const QString& text) {
+  static const QRegularExpression form(QStringLiteral("^(\\d{1,4})年(\\d{1,2})月(\\d{1,2})日$"));
+  const QRegularExpressionMatch m = form.match(text);
+  if (!m.hasMatch()) return {};
+  return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+void DateBox::setDate(const QDate& date) { setText(format(date)); }
+
+QDate DateBox::date() const { return parse(text()); }
+
+void DateBox::showCalendar() {
+  auto* popup = new QWidget(this, Qt::Popup);
+  popup->setAttribute(Qt::WA_DeleteOnClose);
+  auto* calendar = new QCalendarWidget(popup);
+  auto* layout = new QVBoxLayout(popup);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(calendar);
+  if (hasValidDate()) calendar->setSelectedDate(date());
+  connect(calendar, &QCalendarWidget::clicked, this, [this, popup](const QDate& picked) {
+    setDate(picked);
+    popup->close();
+  });
+  popup->move(mapToGlobal(QPoint(0, height())));
+  popup->show();
+}
+
+}  // namespace fa

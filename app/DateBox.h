@@ -1,0 +1,31 @@
+#pragma once
+// A date box for typed dates in the form 2010年9月17日, with a calendar popup.
+//
+// Typing is limited to digits and the units 年, 月, 日 in that order; the box
+// may be empty. hasValidDate() tells whether the text names a real day.
+
+#include <QDate>
+#include <QLineEdit>
+
+namespace fa {
+
+class DateBox final : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit DateBox(QWidget* parent = nullptr);
+
+  // 2010年9月17日 form; an invalid date empties the box.
+  void setDate(const QDate& date);
+  // The date the text names, or an invalid QDate.
+  QDate date() const;
+  bool hasValidDate() const { return date().isValid(); }
+
+  static QString format(const QDate& date);
+  static QDate parse(const QString& text);
+
+ private:
+  void showCalendar();
+};
+
+}  // namespace fa

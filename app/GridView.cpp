@@ -1,0 +1,133 @@
+#include "app/GridView.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/GridModel.h"
+
+namespace fa {
+
+namespace {
+
+void setUpTable(QTableView* table, const Grid& grid) {
+  table->horizontalHeader()->hide();
+  table->verticalHeader()->hide();
+  table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table->verticalHeader()->setDefaultSectionSize(grid.rowHeight());
+  table->verticalHeader()->setMinimumSectionSize(1);
+  table->horizontalHeader()->setMinimumSectionSize(0);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setSelectionBehavior(QAbstractItemView::SelectItems);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setContextMenuPolicy(Qt::NoContextMenu);
+  table->setFrameShape(QFrame::NoFrame);
+  const QColor line = toQColor(grid.lineColour());
+  table->setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(line.name()));
+}
+
+}  // namespace
+
+GridView::GridView(Grid& grid, QWidget* parent)
+    : QWidget(parent),
+      m_grid(grid),
+      m_headerModel(new GridModel(grid, GridModel::Part::Header, this)),
+      m_bodyModel(new GridModel(grid, GridModel::Part::Body, this)),
+      m_header(new QTableView(this)),
+      m_body(new QTableView(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(m_header);
+  layout->addWidget(m_body, 1);
+  setUpTable(m_header, grid);
+  setUpTable(m_body, grid);
+  m_header->setWordWrap(true);
+  m_body->setWordWrap(false);
+  m_header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_header->setFocusPolicy(Qt::NoFocus);
+  m_header->setSelectionMode(QAbstractItemView::NoSelection);
+  m_header->setModel(m_headerModel);
+  m_body->setModel(m_bodyModel);
+  setStyleSheet(QStringLiteral("background: white;"));
+
+  // The header follows the body's horizontal scrolling.
+  connect(m_body->horizontalScrollBar(), &QScrollBar::valueChanged,
+          m_header->horizontalScrollBar(), &QScrollBar::setValue);
+  connect(m_body->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { onCurrentChanged(current); });
+  m_body->viewport()->installEventFilter(this);
+  m_header->viewport()->installEventFilter(this);
+
+  m_grid.setChangeHandler([this](const GridChange& change) { onGridChanged(change); });
+  applyLayout();
+  setVisible(m_grid.visible());
+}
+
+GridView::~GridView() { m_grid.setChangeHandler(nullptr); }
+
+void GridView::onGridChanged(const GridChange& change) {
+  if (change.kind == GridChange::Kind::Visibility) {
+    setVisible(m_grid.visible());
+    return;
+  }
+  // The program's own changes never raise the cursor event.
+  const QSignalBlocker blocker(m_body->selectionModel());
+  m_headerModel->applyChange(change);
+  m_bodyModel->applyChange(change);
+  if (change.kind != GridChange::Kind::Cells) applyLayout();
+  setVisible(m_grid.visible());
+  const int cursor = m_grid.cursorRow();
+  if (cursor < 0) {
+    m_body->selectionModel()->clearCurrentIndex();
+  } else if (m_bodyModel->modelRow(cursor) >= 0) {
+    m_body->selectionModel()->setCurrentIndex(
+        m_bodyModel->index(m_bodyModel->modelRow(cursor), std::max(m_grid.cursorColumn(), 0)),
+        QItemSelectionModel::ClearAndSelect);
+  }
+}
+
+void GridView::applyLayout() {
+  for (int column = 0; column < m_grid.columnCount(); ++column) {
+    const int width = m_grid.columnWidth(column);
+    for (QTableView* table : {m_header, m_body}) {
+      table->setColumnWidth(column, width);
+      table->setColumnHidden(column, width == 0);
+    }
+  }
+  m_header->clearSpans();
+  m_body->clearSpans();
+  const int headerRows = std::min(m_grid.headerRows(), m_grid.rowCount());
+  for (const CellRange& merge : m_grid.merges()) {
+    if (merge.lastRow < headerRows) {
+      m_header->setSpan(merge.firstRow, merge.firstColumn, merge.rows(), merge.columns());
+    } else if (merge.firstRow >= headerRows) {
+      m_body->setSpan(merge.firstRow - headerRows, merge.firstColumn, merge.rows(),
+                      merge.columns());
+    }
+  }
+  m_header->setFixedHeight(headerRows * m_grid.rowHeight() + (headerRows > 0 ? 1 : 0));
+  m_header->setVisible(headerRows > 0);
+}
+
+void GridView::onCurrentChanged(const QModelIndex& current) {
+  if (!current.isValid()) return;
+  const int row = m_bodyModel->gridRow(current.row());
+  m_grid.setCursor(row, current.column());
+  emit cursorMoved(row, current.column());
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    emit contextMenuRequested(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace fa

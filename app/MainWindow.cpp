@@ -1,0 +1,290 @@
+#include "app/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMenu>
+#include <QSaveFile>
+#include <QUrl>
+
+#include "BuildSettings.h"
+#include "app/AnchorLayout.h"
+#include "app/AppFont.h"
+#include "app/Controls.h"
+#include "app/DropDownList.h"
+#include "app/GridView.h"
+#include "app/PictureBox.h"
+#include "app/Session.h"
+#include "app/TabBand.h"
+#include "maintenance/AssetPage.h"
+#include "maintenance/CategoryPage.h"
+#include "maintenance/DepartmentPage.h"
+#include "maintenance/HeadingPage.h"
+#include "store/Schema.h"
+
+namespace fa {
+
+namespace {
+
+QFont sizedFont(int pixels, bool bold) {
+  QFont font = uiFont();
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+QStringList toQStringList(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list << QString::fromStdString(text);
+  return list;
+}
+
+}  // namespace
+
+QString mainWindowCaption() {
+  return QStringLiteral("固定资产折旧明细表  —— 固定资产折旧明细表开发组 出品");
+}
+
+bool replaceBackup(const QString& database, const QString& backup) {
+  QFile source(database);
+  if (!source.open(QIODevice::ReadOnly)) return false;
+  QSaveFile target(backup);
+  if (!target.open(QIODevice::WriteOnly)) return false;
+  while (!source.atEnd()) {
+    const QByteArray chunk = source.read(1 << 20);
+    if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
+      target.cancelWriting();
+      return false;
+    }
+  }
+  return target.commit();
+}
+
+MainWindow::MainWindow(Session& session, QWidget* parent)
+    : QWidget(parent),
+      m_session(session),
+      m_schedule(session.db),
+      m_anchors(new AnchorLayout(this)),
+      m_band(placeControl(new TabBand(this), "选择夹1", {-1, 0, 801, 72})),
+      m_menu(new QMenu(this)) {
+  setObjectName(QStringLiteral("主窗口"));
+  setFont(uiFont());
+  setGeometry(250, 50, 800, 600);
+
+  m_band->addPage(buildSchedulePage(), QStringLiteral("查看报表 "));
+  m_assetPage = new AssetPage(*this, m_band);
+  m_band->addPage(m_assetPage, QStringLiteral("添加/修改记录 "));
+  m_categoryPage = new CategoryPage(*this, m_band);
+  m_band->addPage(m_categoryPage, QStringLiteral("添加/修改类别 "));
+  m_headingPage = new HeadingPage(*this, m_band);
+  m_band->addPage(m_headingPage, QStringLiteral("标题设置 "));
+  m_departmentPage = new DepartmentPage(*this, m_band);
+  m_band->addPage(m_departmentPage, QStringLiteral("部门设置 "));
+  m_band->addPage(buildAboutPage(), QStringLiteral("关 于"));
+
+  m_logo = placeControl(new PictureBox(this), "图片框1", {199, 76, 60, 43});
+  m_heading = makeTransparentLabel(this, "标签1", {260, 81, 428, 29},
+                                   QString::fromUtf8(schema::kDefaultHeading));
+  m_heading->setFont(sizedFont(22, true));
+  m_categoryCaption =
+      makeTransparentLabel(this, "标签16", {13, 122, 163, 24}, QStringLiteral("透明标签"));
+  m_categoryCaption->setFont(sizedFont(16, true));
+  m_month = placeControl(new QDateEdit(this), "日期框1", {277, 123, 110, 23});
+  m_month->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+  m_month->setCalendarPopup(true);
+  m_month->setFont(sizedFont(11, false));  // the longest date fits the box's 110 pixels
+  QLabel* title = makeTransparentLabel(this, "透明标签2", {392, 123, 216, 24},
+                                       QStringLiteral("份固定资产折旧明细表"));
+  title->setFont(sizedFont(16, true));
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    const QByteArray name = QStringLiteral("高级表格%1").arg(g + 1).toUtf8();
+    m_grids[g] = placeControl(new GridView(m_schedule.grid(g), this), name.constData(),
+                              {-1, 152, 796, 416});
+    connect(m_grids[g], &GridView::contextMenuRequested, this,
+            [this](const QPoint& at) { m_menu->popup(at + QPoint(3, 3)); });
+    connect(m_grids[g], &GridView::cursorMoved, this,
+            [this, g] { m_assetPage->pickAssetLine(g); });
+  }
+  buildContextMenu();
+
+  connect(m_band, &TabBand::currentPageChanged, this, &MainWindow::onPageSwitched);
+  connect(m_month, &QDateEdit::dateChanged, this, &MainWindow::onDateChanged);
+  connect(m_categoryBox, &QComboBox::activated, this, &MainWindow::onCategoryChosen);
+  connect(m_assetPage->categoryBox(), &QComboBox::activated, this,
+          &MainWindow::onAssetCategoryChosen);
+
+  // The window-created sequence.
+  registerAnchors();
+  setWindowTitle(mainWindowCaption());
+  m_session.openDatabase();
+  loadHeading();
+  m_schedule.setUpGrids();
+  m_categoryBox->addItems(toQStringList(m_session.db.readAll("Select Distinct 类别名称 from 类别")));
+  if (m_categoryBox->count() > 0) m_categoryBox->setCurrentIndex(0);
+  refreshSchedule();
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::buildSchedulePage() {
+  auto* page = new QWidget(m_band);
+  makeTransparentLabel(page, "透明标签1", {8, 36, 48, 22}, QStringLiteral("查看类别"));
+  m_categoryBox = placeControl(new QComboBox(page), "组合框1", {62, 37, 110, 20});
+  m_categoryBox->setPlaceholderText(QString::fromUtf8(kNoCategoryChosen.data(),
+                                                      kNoCategoryChosen.size()));
+  QPushButton* refresh =
+      makeButton(page, "刷新显示", {184, 35, 69, 23}, QStringLiteral("刷新显示"));
+  connect(refresh, &QPushButton::clicked, this, &MainWindow::refreshSchedule);
+  m_statusLine = makeTransparentLabel(page, "标签24", {273, 33, 352, 17});
+  m_lifeStatus = makeTransparentLabel(page, "标签25", {273, 48, 240, 17});
+  makeButton(page, "保存修改", {608, 11, 68, 23}, QStringLiteral("保存修改"))->hide();
+  QPushButton* preview = makeButton(page, "打印预览", {631, 35, 68, 23}, QStringLiteral("打印预览"));
+  QPushButton* exportButton =
+      makeButton(page, "导出报表", {713, 35, 68, 23}, QStringLiteral("导出报表"));
+  connect(preview, &QPushButton::clicked, this, &MainWindow::printPreviewRequested);
+  connect(exportButton, &QPushButton::clicked, this, &MainWindow::exportRequested);
+  return page;
+}
+
+QWidget* MainWindow::buildAboutPage() {
+  auto* page = new QWidget(m_band);
+  QLabel* about = makeTransparentLabel(
+      page, "透明标签14", {9, 28, 736, 38},
+      QStringLiteral("固定资产折旧明细表 %1　联系作者：fixed-assets@example.com\n"
+                     "按月计算固定资产的直线法折旧，分类别、分部门出具折旧明细表，"
+                     "可导出电子表格并打印。")
+          .arg(QString::fromUtf8(settings::kVersion)));
+  about->setWordWrap(true);
+  return page;
+}
+
+void MainWindow::buildContextMenu() {
+  m_menu->setObjectName(QStringLiteral("右菜单"));
+  m_menu->addAction(QStringLiteral("删除本条记录"), m_assetPage, &AssetPage::deleteAssetAtCursor);
+  m_menu->addAction(QStringLiteral("导出Excel报表"), this, &MainWindow::exportRequested);
+  m_menu->addSeparator();
+  m_menu->addAction(QStringLiteral("访问作者网站获取新版本"), this, &MainWindow::openHomepage);
+}
+
+void MainWindow::registerAnchors() {
+  auto find = [this](const char* name) {
+    return findChild<QWidget*>(QString::fromUtf8(name));
+  };
+  m_anchors->registerControl(m_band, true, true, true, false);
+  for (GridView* grid : m_grids) m_anchors->registerControl(grid, true, true, true, true);
+  m_anchors->registerControl(find("打印预览"), false, false, true, false);
+  m_anchors->registerControl(find("导出报表"), false, false, true, false);
+  m_anchors->registerControl(find("标签24"), true, false, true, false);
+}
+
+void MainWindow::loadHeading() {
+  m_session.result = m_session.db.query("Select Distinct 标志 from 公司名");
+  m_session.result.next();
+  Bytes logo;
+  m_session.result.readField("标志", logo);
+  // A result left on a row would hold a read lock that blocks other writers.
+  m_session.result.close();
+  m_logo->setPictureBytes(logo);
+  std::string title;
+  if (m_session.table.open(schema::kHeading, m_session.db) && m_session.table.first()) {
+    m_session.table.readField("标题", title);
+  }
+  m_heading->setText(QString::fromStdString(title));
+}
+
+int MainWindow::currentPage() const { return m_band->currentPage(); }
+
+Date MainWindow::selectedDate() const {
+  const QDate date = m_month->date();
+  return {date.year(), date.month(), date.day()};
+}
+
+QString MainWindow::chosenCategory() const {
+  return m_categoryBox->currentIndex() < 0 ? m_categoryBox->placeholderText()
+                                           : m_categoryBox->currentText();
+}
+
+void MainWindow::setChosenCategory(const QString& name) {
+  m_categoryBox->setCurrentIndex(m_categoryBox->findText(name));
+}
+
+void MainWindow::showPickedStatus(const QString& dateLine, const QString& lifeStatus,
+                                  QColor lifeColour) {
+  m_statusLine->setText(dateLine);
+  m_lifeStatus->setText(lifeStatus);
+  QPalette palette = m_lifeStatus->palette();
+  palette.setColor(QPalette::WindowText, lifeColour);
+  m_lifeStatus->setPalette(palette);
+}
+
+void MainWindow::showHeading(const QString& title, const Bytes& logo) {
+  m_heading->setText(title);
+  m_logo->setPictureBytes(logo);
+}
+
+void MainWindow::refreshSchedule() {
+  showPickedStatus({}, {}, Qt::black);
+  {
+    const QSignalBlocker blocker(m_month);  // one recompute is enough
+    m_month->setDate(m_session.now().date());
+  }
+  if (chosenCategory() != m_categoryBox->placeholderText()) recompute();
+}
+
+void MainWindow::onDateChanged() { recompute(); }
+
+void MainWindow::recompute() {
+  m_schedule.recompute(selectedDate(), chosenCategory().toStdString());
+  showSelectedCategory();
+}
+
+void MainWindow::showSelectedCategory() {
+  showPickedStatus({}, {}, Qt::black);
+  m_schedule.showSelectedCategory(chosenCategory().toStdString());
+  m_categoryCaption->setText(chosenCategory());
+}
+
+void MainWindow::onCategoryChosen() { showSelectedCategory(); }
+
+void MainWindow::onAssetCategoryChosen() {
+  showPickedStatus({}, {}, Qt::black);
+  setChosenCategory(m_assetPage->categoryBox()->currentText());
+  m_categoryCaption->setText(chosenCategory());
+  recompute();
+}
+
+void MainWindow::onPageSwitched(int page) {
+  m_assetPage->clearResult();
+  m_categoryPage->clearResult();
+  m_categoryBox->clear();
+  m_session.result.close();
+  m_session.openDatabase();
+  const QStringList names =
+      toQStringList(m_session.db.readAll("Select Distinct 类别名称 from 类别"));
+  m_categoryBox->addItems(names);
+  if (!names.isEmpty()) m_categoryBox->setCurrentIndex(0);
+  m_assetPage->fillCategories(names);
+  m_categoryPage->fillCategories(names);
+  const QStringList departments = toQStringList(m_schedule.departments());
+  if (page == 3) m_headingPage->load();
+  if (page == 4) m_departmentPage->fill(departments);
+  if (page == 1) m_assetPage->fillDepartments(departments);
+}
+
+void MainWindow::openHomepage() {
+  QDesktopServices::openUrl(QUrl(QString::fromUtf8(settings::kHomepage)));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  m_session.result.close();
+  if (m_session.openDatabase()) {
+    m_session.db.vacuum();
+    m_session.db.close();
+    replaceBackup(m_session.databasePath(), m_session.file(QStringLiteral("test.bak")));
+  }
+  event->accept();
+}
+
+}  // namespace fa

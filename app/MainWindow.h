@@ -1,0 +1,108 @@
+#pragma once
+// The main window: the program's single working window after login.
+//
+// Its upper band holds six pages (schedule, asset record, categories,
+// heading, departments, about); below it the report heading (logo, title,
+// category, month) and the three schedule grids, one visible at a time. The
+// window owns the Schedule and shows its grids; the maintenance pages reach
+// it through ScheduleHost. Closing the window compacts the database and
+// replaces test.bak with a complete copy.
+
+#include <QWidget>
+#include <array>
+
+#include "maintenance/ScheduleHost.h"
+#include "schedule/Schedule.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace fa {
+
+class AnchorLayout;
+class AssetPage;
+class CategoryPage;
+class DepartmentPage;
+class GridView;
+class HeadingPage;
+class PictureBox;
+class TabBand;
+struct Session;
+
+class MainWindow final : public QWidget, public ScheduleHost {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(Session& session, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // ScheduleHost
+  Session& session() override { return m_session; }
+  Schedule& schedule() override { return m_schedule; }
+  QWidget* dialogParent() override { return this; }
+  int currentPage() const override;
+  Date selectedDate() const override;
+  void setChosenCategory(const QString& name) override;
+  void refreshSchedule() override;
+  void showPickedStatus(const QString& dateLine, const QString& lifeStatus,
+                        QColor lifeColour) override;
+  void showHeading(const QString& title, const Bytes& logo) override;
+
+  GridView* gridView(int index) const { return m_grids.at(index); }
+  QMenu* contextMenu() const { return m_menu; }
+  const AnchorLayout& anchors() const { return *m_anchors; }
+
+ signals:
+  // The export and print buttons; the report output answers them.
+  void exportRequested();
+  void printPreviewRequested();
+
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QWidget* buildSchedulePage();
+  QWidget* buildAboutPage();
+  void buildContextMenu();
+  void registerAnchors();
+  void loadHeading();
+  void onPageSwitched(int page);
+  void onDateChanged();
+  void onCategoryChosen();
+  void onAssetCategoryChosen();
+  void recompute();
+  void showSelectedCategory();
+  QString chosenCategory() const;
+  void openHomepage();
+
+  Session& m_session;
+  Schedule m_schedule;
+  AnchorLayout* m_anchors;
+  TabBand* m_band;
+  AssetPage* m_assetPage;
+  CategoryPage* m_categoryPage;
+  HeadingPage* m_headingPage;
+  DepartmentPage* m_departmentPage;
+  QComboBox* m_categoryBox;  // 组合框1
+  QLabel* m_statusLine;      // 标签24
+  QLabel* m_lifeStatus;      // 标签25
+  PictureBox* m_logo;        // 图片框1
+  QLabel* m_heading;         // 标签1
+  QLabel* m_categoryCaption; // 标签16
+  QDateEdit* m_month;        // 日期框1
+  std::array<GridView*, kScheduleGridCount> m_grids{};
+  QMenu* m_menu;
+};
+
+// "固定资产折旧明细表" with the author's credit.
+QString mainWindowCaption();
+
+// Copies the database to the backup beside it through a temporary file and a
+// rename, so that a failure leaves the previous backup whole. False on failure.
+bool replaceBackup(const QString& database, const QString& backup);
+
+}  // namespace fa

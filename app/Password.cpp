@@ -1,0 +1,59 @@
+#include "app/Password.h"
+
+#include "app/Session.h"
+#include "store/Rc4.h"
+#include "store/Schema.h"
+
+namespace fa {
+
+namespace {
+
+bool readStoredPassword(Session& session) {
+  if (!session.openDatabase()) return false;
+  session.table.open(schema::kPassword, session.db);
+  session.table.first();
+  session.table.readField("口令", session.storedPassword);
+  return true;
+}
+
+}  // namespace
+
+LoginCheck checkPassword(Session& session, const QString& typed) {
+  if (!readStoredPassword(session)) return LoginCheck::DatabaseUnreadable;
+  return decipherPassword(session.storedPassword) == typed.toStdString() ? LoginCheck::Match
+                                                                        : LoginCheck::Mismatch;
+}
+
+Message unreadableDatabaseMessage() {
+  return {QStringLiteral("数据库文件无法打开，可能已损坏或不是数据库文件！"),
+          QStringLiteral("不能打开数据库"), MessageIcon::Exclamation};
+}
+
+Message changePassword(Session& session, const QString& oldPassword, const QString& newPassword,
+                       const QString& confirmation) {
+  if (!readStoredPassword(session)) return unreadableDatabaseMessage();
+  if (decipherPassword(session.storedPassword) != oldPassword.toStdString()) {
+    return {QStringLiteral("口令错误！"), QStringLiteral("失败"), MessageIcon::Stop};
+  }
+  if (newPassword.isEmpty()) {
+    return {QStringLiteral("新口令不能为空！"), QStringLiteral("错误"), MessageIcon::Information};
+  }
+  if (newPassword != confirmation) {
+    return {QStringLiteral("新口令不一致！"), QStringLiteral("提醒："), MessageIcon::Exclamation};
+  }
+  const Message failed{QStringLiteral("修改口令失败!"), QStringLiteral("未知错误"),
+                       MessageIcon::Information};
+  const std::optional<Bytes> enciphered = encipherPassword(newPassword.toStdString());
+  if (!enciphered) {
+    return {QStringLiteral("新口令含有无法保存的字符，请换用其他字符！"), QStringLiteral("错误"),
+            MessageIcon::Exclamation};
+  }
+  session.openDatabase();
+  SqliteTable& table = session.table;
+  const bool written = table.open(schema::kPassword, session.db) && table.first() &&
+                       table.beginEdit() && table.setField("口令", *enciphered) && table.post();
+  if (!written) return failed;
+  return {QStringLiteral("口令修改成功！"), QStringLiteral("修改成功"), MessageIcon::Information};
+}
+
+}  // namespace fa

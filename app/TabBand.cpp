@@ -1,0 +1,54 @@
+#include "app/TabBand.h"
+
+#include <QPainter>
+#include <QTabBar>
+
+namespace fa {
+
+namespace {
+constexpr int kTabHeight = 21;
+}
+
+TabBand::TabBand(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar(this)) {
+  m_tabs->setDrawBase(false);
+  m_tabs->setExpanding(false);
+  m_tabs->move(2, 0);
+  connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+    showOnly(index);
+    emit currentPageChanged(index);
+  });
+}
+
+void TabBand::addPage(QWidget* page, const QString& title) {
+  m_pages.push_back(page);
+  page->setGeometry(rect());
+  const QSignalBlocker blocker(m_tabs);
+  m_tabs->addTab(title);
+  m_tabs->setFixedHeight(kTabHeight);
+  m_tabs->adjustSize();
+  m_tabs->raise();
+  showOnly(m_tabs->currentIndex());
+}
+
+int TabBand::currentPage() const { return m_tabs->currentIndex(); }
+
+void TabBand::setCurrentPage(int index) { m_tabs->setCurrentIndex(index); }
+
+void TabBand::showOnly(int index) {
+  for (int i = 0; i < static_cast<int>(m_pages.size()); ++i) m_pages[i]->setVisible(i == index);
+  m_tabs->raise();
+}
+
+void TabBand::resizeEvent(QResizeEvent* event) {
+  for (QWidget* page : m_pages) page->setGeometry(rect());
+  QWidget::resizeEvent(event);
+}
+
+void TabBand::paintEvent(QPaintEvent*) {
+  // The frame of the pages below the tabs.
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(rect().adjusted(0, kTabHeight - 1, -1, -1));
+}
+
+}  // namespace fa

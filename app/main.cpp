@@ -1,0 +1,41 @@
+// Program entry: shared state, the login window, then the main window.
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
+
+#include "app/AppFont.h"
+#include "app/LoginWindow.h"
+#include "app/MainWindow.h"
+#include "app/Messenger.h"
+#include "app/Session.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setFont(fa::uiFont());
+
+  fa::QtMessenger messenger;
+  fa::Session session;
+  session.runDirectory = QCoreApplication::applicationDirPath();
+  session.messenger = &messenger;
+
+  auto* login = new fa::LoginWindow(
+      session, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+  if (!login->start()) {
+    delete login;
+    return 0;
+  }
+  std::unique_ptr<fa::MainWindow> mainWindow;
+  QObject::connect(login, &fa::LoginWindow::loggedIn, [&] {
+    mainWindow = std::make_unique<fa::MainWindow>(session);
+    mainWindow->show();
+    login->deleteLater();
+  });
+  QObject::connect(login, &fa::LoginWindow::exitRequested, [&](int code) {
+    login->deleteLater();
+    QCoreApplication::exit(code);
+  });
+  const int code = app.exec();
+  mainWindow.reset();
+  return code;
+}

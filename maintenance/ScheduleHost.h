@@ -1,0 +1,45 @@
+#pragma once
+// What the maintenance pages need of the window that shows the schedule.
+//
+// The main window implements it; tests may implement it with a small fake.
+// Pages call it from their handlers on the user-interface thread.
+
+#include <QColor>
+#include <QString>
+
+#include "schedule/DateText.h"
+#include "store/Value.h"
+
+class QWidget;
+
+namespace fa {
+
+class Schedule;
+struct Session;
+
+class ScheduleHost {
+ public:
+  virtual ~ScheduleHost() = default;
+
+  virtual Session& session() = 0;
+  virtual Schedule& schedule() = 0;
+  // The widget message boxes are shown over.
+  virtual QWidget* dialogParent() = 0;
+
+  // The page of the tab band now open (0 schedule, 1 asset record, ...).
+  virtual int currentPage() const = 0;
+  // The date of the month box (日期框1).
+  virtual Date selectedDate() const = 0;
+
+  // Puts a category name into the schedule page's category box (组合框1).
+  virtual void setChosenCategory(const QString& name) = 0;
+  // Sets the month box to today and recomputes the chosen category's schedule.
+  virtual void refreshSchedule() = 0;
+  // Shows the picked asset's date line and life status (标签24, 标签25).
+  virtual void showPickedStatus(const QString& dateLine, const QString& lifeStatus,
+                                QColor lifeColour) = 0;
+  // Shows the report heading and logo above the schedule (标签1, 图片框1).
+  virtual void showHeading(const QString& title, const Bytes& logo) = 0;
+};
+
+}  // namespace fa
