@@ -22,9 +22,8 @@ struct CliRun {
 // Runs fixed-assets-cli with the arguments (already quoted for the shell).
 CliRun runCli(const test::TempDir& dir, const std::string& arguments) {
   const std::string out = dir.file("stdout"), err = dir.file("stderr");
-  const int status = std::system((std::string(FA_CLI_PATH) + " " + arguments + " >'" + out +
-                                  "' 2>'" + err + "'")
-                                     .c_str());
+  const int status = std::system(
+      (std::string(FA_CLI_PATH) + " " + arguments + " >'" + out + "' 2>'" + err + "'").c_str());
   CliRun run;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = test::readFile(out);
@@ -54,12 +53,12 @@ class ScheduleCommandTest : public testing::Test {
     m_path = m_dir.file("test.sdb");
     SqliteDB db;
     ASSERT_NO_FATAL_FAILURE(test::createRegister(m_path, db));
-    ASSERT_NO_FATAL_FAILURE(test::addAsset(
-        db, {"电子设备", "服务器", "1台", "20100105", "20100115", "36000", 5, 3}));
-    ASSERT_NO_FATAL_FAILURE(test::addAsset(
-        db, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
-    ASSERT_NO_FATAL_FAILURE(test::addAsset(
-        db, {"运输设备", "新车", "1辆", "20150201", "20150215", "90000", 5, 1}));
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(db, {"电子设备", "服务器", "1台", "20100105", "20100115", "36000", 5, 3}));
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(db, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(db, {"运输设备", "新车", "1辆", "20150201", "20150215", "90000", 5, 1}));
   }
 
   std::string schedule(const std::string& extra) {

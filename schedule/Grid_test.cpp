@@ -43,7 +43,7 @@ TEST(Grid, RangesAreClampedOrIgnored) {
       {{1, 2, 3, 1}, std::nullopt},   // inverted columns
       {{-1, 0, 2, 2}, std::nullopt},  // first row outside
       {{4, 0, 4, 2}, std::nullopt},
-      {{0, 3, 0, 5}, std::nullopt},   // first column outside
+      {{0, 3, 0, 5}, std::nullopt},  // first column outside
       {{0, -1, 0, 1}, std::nullopt},
       {{0, 0, -1, 2}, std::nullopt},
   };
@@ -169,11 +169,9 @@ TEST(Grid, DeleteRowMovesTheCursorOnlyOffTheEnd) {
     int deleted;
     int want;
   } cases[] = {
-      {6, 3, 3, 3},   // same row number, now the next line
-      {6, 3, 5, 3},
-      {6, 5, 5, 4},   // the last row went: up one
-      {6, 5, 2, 4},
-      {3, 2, 2, -1},  // up one would be a header row: no cursor
+      {6, 3, 3, 3},                   // same row number, now the next line
+      {6, 3, 5, 3},   {6, 5, 5, 4},   // the last row went: up one
+      {6, 5, 2, 4},   {3, 2, 2, -1},  // up one would be a header row: no cursor
       {6, -1, 3, -1},
   };
   for (const Case& c : cases) {
@@ -182,8 +180,8 @@ TEST(Grid, DeleteRowMovesTheCursorOnlyOffTheEnd) {
     g.setCursor(c.cursorRow, 1);
     g.deleteRow(c.deleted);
     EXPECT_EQ(c.rows - 1, g.rowCount());
-    EXPECT_EQ(c.want, g.cursorRow()) << c.rows << " rows, cursor " << c.cursorRow
-                                     << ", deleted " << c.deleted;
+    EXPECT_EQ(c.want, g.cursorRow())
+        << c.rows << " rows, cursor " << c.cursorRow << ", deleted " << c.deleted;
   }
 }
 

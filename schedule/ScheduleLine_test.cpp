@@ -61,15 +61,21 @@ TEST(EvaluateLine, FiguresForTheSelectedMonth) {
       {"last month of life", fiveYears, 59, 60, "63,720.00", "8,280.00", "1,080.00", false},
       {"residual and cap reached", fiveYears, 60, 60, "64,800.00", "7,200.00", "0.00", true},
       {"capped", fiveYears, 75, 60, "64,800.00", "7,200.00", "0.00", true},
-      {"residual reached, still charging", threeYears, 36, 60, "32,400.00", "3,600.00",
-       "900.00", true},
+      {"residual reached, still charging", threeYears, 36, 60, "32,400.00", "3,600.00", "900.00",
+       true},
       {"start month", threeYears, 0, 60, "0.00", "36,000.00", "0.00", true},
       {"not yet started", threeYears, -1, 60, "0.00", "36,000.00", "0.00", true},
       {"monthly rounded before multiplying", roundedMonthly, 1, 60, "1,234.57", "98,765.43",
        "1,234.57", false},
       {"cost zero", nothing, 10, 60, "0.00", "0.00", "0.00", false},
-      {"unreadable start date counts as capped", {"72000", "1080.0", "not a date"}, 0, 60,
-       "64,800.00", "7,200.00", "0.00", true},
+      {"unreadable start date counts as capped",
+       {"72000", "1080.0", "not a date"},
+       0,
+       60,
+       "64,800.00",
+       "7,200.00",
+       "0.00",
+       true},
   };
   for (const Case& c : cases) {
     const ScheduleLine line = evaluated(c.asset, monthsAfter(c.months), c.cap);
@@ -108,8 +114,12 @@ TEST(LifeEndMonths, LeastMonthsReachingTheResidual) {
     double monthly, cost;
     std::optional<std::int64_t> want;
   } cases[] = {
-      {900, 36000, 36},     {1080, 72000, 60},   {1234.57, 100000, 73},
-      {0.01, 0.01, 1},      {0, 36000, std::nullopt}, {900, 0, std::nullopt},
+      {900, 36000, 36},
+      {1080, 72000, 60},
+      {1234.57, 100000, 73},
+      {0.01, 0.01, 1},
+      {0, 36000, std::nullopt},
+      {900, 0, std::nullopt},
       {-900, 36000, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -218,11 +228,11 @@ TEST(LifeStatus, CountsDownToTheEndOfLife) {
       {"last month", "20100115", "72,000.00", "1080.0", 59, 60, "已使用59个月还有1个月到期",
        0x000000},
       {"at cap", "20100115", "72,000.00", "1080.0", 60, 60, "已经到期！", 0x0000FF},
-      {"residual before cap", "20100115", "36,000.00", "900.0", 30, 60,
-       "已使用30个月还有6个月到期", 0x000000},
+      {"residual before cap", "20100115", "36,000.00", "900.0", 30, 60, "已使用30个月还有6个月到期",
+       0x000000},
       {"residual reached", "20100115", "36,000.00", "900.0", 36, 60, "已经到期！", 0x0000FF},
-      {"no life end without cost", "20100115", "0.00", "0.0", 10, 60,
-       "已使用10个月还有50个月到期", 0x000000},
+      {"no life end without cost", "20100115", "0.00", "0.0", 10, 60, "已使用10个月还有50个月到期",
+       0x000000},
       {"start month", "20100115", "36,000.00", "900.0", 0, 60, "已使用0个月还有36个月到期",
        0x000000},
       {"not started", "20100115", "36,000.00", "900.0", -1, 60, "未投入使用！", 0xFF0000},

@@ -71,15 +71,16 @@ class ScheduleTest : public testing::Test {
   SqliteDB m_db;
 };
 
-const Row kElectronicsTotal = {"合   计：", "",     "72,900.00", "37,584.00", "35,316.00", "216.00",
-                               "0.00",      "216.00", "0.00",    "0.00",      "0.00",      "0.00"};
-const Row kProductionTotal = {"合   计：", "",     "180,000.00", "48,600.00", "131,400.00",
-                              "1,350.00",  "0.00", "0.00",       "0.00",      "1,350.00",
-                              "0.00",      "0.00"};
-const Row kTransportTotal = {"", "", "", "0.00", "0.00", "0.00",
+const Row kElectronicsTotal = {"合   计：", "",       "72,900.00", "37,584.00",
+                               "35,316.00", "216.00", "0.00",      "216.00",
+                               "0.00",      "0.00",   "0.00",      "0.00"};
+const Row kProductionTotal = {"合   计：",  "",         "180,000.00", "48,600.00",
+                              "131,400.00", "1,350.00", "0.00",       "0.00",
+                              "0.00",       "1,350.00", "0.00",       "0.00"};
+const Row kTransportTotal = {"",     "",     "",     "0.00", "0.00", "0.00",
                              "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"};
-const Row kGrandTotal = {"总合计：", "",     "252,900.00", "86,184.00", "166,716.00", "1,566.00",
-                         "0.00",     "216.00", "0.00",     "1,350.00",  "0.00",       "0.00"};
+const Row kGrandTotal = {"总合计：", "",       "252,900.00", "86,184.00", "166,716.00", "1,566.00",
+                         "0.00",     "216.00", "0.00",       "1,350.00",  "0.00",       "0.00"};
 const Row kEmpty = {};
 
 TEST_F(ScheduleTest, WholeRecomputeInAllThreeGrids) {
@@ -94,20 +95,32 @@ TEST_F(ScheduleTest, WholeRecomputeInAllThreeGrids) {
   const ExpectedRow desktop{{"台式电脑", "5台", "22,500.00", "0.00", "22,500.00", "0.00", "0.00",
                              "0.00", "0.00", "0.00", "0.00", "0.00"},
                             true};
-  const ExpectedRow machine{{"数控机床", "1台", "180,000.00", "48,600.00", "131,400.00",
-                             "1,350.00", "", "", "", "1,350.00", "", ""}};
+  const ExpectedRow machine{{"数控机床", "1台", "180,000.00", "48,600.00", "131,400.00", "1,350.00",
+                             "", "", "", "1,350.00", "", ""}};
   expectBody(schedule.grid(0),
-             {laptop, server, desktop, {kElectronicsTotal}, {kEmpty},
+             {laptop,
+              server,
+              desktop,
+              {kElectronicsTotal},
+              {kEmpty},
               {withLabel("生产设备合计：", kProductionTotal)},
-              {withLabel("运输设备合计：", kTransportTotal)}, {kGrandTotal}},
+              {withLabel("运输设备合计：", kTransportTotal)},
+              {kGrandTotal}},
              "电子设备");
   expectBody(schedule.grid(1),
-             {machine, {kProductionTotal}, {kEmpty}, {withLabel("电子设备合计：", kElectronicsTotal)},
-              {withLabel("运输设备合计：", kTransportTotal)}, {kGrandTotal}},
+             {machine,
+              {kProductionTotal},
+              {kEmpty},
+              {withLabel("电子设备合计：", kElectronicsTotal)},
+              {withLabel("运输设备合计：", kTransportTotal)},
+              {kGrandTotal}},
              "生产设备");
   expectBody(schedule.grid(2),
-             {{kTransportTotal}, {kEmpty}, {withLabel("电子设备合计：", kElectronicsTotal)},
-              {withLabel("生产设备合计：", kProductionTotal)}, {kGrandTotal}},
+             {{kTransportTotal},
+              {kEmpty},
+              {withLabel("电子设备合计：", kElectronicsTotal)},
+              {withLabel("生产设备合计：", kProductionTotal)},
+              {kGrandTotal}},
              "运输设备");
 
   EXPECT_EQ(3, schedule.assetCount(0));
@@ -136,8 +149,8 @@ TEST_F(ScheduleTest, ColoursOfTotalRows) {
     EXPECT_EQ(kGrandTotalLabelBackground, grid.background(last, 0)) << g;
     EXPECT_EQ(Grid::kDesignBackground, grid.background(last, 1)) << g;
     for (int c = 2; c <= 11; ++c) EXPECT_EQ(kGrandTotalTextColour, grid.textColour(last, c)) << g;
-    EXPECT_EQ(Alignment::Left, grid.alignment(last, 2)) << g;   // added rows keep defaults
-    EXPECT_EQ(Alignment::Centre, grid.alignment(2, 5)) << g;  // filled rows are centred
+    EXPECT_EQ(Alignment::Left, grid.alignment(last, 2)) << g;  // added rows keep defaults
+    EXPECT_EQ(Alignment::Centre, grid.alignment(2, 5)) << g;   // filled rows are centred
   }
 }
 
@@ -145,10 +158,11 @@ TEST_F(ScheduleTest, HeaderRows) {
   Schedule schedule(m_db);
   schedule.setUpGrids();
   const Grid& g = schedule.grid(1);
-  const std::vector<std::string> row0 = {"固定资产名称", "数量", "原  值", "已提折旧", "净  值",
-                                         "月折旧额", "使     用     单     位"};
+  const std::vector<std::string> row0 = {
+      "固定资产名称",           "数量", "原  值", "已提折旧", "净  值", "月折旧额",
+      "使     用     单     位"};
   for (int c = 0; c < 7; ++c) EXPECT_EQ(row0[c], g.text(0, c)) << c;
-  const std::vector<std::string> row1 = {"办公室", "财务部", "技术部", "生产部",
+  const std::vector<std::string> row1 = {"办公室", "财务部", "技术部",   "生产部",
                                          "销售部", "后勤部", "计提日期", "月折旧额2"};
   for (int c = 6; c < 14; ++c) EXPECT_EQ(row1[c - 6], g.text(1, c)) << c;
   EXPECT_EQ(schedule.departments(), std::vector<std::string>(row1.begin(), row1.begin() + 6));
@@ -189,10 +203,10 @@ TEST_F(ScheduleTest, AnotherMonthLeavesExactlyFiveBottomRows) {
 TEST_F(ScheduleTest, RenamedCategoryKeepsItsAssets) {
   ASSERT_TRUE(m_db.execute("UPDATE 类别 SET 类别名称 = ? WHERE 类别名称 = ?",
                            {std::string("电子产品"), std::string("电子设备")}));
-  ASSERT_NO_FATAL_FAILURE(test::addAsset(
-      m_db, {"电子产品", "平板电脑", "1台", "20140110", "20140115", "6000", 5, 1}));
-  ASSERT_NO_FATAL_FAILURE(test::addAsset(
-      m_db, {"办公家具", "会议桌", "1张", "20140110", "20140115", "3000", 5, 1}));
+  ASSERT_NO_FATAL_FAILURE(
+      test::addAsset(m_db, {"电子产品", "平板电脑", "1台", "20140110", "20140115", "6000", 5, 1}));
+  ASSERT_NO_FATAL_FAILURE(
+      test::addAsset(m_db, {"办公家具", "会议桌", "1张", "20140110", "20140115", "3000", 5, 1}));
   Schedule schedule(m_db);
   ASSERT_TRUE(schedule.recompute({2015, 1, 20}, "电子产品"));
   const Grid& g = schedule.grid(0);

@@ -32,11 +32,12 @@ inline void createRegister(const std::string& path, SqliteDB& db) {
 inline void addAsset(SqliteDB& db, const StoredAsset& a) {
   const double cost = std::stod(a.cost);
   const double monthly = cost * 0.9 / a.years / 12;
-  const std::string department = schema::kAssetColumns[schema::kFirstDepartmentColumn - 1 +
-                                                       a.department - 1];
+  const std::string department =
+      schema::kAssetColumns[schema::kFirstDepartmentColumn - 1 + a.department - 1];
   ASSERT_TRUE(db.execute(
       "INSERT INTO 记录表 (资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, 月折旧额, "
-      "月折旧额2, 已提折旧, 净值, " + department + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      "月折旧额2, 已提折旧, 净值, " +
+          department + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {a.category, a.arrivalDate, a.startDate, a.name, a.quantity, a.cost, monthly, monthly, 0.0,
        cost, monthly}))
       << a.name;
