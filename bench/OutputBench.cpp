@@ -5,12 +5,10 @@
 //   output_bench --benchmark_filter=Pdf
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QGuiApplication>
 #include <QPrinter>
-
-#include <sys/resource.h>
-
 #include <filesystem>
 #include <string>
 
@@ -50,7 +48,8 @@ const Grid& bigGrid() {
       texts[3] = amountText(cost * 0.015 * (i % 60));
       texts[4] = amountText(cost - cost * 0.015 * (i % 60));
       texts[5] = amountText(cost * 0.015);
-      for (int d = 0; d < kDepartmentCount; ++d) texts[6 + d] = d == i % 6 ? texts[5] : std::string();
+      for (int d = 0; d < kDepartmentCount; ++d)
+        texts[6 + d] = d == i % 6 ? texts[5] : std::string();
       texts[12] = "20100115";
       texts[13] = texts[5];
       g.setRowTexts(2 + i, texts);
@@ -104,7 +103,8 @@ BENCHMARK(BM_ExportWorkbook100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PrintPdf100k(benchmark::State& state) {
   const Grid& grid = bigGrid();
-  const std::string path = (std::filesystem::temp_directory_path() / "fa-output-bench.pdf").string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "fa-output-bench.pdf").string();
   int pages = 0;
   for (auto _ : state) {
     QPrinter printer(QPrinter::HighResolution);

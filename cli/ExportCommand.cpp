@@ -22,7 +22,8 @@ int fail(const std::string& message) {
 
 int runExportCommand(const std::vector<std::string>& args) {
   ReportRequest request;
-  if (const std::string error = parseReportRequest(args, {"--template", "--out"}, request); !error.empty()) {
+  if (const std::string error = parseReportRequest(args, {"--template", "--out"}, request);
+      !error.empty()) {
     return fail(error + " (usage: " + kUsage + ")");
   }
   ExportFiles files = exportFilesIn(runDirectory(), request.month);
@@ -35,7 +36,8 @@ int runExportCommand(const std::vector<std::string>& args) {
   if (std::error_code e; !std::filesystem::exists(files.templatePath, e)) {
     return fail("the template " + files.templatePath + " does not exist");
   }
-  if (std::error_code e; !std::filesystem::is_directory(std::filesystem::absolute(files.resultPath).parent_path(), e)) {
+  if (std::error_code e; !std::filesystem::is_directory(
+          std::filesystem::absolute(files.resultPath).parent_path(), e)) {
     return fail("cannot write " + files.resultPath + ": no such directory");
   }
 

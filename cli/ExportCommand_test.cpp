@@ -15,10 +15,10 @@ class ExportCommandTest : public test::CliTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(CliTest::SetUp());
-    ASSERT_NO_FATAL_FAILURE(
-        test::addAsset(m_register, {"电子设备", "服务器", "1台", "20100105", "20100115", "36000", 5, 3}));
-    ASSERT_NO_FATAL_FAILURE(
-        test::addAsset(m_register, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
+    ASSERT_NO_FATAL_FAILURE(test::addAsset(
+        m_register, {"电子设备", "服务器", "1台", "20100105", "20100115", "36000", 5, 3}));
+    ASSERT_NO_FATAL_FAILURE(test::addAsset(
+        m_register, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
     const std::string png("\x89PNG\r\n\x1a\n-logo-", 14);
     ASSERT_TRUE(m_register.execute("UPDATE 公司名 SET 标志 = ?", {Bytes(png.begin(), png.end())}));
   }
@@ -26,8 +26,9 @@ class ExportCommandTest : public test::CliTest {
 
 TEST_F(ExportCommandTest, WritesTheWorkbookOfTheMonthAndCategory) {
   const std::string out = (m_out / "report.xlsx").string();
-  const test::CliRun done = run("export --db " + shellQuoted(m_db) + " --month 2015-03 --category 3 --out " +
-                                shellQuoted(out) + " --template " + shellQuoted(FA_TEMPLATE_PATH));
+  const test::CliRun done =
+      run("export --db " + shellQuoted(m_db) + " --month 2015-03 --category 3 --out " +
+          shellQuoted(out) + " --template " + shellQuoted(FA_TEMPLATE_PATH));
   ASSERT_EQ(0, done.status) << done.err;
   EXPECT_EQ("", done.err);
   EXPECT_EQ("", done.out);
@@ -48,7 +49,8 @@ TEST_F(ExportCommandTest, WritesTheWorkbookOfTheMonthAndCategory) {
 
 TEST_F(ExportCommandTest, TakesTheTemplateBesideTheExecutableByDefault) {
   const std::string out = (m_out / "report.xlsx").string();
-  const test::CliRun done = run("export --db " + shellQuoted(m_db) + " --month 2015-10 --category 1 --out " + shellQuoted(out));
+  const test::CliRun done = run("export --db " + shellQuoted(m_db) +
+                                " --month 2015-10 --category 1 --out " + shellQuoted(out));
   ASSERT_EQ(0, done.status) << done.err;
   test::WorkbookReader sheet;
   ASSERT_TRUE(sheet.read(out).ok());
@@ -75,9 +77,11 @@ TEST_F(ExportCommandTest, RefusesWithOneLineAndWritesNothing) {
       {"export" + db + ok + " --out", "--out"},
       {"export --db " + shellQuoted(m_dir.file("none.sdb")) + out + ok, "none.sdb"},
       {"export --db " + shellQuoted(m_dir.path().string()) + out + ok, "not a database"},
-      {"export" + db + out + ok + " --template " + shellQuoted(m_dir.file("none.xlsx")), "none.xlsx"},
+      {"export" + db + out + ok + " --template " + shellQuoted(m_dir.file("none.xlsx")),
+       "none.xlsx"},
       {"export" + db + out + ok + " --template " + shellQuoted(m_db), "test.sdb"},
-      {"export" + db + ok + " --out " + shellQuoted((m_out / "missing" / "r.xlsx").string()), "missing"},
+      {"export" + db + ok + " --out " + shellQuoted((m_out / "missing" / "r.xlsx").string()),
+       "missing"},
   };
   for (const auto& c : cases) expectRefused(c.arguments, c.says);
 }

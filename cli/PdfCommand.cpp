@@ -1,11 +1,10 @@
 #include "cli/PdfCommand.h"
 
+#include <sys/stat.h>
+
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QTemporaryFile>
-
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -26,7 +25,8 @@ int fail(const std::string& message) {
 // Qt's notes about the headless platform mean nothing to the user of a
 // command; only its errors reach standard error.
 void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 // A new file's usual permissions (a temporary file starts private).
@@ -43,7 +43,8 @@ int runPdfCommand(const std::vector<std::string>& args) {
   if (const std::string error = parseReportRequest(args, {"--out"}, request); !error.empty()) {
     return fail(error + " (usage: " + kUsage + ")");
   }
-  if (request.out.empty()) return fail(std::string("missing --out FILE.pdf (usage: ") + kUsage + ")");
+  if (request.out.empty())
+    return fail(std::string("missing --out FILE.pdf (usage: ") + kUsage + ")");
 
   ReportSource source;
   if (const std::string error = source.load(request); !error.empty()) return fail(error);
@@ -60,7 +61,8 @@ int runPdfCommand(const std::vector<std::string>& args) {
   // target only when complete.
   const std::filesystem::path target = std::filesystem::absolute(request.out);
   QTemporaryFile pages(QString::fromStdString((target.parent_path() / ".fa-pdf-XXXXXX").string()));
-  if (!pages.open()) return fail("cannot write " + request.out + ": " + pages.errorString().toStdString());
+  if (!pages.open())
+    return fail("cannot write " + request.out + ": " + pages.errorString().toStdString());
   pages.close();
 
   QPrinter printer(QPrinter::HighResolution);

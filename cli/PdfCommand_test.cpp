@@ -2,7 +2,6 @@
 
 #include <QProcess>
 #include <QString>
-
 #include <filesystem>
 
 #include "cli/TestCli.h"
@@ -16,15 +15,16 @@ class PdfCommandTest : public test::CliTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(CliTest::SetUp());
-    ASSERT_NO_FATAL_FAILURE(
-        test::addAsset(m_register, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
+    ASSERT_NO_FATAL_FAILURE(test::addAsset(
+        m_register, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
   }
 };
 
 TEST_F(PdfCommandTest, PrintsThePagesOfTheMonthAndCategory) {
   const std::string out = (m_out / "report.pdf").string();
   test::writeFile(out, "an older report");
-  const test::CliRun done = run("pdf --db " + shellQuoted(m_db) + " --month 2015-03 --category 3 --out " + shellQuoted(out));
+  const test::CliRun done = run("pdf --db " + shellQuoted(m_db) +
+                                " --month 2015-03 --category 3 --out " + shellQuoted(out));
   ASSERT_EQ(0, done.status) << done.err;
   EXPECT_EQ("", done.err);
   QProcess text;

@@ -21,8 +21,8 @@ bool readNumber(std::string_view text, int& number) {
 
 }  // namespace
 
-std::string parseReportRequest(const std::vector<std::string>& args, const std::vector<std::string>& options,
-                               ReportRequest& request) {
+std::string parseReportRequest(const std::vector<std::string>& args,
+                               const std::vector<std::string>& options, ReportRequest& request) {
   std::string month;
   std::string category;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -32,11 +32,16 @@ std::string parseReportRequest(const std::vector<std::string>& args, const std::
     if (!known) return "unexpected argument '" + name + "'";
     if (i + 1 >= args.size()) return "missing value after " + name;
     const std::string& value = args[++i];
-    if (name == "--db") request.db = value;
-    else if (name == "--month") month = value;
-    else if (name == "--category") category = value;
-    else if (name == "--template") request.templatePath = value;
-    else if (name == "--out") request.out = value;
+    if (name == "--db")
+      request.db = value;
+    else if (name == "--month")
+      month = value;
+    else if (name == "--category")
+      category = value;
+    else if (name == "--template")
+      request.templatePath = value;
+    else if (name == "--out")
+      request.out = value;
   }
   if (request.db.empty()) return "missing --db PATH";
   if (month.empty()) return "missing --month YYYY-MM";
@@ -44,7 +49,8 @@ std::string parseReportRequest(const std::vector<std::string>& args, const std::
 
   int year = 0;
   int monthNumber = 0;
-  if (month.size() != 7 || month[4] != '-' || !readNumber(std::string_view(month).substr(0, 4), year) ||
+  if (month.size() != 7 || month[4] != '-' ||
+      !readNumber(std::string_view(month).substr(0, 4), year) ||
       !readNumber(std::string_view(month).substr(5), monthNumber) ||
       !isValidDate({year, monthNumber, 1})) {
     return "malformed month '" + month + "' (expected YYYY-MM, e.g. 2015-01)";
@@ -71,7 +77,8 @@ std::string ReportSource::load(const ReportRequest& request) {
   if (!m_db.open(request.db, false, SqliteDB::Mode::ReadOnly)) {
     return "cannot read " + request.db + " as an SQLite database";
   }
-  for (const char* table : {schema::kAssets, schema::kCategories, schema::kDepartments, schema::kHeading}) {
+  for (const char* table :
+       {schema::kAssets, schema::kCategories, schema::kDepartments, schema::kHeading}) {
     if (!m_db.query(std::string("SELECT * FROM ") + table + " LIMIT 0").isValid()) {
       return request.db + " is not a fixed-asset register (no table " + table + ")";
     }
@@ -103,6 +110,8 @@ ReportInputs ReportSource::inputs() const {
   return in;
 }
 
-std::string ReportSource::title() const { return printTitle(m_schedule->caption(), m_schedule->selectedDate()); }
+std::string ReportSource::title() const {
+  return printTitle(m_schedule->caption(), m_schedule->selectedDate());
+}
 
 }  // namespace fa

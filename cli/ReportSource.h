@@ -22,15 +22,15 @@ namespace fa {
 struct ReportRequest {
   std::string db;
   Date month;
-  int grid = 0;  // 0, 1 or 2
+  int grid = 0;              // 0, 1 or 2
   std::string templatePath;  // empty: not given
   std::string out;           // empty: not given
 };
 
 // Reads the arguments; `options` lists the optional ones the command takes
 // ("--template", "--out"). Returns an error text, empty on success.
-std::string parseReportRequest(const std::vector<std::string>& args, const std::vector<std::string>& options,
-                               ReportRequest& request);
+std::string parseReportRequest(const std::vector<std::string>& args,
+                               const std::vector<std::string>& options, ReportRequest& request);
 
 // The directory holding the running executable (the run directory).
 std::string runDirectory();

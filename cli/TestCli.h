@@ -1,13 +1,13 @@
 #pragma once
 // Test support: runs fixed-assets-cli and collects what it said.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "schedule/TestRegister.h"
 #include "store/TestDatabase.h"
@@ -22,9 +22,11 @@ struct CliRun {
 
 // Runs the tool with the arguments (already quoted for the shell); its
 // output files go to `scratch`, which must not be a folder under test.
-inline CliRun runCli(const std::string& cli, const std::string& arguments, const std::string& scratch) {
+inline CliRun runCli(const std::string& cli, const std::string& arguments,
+                     const std::string& scratch) {
   const std::string out = scratch + "/stdout", err = scratch + "/stderr";
-  const int status = std::system((cli + " " + arguments + " >'" + out + "' 2>'" + err + "'").c_str());
+  const int status =
+      std::system((cli + " " + arguments + " >'" + out + "' 2>'" + err + "'").c_str());
   CliRun run;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = readFile(out);
@@ -36,7 +38,8 @@ inline CliRun runCli(const std::string& cli, const std::string& arguments, const
 
 inline std::set<std::string> filesIn(const std::filesystem::path& dir) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.insert(entry.path().filename());
   return names;
 }
 
@@ -52,7 +55,9 @@ class CliTest : public testing::Test {
     std::filesystem::create_directory(m_scratch);
   }
 
-  CliRun run(const std::string& arguments) const { return runCli(FA_CLI_PATH, arguments, m_scratch.string()); }
+  CliRun run(const std::string& arguments) const {
+    return runCli(FA_CLI_PATH, arguments, m_scratch.string());
+  }
 
   // Exit status 2, one line on standard error that says `says`, nothing written.
   void expectRefused(const std::string& arguments, const std::string& says) const {

@@ -17,8 +17,8 @@ OutputStatus writeFileAtomically(const std::string& path, std::string_view bytes
       static_cast<qint64>(bytes.size())) {
     return failed();
   }
-  if (!file.commit()) return OutputStatus::failure("cannot write " + path + ": " +
-                                                   file.errorString().toStdString());
+  if (!file.commit())
+    return OutputStatus::failure("cannot write " + path + ": " + file.errorString().toStdString());
   return OutputStatus::success();
 }
 

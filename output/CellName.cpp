@@ -48,7 +48,8 @@ std::optional<SheetRange> parseRange(std::string_view text) {
   const std::size_t colon = text.find(':');
   const auto first = parseCellName(text.substr(0, colon));
   const auto last = colon == std::string_view::npos ? first : parseCellName(text.substr(colon + 1));
-  if (!first || !last || last->row < first->row || last->column < first->column) return std::nullopt;
+  if (!first || !last || last->row < first->row || last->column < first->column)
+    return std::nullopt;
   return SheetRange{first->row, first->column, last->row, last->column};
 }
 

@@ -9,7 +9,8 @@ namespace fa {
 
 namespace {
 
-constexpr const char* kDrawingNamespace = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+constexpr const char* kDrawingNamespace =
+    "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
 constexpr const char* kDrawingMLNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
 constexpr double kEmuPerPoint = 12700;
 
@@ -29,11 +30,16 @@ PictureFormat pictureFormat(std::string_view bytes) {
 
 PictureKind pictureKind(PictureFormat format) {
   switch (format) {
-    case PictureFormat::Png: return {"png", "image/png"};
-    case PictureFormat::Gif: return {"gif", "image/gif"};
-    case PictureFormat::Jpeg: return {"jpeg", "image/jpeg"};
-    case PictureFormat::Bmp: return {"bmp", "image/bmp"};
-    case PictureFormat::Unknown: break;
+    case PictureFormat::Png:
+      return {"png", "image/png"};
+    case PictureFormat::Gif:
+      return {"gif", "image/gif"};
+    case PictureFormat::Jpeg:
+      return {"jpeg", "image/jpeg"};
+    case PictureFormat::Bmp:
+      return {"bmp", "image/bmp"};
+    case PictureFormat::Unknown:
+      break;
   }
   return {"", ""};
 }

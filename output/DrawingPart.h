@@ -3,10 +3,9 @@
 // pictures in it. A picture refers to its image through a relationship of
 // the drawing part, whose id the caller supplies.
 
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 namespace fa {
 
@@ -24,7 +23,7 @@ enum class PictureFormat { Unknown, Png, Gif, Jpeg, Bmp };
 PictureFormat pictureFormat(std::string_view bytes);
 
 struct PictureKind {
-  const char* extension;    // "" for Unknown
+  const char* extension;  // "" for Unknown
   const char* contentType;
 };
 PictureKind pictureKind(PictureFormat format);

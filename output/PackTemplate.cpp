@@ -32,9 +32,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     const pugi::xml_parse_result parsed = document.load_buffer(
-        text.data(), text.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
+        text.data(), text.size(),
+        pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
     if (!parsed) {
-      std::fprintf(stderr, "%s: offset %td: %s\n", path.c_str(), parsed.offset, parsed.description());
+      std::fprintf(stderr, "%s: offset %td: %s\n", path.c_str(), parsed.offset,
+                   parsed.description());
       return 1;
     }
     names.push_back(argv[i]);

@@ -37,9 +37,9 @@ struct StringWriter : pugi::xml_writer {
 };
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -53,8 +53,9 @@ std::string relationshipsPartOf(std::string_view part) {
 }
 
 std::string resolveTarget(std::string_view sourcePart, std::string_view target) {
-  const std::string joined =
-      target.starts_with('/') ? std::string(target) : std::string(folderOf(sourcePart)) + std::string(target);
+  const std::string joined = target.starts_with('/')
+                                 ? std::string(target)
+                                 : std::string(folderOf(sourcePart)) + std::string(target);
   std::string result;
   for (const std::string& piece : segments(joined)) {
     if (!result.empty()) result += '/';
@@ -78,9 +79,10 @@ std::string relativeTarget(std::string_view sourcePart, std::string_view targetP
 }
 
 bool parseXml(pugi::xml_document& document, std::string_view xml) {
-  return document.load_buffer(xml.data(), xml.size(),
-                              pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single,
-                              pugi::encoding_utf8);
+  return document.load_buffer(
+      xml.data(), xml.size(),
+      pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single,
+      pugi::encoding_utf8);
 }
 
 std::string xmlText(const pugi::xml_document& document) {
@@ -127,7 +129,8 @@ std::string Relationships::targetOfType(std::string_view sourcePart, std::string
 
 std::string Relationships::targetOfId(std::string_view sourcePart, std::string_view id) const {
   const pugi::xml_node r =
-      m_document.child("Relationships").find_child_by_attribute("Relationship", "Id", std::string(id).c_str());
+      m_document.child("Relationships")
+          .find_child_by_attribute("Relationship", "Id", std::string(id).c_str());
   return r ? resolveTarget(sourcePart, r.attribute("Target").value()) : std::string();
 }
 

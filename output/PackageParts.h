@@ -6,10 +6,9 @@
 // entry names are. Relationship targets are resolved relative to the folder
 // of their source part, unless they start with "/".
 
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 namespace fa::opc {
 
@@ -30,7 +29,8 @@ inline constexpr const char* kImage =
 
 inline constexpr const char* kSharedStringsType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
-inline constexpr const char* kDrawingType = "application/vnd.openxmlformats-officedocument.drawing+xml";
+inline constexpr const char* kDrawingType =
+    "application/vnd.openxmlformats-officedocument.drawing+xml";
 
 // "xl/worksheets/sheet1.xml" -> "xl/worksheets/_rels/sheet1.xml.rels"; "" -> "_rels/.rels".
 std::string relationshipsPartOf(std::string_view part);

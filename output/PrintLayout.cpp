@@ -6,7 +6,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -52,10 +51,11 @@ std::string printTitle(std::string_view category, const Date& month) {
 }
 
 struct PrintLayout::Geometry {
-  QSizeF page;                 // printable area, points
-  double scale = 1;            // points per grid pixel
-  std::vector<double> left;    // x of each column's left edge in grid pixels; one more for the right end
-  double gridTop = 0;          // points
+  QSizeF page;       // printable area, points
+  double scale = 1;  // points per grid pixel
+  std::vector<double>
+      left;            // x of each column's left edge in grid pixels; one more for the right end
+  double gridTop = 0;  // points
   int headerRows = 0;
   int rowsPerPage = 1;
   int bodyRows = 0;
@@ -76,11 +76,12 @@ struct PrintLayout::Geometry {
   }
 };
 
-PrintLayout::PrintLayout(const Grid& grid, std::string title) : m_grid(grid), m_title(std::move(title)) {}
+PrintLayout::PrintLayout(const Grid& grid, std::string title)
+    : m_grid(grid), m_title(std::move(title)) {}
 
 void PrintLayout::preparePrinter(QPrinter& printer) {
-  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                    QPageLayout::Millimeter));
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                    QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
 }
 
 PrintLayout::Geometry PrintLayout::geometry(const QSizeF& printable) const {
@@ -113,7 +114,9 @@ PrintLayout::Geometry PrintLayout::geometry(const QSizeF& printable) const {
   return g;
 }
 
-int PrintLayout::pageCount(const QSizeF& printablePoints) const { return geometry(printablePoints).pages; }
+int PrintLayout::pageCount(const QSizeF& printablePoints) const {
+  return geometry(printablePoints).pages;
+}
 
 int PrintLayout::pageCount(const QPrinter& printer) const {
   return pageCount(printer.pageLayout().paintRect(QPageLayout::Point).size());
@@ -151,11 +154,13 @@ void PrintLayout::paintPage(QPainter& painter, const QSizeF& printablePoints, in
 void PrintLayout::paintPage(QPainter& painter, const Geometry& g, int page) const {
   painter.setPen(Qt::black);
   painter.setFont(songFont(kTitlePoints, true));
-  painter.drawText(QRectF(0, 0, g.page.width(), kTitleHeight), Qt::AlignCenter, QString::fromStdString(m_title));
+  painter.drawText(QRectF(0, 0, g.page.width(), kTitleHeight), Qt::AlignCenter,
+                   QString::fromStdString(m_title));
 
   painter.setFont(songFont(kPageNumberPoints, true));
-  painter.drawText(QRectF(0, g.page.height() - kPageNumberHeight, g.page.width(), kPageNumberHeight),
-                   Qt::AlignRight | Qt::AlignVCenter, QString("第 %1 页 / 共 %2 页").arg(page).arg(g.pages));
+  painter.drawText(
+      QRectF(0, g.page.height() - kPageNumberHeight, g.page.width(), kPageNumberHeight),
+      Qt::AlignRight | Qt::AlignVCenter, QString("第 %1 页 / 共 %2 页").arg(page).arg(g.pages));
 
   painter.save();
   painter.translate(0, g.gridTop);
@@ -170,12 +175,13 @@ void PrintLayout::paintPage(QPainter& painter, const Geometry& g, int page) cons
 
 // Rows firstRow to lastRow, from `top` down (grid pixels). A merge is drawn
 // once, as the part of it that lies within these rows.
-void PrintLayout::paintRows(QPainter& painter, const Geometry& g, int firstRow, int lastRow, double top) const {
+void PrintLayout::paintRows(QPainter& painter, const Geometry& g, int firstRow, int lastRow,
+                            double top) const {
   const double rowHeight = m_grid.rowHeight();
   const int columns = m_grid.columnCount();
-  const bool merged = std::any_of(m_grid.merges().begin(), m_grid.merges().end(), [&](const CellRange& m) {
-    return m.lastRow >= firstRow && m.firstRow <= lastRow;
-  });
+  const bool merged = std::any_of(
+      m_grid.merges().begin(), m_grid.merges().end(),
+      [&](const CellRange& m) { return m.lastRow >= firstRow && m.firstRow <= lastRow; });
   std::vector<QRectF> outlines;  // only where merges break the lines
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int column = 0; column < columns; ++column) {
@@ -193,8 +199,8 @@ void PrintLayout::paintRows(QPainter& painter, const Geometry& g, int firstRow, 
           endColumn = std::min(merge->lastColumn, columns - 1);
         }
       }
-      const QRectF rect(g.left[column], top + (row - firstRow) * rowHeight, g.left[endColumn + 1] - g.left[column],
-                        (endRow - row + 1) * rowHeight);
+      const QRectF rect(g.left[column], top + (row - firstRow) * rowHeight,
+                        g.left[endColumn + 1] - g.left[column], (endRow - row + 1) * rowHeight);
       paintCell(painter, g, shownRow, shownColumn, rect);
       if (merged) outlines.push_back(rect);
     }
@@ -211,15 +217,18 @@ void PrintLayout::paintRows(QPainter& painter, const Geometry& g, int firstRow, 
   // A plain block: one line per row and column boundary, far fewer strokes.
   std::vector<QLineF> lines;
   const double bottom = top + (lastRow - firstRow + 1) * rowHeight;
-  for (int r = 0; r <= lastRow - firstRow + 1; ++r) lines.emplace_back(0, top + r * rowHeight, g.left.back(), top + r * rowHeight);
+  for (int r = 0; r <= lastRow - firstRow + 1; ++r)
+    lines.emplace_back(0, top + r * rowHeight, g.left.back(), top + r * rowHeight);
   for (int column = 0; column < columns; ++column) {
-    if (m_grid.columnWidth(column) > 0) lines.emplace_back(g.left[column], top, g.left[column], bottom);
+    if (m_grid.columnWidth(column) > 0)
+      lines.emplace_back(g.left[column], top, g.left[column], bottom);
   }
   lines.emplace_back(g.left.back(), top, g.left.back(), bottom);
   painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
-void PrintLayout::paintCell(QPainter& painter, const Geometry& g, int row, int column, const QRectF& rect) const {
+void PrintLayout::paintCell(QPainter& painter, const Geometry& g, int row, int column,
+                            const QRectF& rect) const {
   const Colour background = m_grid.displayBackground(row, column);
   if (background >= 0 && background != kWhite) painter.fillRect(rect, colourOf(background));
   const std::string_view text = m_grid.textView(row, column);
@@ -232,7 +241,7 @@ void PrintLayout::paintCell(QPainter& painter, const Geometry& g, int row, int c
   const QRectF inner = rect.adjusted(kPadding, 0, -kPadding, 0);
   QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   if (m_grid.wordWrap(row, column)) {
-    const int flags = alignment == Alignment::Centre ? Qt::AlignHCenter
+    const int flags = alignment == Alignment::Centre  ? Qt::AlignHCenter
                       : alignment == Alignment::Right ? Qt::AlignRight
                                                       : Qt::AlignLeft;
     painter.drawText(inner, flags | Qt::AlignTop | Qt::TextWordWrap, shown);
@@ -249,7 +258,8 @@ void PrintLayout::paintCell(QPainter& painter, const Geometry& g, int row, int c
   double x = inner.left();
   if (alignment == Alignment::Centre) x += (inner.width() - width) / 2;
   if (alignment == Alignment::Right) x = inner.right() - width;
-  const double baseline = inner.top() + (inner.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+  const double baseline =
+      inner.top() + (inner.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
   painter.drawText(QPointF(x, baseline), shown);
 }
 

@@ -14,10 +14,9 @@
 // layout reads the grid while painting; the grid must outlive it and must not
 // change meanwhile. For QPrintPreviewDialog connect paintRequested to paint().
 
+#include <QRectF>
 #include <string>
 #include <string_view>
-
-#include <QRectF>
 
 #include "schedule/DateText.h"
 #include "schedule/Grid.h"
@@ -57,7 +56,8 @@ class PrintLayout {
   Geometry geometry(const QSizeF& printablePoints) const;
   void paintPage(QPainter& painter, const Geometry& g, int page) const;
   void paintRows(QPainter& painter, const Geometry& g, int firstRow, int lastRow, double top) const;
-  void paintCell(QPainter& painter, const Geometry& g, int row, int column, const QRectF& rect) const;
+  void paintCell(QPainter& painter, const Geometry& g, int row, int column,
+                 const QRectF& rect) const;
 
   const Grid& m_grid;
   std::string m_title;

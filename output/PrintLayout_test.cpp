@@ -34,7 +34,8 @@ std::vector<std::string> pdfPages(const std::string& path) {
 
 int countOf(const std::string& text, const std::string& what) {
   int count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
   return count;
 }
 
@@ -47,11 +48,12 @@ class PrintLayoutTest : public testing::Test {
     ASSERT_TRUE(m_db.execute("BEGIN"));
     for (int i = 0; i < 70; ++i) {
       const std::string start = i < 10 ? "20090115" : "20130115";
-      ASSERT_NO_FATAL_FAILURE(test::addAsset(
-          m_db, {"电子设备", "电脑" + std::to_string(i + 1), "1台", start, start, "6000", 5, 1 + i % 6}));
+      ASSERT_NO_FATAL_FAILURE(test::addAsset(m_db, {"电子设备", "电脑" + std::to_string(i + 1),
+                                                    "1台", start, start, "6000", 5, 1 + i % 6}));
     }
     for (const char* name : {"货车", "轿车"}) {
-      ASSERT_NO_FATAL_FAILURE(test::addAsset(m_db, {"运输设备", name, "1辆", "20130110", "20130115", "150000", 5, 5}));
+      ASSERT_NO_FATAL_FAILURE(
+          test::addAsset(m_db, {"运输设备", name, "1辆", "20130110", "20130115", "150000", 5, 5}));
     }
     ASSERT_TRUE(m_db.execute("COMMIT"));
     m_schedule.recompute(kMarch2015, "电子设备");
@@ -94,7 +96,8 @@ TEST_F(PrintLayoutTest, EveryPageCarriesTitleHeaderAndPageNumber) {
   for (int p = 1; p <= m_pageCount; ++p) {
     const std::string& page = pages[p - 1];
     EXPECT_EQ(1, countOf(page, title)) << "page " << p;
-    const std::string number = "第 " + std::to_string(p) + " 页 / 共 " + std::to_string(m_pageCount) + " 页";
+    const std::string number =
+        "第 " + std::to_string(p) + " 页 / 共 " + std::to_string(m_pageCount) + " 页";
     EXPECT_EQ(1, countOf(page, number)) << "page " << p << "\n" << page;
     EXPECT_EQ(1, countOf(page, "固定资产名称")) << "page " << p;
     EXPECT_EQ(1, countOf(page, "使")) << "page " << p;  // the band over the departments
@@ -108,10 +111,12 @@ TEST_F(PrintLayoutTest, EveryPageCarriesTitleHeaderAndPageNumber) {
 
 TEST_F(PrintLayoutTest, PageRangeChosenInThePrintDialogIsHonoured) {
   int painted = 0;
-  const std::vector<std::string> pages = pdfPages(printPdf(m_schedule.grid(0), "t", &painted, 2, 2));
+  const std::vector<std::string> pages =
+      pdfPages(printPdf(m_schedule.grid(0), "t", &painted, 2, 2));
   ASSERT_EQ(1, painted);
   ASSERT_EQ(1u, pages.size());
-  EXPECT_NE(std::string::npos, pages[0].find("第 2 页 / 共 " + std::to_string(m_pageCount) + " 页"));
+  EXPECT_NE(std::string::npos,
+            pages[0].find("第 2 页 / 共 " + std::to_string(m_pageCount) + " 页"));
 }
 
 TEST_F(PrintLayoutTest, AGridWithHeaderRowsOnlyGivesOnePage) {
@@ -119,7 +124,8 @@ TEST_F(PrintLayoutTest, AGridWithHeaderRowsOnlyGivesOnePage) {
   grid.setRowCount(2);
   grid.setHeaderRows(2);
   grid.setText(0, 0, "固定资产名称");
-  const std::vector<std::string> pages = pdfPages(printPdf(grid, ". 2010年3月份固定资产折旧明细表"));
+  const std::vector<std::string> pages =
+      pdfPages(printPdf(grid, ". 2010年3月份固定资产折旧明细表"));
   ASSERT_EQ(1u, pages.size());
   EXPECT_NE(std::string::npos, pages[0].find(". 2010年3月份固定资产折旧明细表"));
   EXPECT_NE(std::string::npos, pages[0].find("固定资产名称"));
@@ -131,7 +137,8 @@ TEST_F(PrintLayoutTest, QtsPreviewShowsTheSamePages) {
   PrintLayout::preparePrinter(printer);
   const PrintLayout layout(m_schedule.grid(0), "t");
   QPrintPreviewWidget preview(&printer);
-  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) { layout.paint(p); });
+  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                   [&](QPrinter* p) { layout.paint(p); });
   preview.updatePreview();
   EXPECT_EQ(layout.pageCount(printer), preview.pageCount());
   EXPECT_GE(preview.pageCount(), 2);

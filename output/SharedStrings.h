@@ -28,7 +28,7 @@ class SharedStrings {
 
  private:
   struct Item {
-    std::string text;     // plain text, or the inner markup of <si>
+    std::string text;  // plain text, or the inner markup of <si>
     bool markup = false;
   };
   std::deque<Item> m_items;  // a deque keeps the keys of m_index in place

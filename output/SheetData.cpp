@@ -1,9 +1,8 @@
 #include "output/SheetData.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <charconv>
+#include <pugixml.hpp>
 
 #include "output/PackageParts.h"
 
@@ -27,11 +26,21 @@ void appendNumber(std::string& out, long value) {
 void appendEscaped(std::string& out, std::string_view text) {
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\r': out += "&#13;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') break;
         out += c;
@@ -73,7 +82,8 @@ OutputStatus SheetData::take(pugi::xml_node sheetData, const pugi::xml_node& col
         }
         column = position->column;
       }
-      if (column <= previousColumn) return OutputStatus::failure("cells out of order in the worksheet");
+      if (column <= previousColumn)
+        return OutputStatus::failure("cells out of order in the worksheet");
       previousColumn = column;
 
       Cell cell{column, c.attribute("s").as_int(0), Kind::Empty, 0};

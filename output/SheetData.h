@@ -60,7 +60,7 @@ class SheetData {
   struct Row {
     // Attributes other than r and spans (spans are hints that edits make stale).
     std::vector<std::pair<std::string, std::string>> attributes;
-    int style = -1;  // the row's own style when it has customFormat, else -1
+    int style = -1;           // the row's own style when it has customFormat, else -1
     std::vector<Cell> cells;  // ascending column
   };
   struct Markup {

@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QString>
 #include <QUrl>
-
 #include <filesystem>
 #include <string_view>
 
@@ -15,8 +14,8 @@ namespace fa {
 namespace {
 
 // Sheet columns A to L carry grid columns 0 to 11.
-constexpr int kFirstColumn = 1;   // A
-constexpr int kLastColumn = 12;   // L
+constexpr int kFirstColumn = 1;  // A
+constexpr int kLastColumn = 12;  // L
 constexpr int kShownGridColumns = 12;
 constexpr int kLookRow = 6;       // the template row whose look report lines take
 constexpr int kFirstLineRow = 6;  // sheet row of grid row 2
@@ -29,14 +28,16 @@ constexpr PicturePlacement kLogoPlacement{193, 1.5, 36, 35};
 constexpr std::string_view kTitleIndent = "        ";
 
 void writeLine(XlsxWorkbook& book, const Grid& grid, int gridRow, int sheetRow) {
-  for (int c = 0; c < kShownGridColumns; ++c) book.setText(sheetRow, kFirstColumn + c, grid.textView(gridRow, c));
+  for (int c = 0; c < kShownGridColumns; ++c)
+    book.setText(sheetRow, kFirstColumn + c, grid.textView(gridRow, c));
 }
 
 // A total row: A with its label in bold, B left alone, C to L the figures.
 void writeTotalRow(XlsxWorkbook& book, const Grid& grid, int gridRow, int sheetRow) {
   book.setText(sheetRow, kFirstColumn, grid.textView(gridRow, 0));
   book.setBold(cellRange(sheetRow, kFirstColumn));
-  for (int c = 2; c < kShownGridColumns; ++c) book.setText(sheetRow, kFirstColumn + c, grid.textView(gridRow, c));
+  for (int c = 2; c < kShownGridColumns; ++c)
+    book.setText(sheetRow, kFirstColumn + c, grid.textView(gridRow, c));
 }
 
 void fillSheet(XlsxWorkbook& book, const ReportInputs& in) {
@@ -51,11 +52,13 @@ void fillSheet(XlsxWorkbook& book, const ReportInputs& in) {
   book.setText(*parseRange("A3:D3"), in.category);
   book.setText(*parseRange("E3:J3"), reportMonthTitle(in.month));
   for (int k = 0; k < 6; ++k) {
-    book.setText(5, 7 + k, k < static_cast<int>(in.departments.size()) ? in.departments[k] : std::string());
+    book.setText(5, 7 + k,
+                 k < static_cast<int>(in.departments.size()) ? in.departments[k] : std::string());
   }
 
   const int lastRow = otherTotals ? n + 11 : n + 7;
-  for (int row = kFirstLineRow; row <= lastRow; ++row) book.copyRowFormats(kLookRow, row, kFirstColumn, kLastColumn);
+  for (int row = kFirstLineRow; row <= lastRow; ++row)
+    book.copyRowFormats(kLookRow, row, kFirstColumn, kLastColumn);
 
   for (int i = 1; i <= n; ++i) {
     const int sheetRow = i + 5;
@@ -77,7 +80,8 @@ void fillSheet(XlsxWorkbook& book, const ReportInputs& in) {
   }
 }
 
-ExportResult failed(ExportResult::Failure failure, const std::string& path, const std::string& detail) {
+ExportResult failed(ExportResult::Failure failure, const std::string& path,
+                    const std::string& detail) {
   ExportResult result;
   result.failure = failure;
   result.path = path;
@@ -99,22 +103,32 @@ ExportFiles exportFilesIn(const std::string& directory, const Date& month) {
 
 std::string ExportResult::describe() const {
   switch (failure) {
-    case Failure::None: return "exported " + path;
-    case Failure::TemplateMissing: return "the template " + path + " does not exist";
-    case Failure::TemplateUnreadable: return "cannot use the template: " + detail;
-    case Failure::LogoNotWritable: return "cannot write the logo file: " + detail;
-    case Failure::ResultNotWritable: return "cannot write the report: " + detail;
+    case Failure::None:
+      return "exported " + path;
+    case Failure::TemplateMissing:
+      return "the template " + path + " does not exist";
+    case Failure::TemplateUnreadable:
+      return "cannot use the template: " + detail;
+    case Failure::LogoNotWritable:
+      return "cannot write the logo file: " + detail;
+    case Failure::ResultNotWritable:
+      return "cannot write the report: " + detail;
   }
   return detail;
 }
 
 std::string ExportResult::userMessage() const {
   switch (failure) {
-    case Failure::None: return "报表已导出：" + path;
-    case Failure::TemplateMissing: return "找不到报表模板文件：" + path;
-    case Failure::TemplateUnreadable: return "报表模板文件无法读取：" + path;
-    case Failure::LogoNotWritable: return "无法写入标志文件：" + path;
-    case Failure::ResultNotWritable: return "无法保存导出的报表：" + path;
+    case Failure::None:
+      return "报表已导出：" + path;
+    case Failure::TemplateMissing:
+      return "找不到报表模板文件：" + path;
+    case Failure::TemplateUnreadable:
+      return "报表模板文件无法读取：" + path;
+    case Failure::LogoNotWritable:
+      return "无法写入标志文件：" + path;
+    case Failure::ResultNotWritable:
+      return "无法保存导出的报表：" + path;
   }
   return detail;
 }
@@ -131,17 +145,19 @@ ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files
   fillSheet(book, inputs);
 
   if (!files.logoPath.empty()) {
-    const std::string_view bytes(reinterpret_cast<const char*>(inputs.logo.data()), inputs.logo.size());
+    const std::string_view bytes(reinterpret_cast<const char*>(inputs.logo.data()),
+                                 inputs.logo.size());
     if (OutputStatus written = writeFileAtomically(files.logoPath, bytes); !written.ok()) {
       return failed(ExportResult::Failure::LogoNotWritable, files.logoPath, written.error);
     }
   }
   ExportResult result;
   // A logo that a workbook cannot hold leaves the sheet without a picture; the rest is complete.
-  result.pictureAdded = book.addPicture(std::string_view(reinterpret_cast<const char*>(inputs.logo.data()),
-                                                         inputs.logo.size()),
-                                        kLogoPlacement)
-                            .ok();
+  result.pictureAdded =
+      book.addPicture(std::string_view(reinterpret_cast<const char*>(inputs.logo.data()),
+                                       inputs.logo.size()),
+                      kLogoPlacement)
+          .ok();
   if (OutputStatus saved = book.save(files.resultPath); !saved.ok()) {
     return failed(ExportResult::Failure::ResultNotWritable, files.resultPath, saved.error);
   }

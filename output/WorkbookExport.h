@@ -35,13 +35,13 @@ namespace fa {
 
 // What the export reads from the window at the moment it runs.
 struct ReportInputs {
-  const Grid* grid = nullptr;  // the grid shown; null writes empty lines
-  int gridIndex = 0;           // 0, 1 or 2 as in Schedule; 2 exports the other totals too
-  int assetCount = 0;          // the grid's asset lines, n
-  std::string heading;         // the report heading (标签1)
-  std::string category;        // the category caption (标签16)
-  Date month;                  // the selected date; only year and month count
-  Bytes logo;                  // the logo picture's bytes, empty when there is none
+  const Grid* grid = nullptr;            // the grid shown; null writes empty lines
+  int gridIndex = 0;                     // 0, 1 or 2 as in Schedule; 2 exports the other totals too
+  int assetCount = 0;                    // the grid's asset lines, n
+  std::string heading;                   // the report heading (标签1)
+  std::string category;                  // the category caption (标签16)
+  Date month;                            // the selected date; only year and month count
+  Bytes logo;                            // the logo picture's bytes, empty when there is none
   std::vector<std::string> departments;  // names 1 to 6; missing ones stay empty
 };
 
@@ -59,10 +59,16 @@ std::string reportMonthTitle(const Date& month);
 ExportFiles exportFilesIn(const std::string& directory, const Date& month);
 
 struct ExportResult {
-  enum class Failure { None, TemplateMissing, TemplateUnreadable, LogoNotWritable, ResultNotWritable };
+  enum class Failure {
+    None,
+    TemplateMissing,
+    TemplateUnreadable,
+    LogoNotWritable,
+    ResultNotWritable
+  };
   Failure failure = Failure::None;
-  std::string path;     // the file concerned: the result on success
-  std::string detail;   // the technical reason of a failure
+  std::string path;           // the file concerned: the result on success
+  std::string detail;         // the technical reason of a failure
   bool pictureAdded = false;  // false when the logo is empty or not a picture a workbook holds
 
   bool ok() const { return failure == Failure::None; }

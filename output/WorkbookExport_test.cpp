@@ -20,7 +20,8 @@ const Date kMarch2015{2015, 3, 10};
 
 std::vector<std::string> filesIn(const std::filesystem::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -31,9 +32,12 @@ class WorkbookExportTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(test::createRegister(m_dir.file("test.sdb"), m_db));
-    ASSERT_NO_FATAL_FAILURE(test::addAsset(m_db, {"电子设备", "服务器", "1台", "20100105", "20100115", "36000", 5, 3}));
-    ASSERT_NO_FATAL_FAILURE(test::addAsset(m_db, {"电子设备", "打印机", "2台", "20140105", "20140115", "4800.5", 5, 1}));
-    ASSERT_NO_FATAL_FAILURE(test::addAsset(m_db, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(m_db, {"电子设备", "服务器", "1台", "20100105", "20100115", "36000", 5, 3}));
+    ASSERT_NO_FATAL_FAILURE(test::addAsset(
+        m_db, {"电子设备", "打印机", "2台", "20140105", "20140115", "4800.5", 5, 1}));
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(m_db, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
     m_schedule.recompute(kMarch2015, "电子设备");
     std::filesystem::copy_file(kTemplate, m_dir.file("moban.xlsx"));
   }
@@ -83,7 +87,8 @@ TEST_F(WorkbookExportTest, SheetCarriesTheGridAsTheReportLaysItOut) {
     EXPECT_EQ("center", sheet.cell("A1").vertical);
     EXPECT_EQ(schema::kDefaultCategories[c.grid].name, sheet.text("A3"));
     EXPECT_EQ("2015年3月份固定资产折旧明细表", sheet.text("E3"));
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(schema::kDefaultDepartments[k], sheet.text(cellName(5, 7 + k)));
+    for (int k = 0; k < 6; ++k)
+      EXPECT_EQ(schema::kDefaultDepartments[k], sheet.text(cellName(5, 7 + k)));
 
     for (int i = 1; i <= n; ++i) {
       const bool marked = grid.background(i + 1, 1) == kMarkedBackground;
@@ -99,7 +104,8 @@ TEST_F(WorkbookExportTest, SheetCarriesTheGridAsTheReportLaysItOut) {
     for (int column = 1; column <= 12; ++column) EXPECT_EQ("", sheet.text(cellName(n + 6, column)));
 
     std::vector<std::pair<int, int>> totals = {{n + 2, n + 7}};  // grid row, sheet row
-    if (c.otherTotals) totals.insert(totals.end(), {{n + 4, n + 9}, {n + 5, n + 10}, {n + 6, n + 11}});
+    if (c.otherTotals)
+      totals.insert(totals.end(), {{n + 4, n + 9}, {n + 5, n + 10}, {n + 6, n + 11}});
     for (const auto& [gridRow, sheetRow] : totals) {
       const std::string colour = sheetRow == n + 11 ? "FF00FF" : "0000FF";
       EXPECT_EQ(grid.text(gridRow, 0), sheet.text(cellName(sheetRow, 1))) << sheetRow;
@@ -162,8 +168,8 @@ TEST_F(WorkbookExportTest, ASecondExportOfTheMonthReplacesTheFirst) {
   const test::WorkbookReader sheet = exportAndRead(in);
   EXPECT_EQ("        新标题", sheet.text("A1"));
   EXPECT_EQ("货车", sheet.text("A6"));
-  const std::vector<std::string> expected = {"2015年3月份固定资产折旧明细表.xlsx", "moban.xlsx", "test.sdb",
-                                             "tz.gif"};
+  const std::vector<std::string> expected = {"2015年3月份固定资产折旧明细表.xlsx", "moban.xlsx",
+                                             "test.sdb", "tz.gif"};
   EXPECT_EQ(expected, filesIn(m_dir.path()));
 }
 
@@ -198,14 +204,20 @@ TEST_F(WorkbookExportTest, FailuresNameTheFileAndLeaveNoHalfResult) {
     ExportResult::Failure failure;
     std::string path;
   } cases[] = {
-      {{m_dir.file("nothing.xlsx"), good.resultPath, good.logoPath}, ExportResult::Failure::TemplateMissing,
+      {{m_dir.file("nothing.xlsx"), good.resultPath, good.logoPath},
+       ExportResult::Failure::TemplateMissing,
        m_dir.file("nothing.xlsx")},
-      {{notAZip, good.resultPath, good.logoPath}, ExportResult::Failure::TemplateUnreadable, notAZip},
-      {{good.templatePath, good.resultPath, m_dir.file("no-folder/tz.gif")}, ExportResult::Failure::LogoNotWritable,
+      {{notAZip, good.resultPath, good.logoPath},
+       ExportResult::Failure::TemplateUnreadable,
+       notAZip},
+      {{good.templatePath, good.resultPath, m_dir.file("no-folder/tz.gif")},
+       ExportResult::Failure::LogoNotWritable,
        m_dir.file("no-folder/tz.gif")},
       {{good.templatePath, m_dir.file("no-folder/report.xlsx"), good.logoPath},
-       ExportResult::Failure::ResultNotWritable, m_dir.file("no-folder/report.xlsx")},
-      {{good.templatePath, good.templatePath, good.logoPath}, ExportResult::Failure::ResultNotWritable,
+       ExportResult::Failure::ResultNotWritable,
+       m_dir.file("no-folder/report.xlsx")},
+      {{good.templatePath, good.templatePath, good.logoPath},
+       ExportResult::Failure::ResultNotWritable,
        good.templatePath},
   };
   for (const Case& c : cases) {
@@ -216,8 +228,8 @@ TEST_F(WorkbookExportTest, FailuresNameTheFileAndLeaveNoHalfResult) {
   }
   EXPECT_EQ(earlier, test::readFile(good.resultPath));
   EXPECT_EQ(templateBytes, test::readFile(good.templatePath));
-  const std::vector<std::string> expected = {"2015年3月份固定资产折旧明细表.xlsx", "broken.xlsx", "moban.xlsx",
-                                             "test.sdb", "tz.gif"};
+  const std::vector<std::string> expected = {"2015年3月份固定资产折旧明细表.xlsx", "broken.xlsx",
+                                             "moban.xlsx", "test.sdb", "tz.gif"};
   EXPECT_EQ(expected, filesIn(m_dir.path()));
 }
 

@@ -25,7 +25,8 @@ std::string idAttribute(const pugi::xml_node& node, const char* suffix) {
 pugi::xml_node child(const pugi::xml_node& node, std::string_view localName) {
   for (const pugi::xml_node c : node.children()) {
     std::string_view name = c.name();
-    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) name = name.substr(colon + 1);
+    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos)
+      name = name.substr(colon + 1);
     if (name == localName) return c;
   }
   return {};
@@ -45,7 +46,8 @@ OutputStatus WorkbookReader::read(const std::string& path) {
   };
 
   opc::Relationships root;
-  if (!root.parse(*m_package.find("_rels/.rels"))) return OutputStatus::failure("no package relationships");
+  if (!root.parse(*m_package.find("_rels/.rels")))
+    return OutputStatus::failure("no package relationships");
   const std::string workbookPart = root.targetOfType("", opc::kOfficeDocument);
   pugi::xml_document workbook;
   if (!parse(workbook, workbookPart)) return OutputStatus::failure("no workbook");
@@ -63,7 +65,8 @@ OutputStatus WorkbookReader::read(const std::string& path) {
   std::vector<std::string> shared;
   pugi::xml_document strings;
   if (parse(strings, workbookRels.targetOfType(workbookPart, opc::kSharedStrings))) {
-    for (const pugi::xml_node si : strings.child("sst").children("si")) shared.push_back(textOf(si));
+    for (const pugi::xml_node si : strings.child("sst").children("si"))
+      shared.push_back(textOf(si));
   }
 
   pugi::xml_document styles;
@@ -71,9 +74,12 @@ OutputStatus WorkbookReader::read(const std::string& path) {
     return OutputStatus::failure("no style sheet");
   }
   std::vector<pugi::xml_node> fonts, borders, formats;
-  for (const pugi::xml_node n : styles.child("styleSheet").child("fonts").children("font")) fonts.push_back(n);
-  for (const pugi::xml_node n : styles.child("styleSheet").child("borders").children("border")) borders.push_back(n);
-  for (const pugi::xml_node n : styles.child("styleSheet").child("cellXfs").children("xf")) formats.push_back(n);
+  for (const pugi::xml_node n : styles.child("styleSheet").child("fonts").children("font"))
+    fonts.push_back(n);
+  for (const pugi::xml_node n : styles.child("styleSheet").child("borders").children("border"))
+    borders.push_back(n);
+  for (const pugi::xml_node n : styles.child("styleSheet").child("cellXfs").children("xf"))
+    formats.push_back(n);
 
   pugi::xml_document worksheet;
   if (!parse(worksheet, sheetPart)) return OutputStatus::failure("no worksheet " + sheetPart);
@@ -82,12 +88,14 @@ OutputStatus WorkbookReader::read(const std::string& path) {
   for (const pugi::xml_node row : ws.child("sheetData").children("row")) {
     for (const pugi::xml_node c : row.children("c")) {
       const auto position = parseCellName(c.attribute("r").value());
-      if (!position) return OutputStatus::failure(std::string("bad cell name ") + c.attribute("r").value());
+      if (!position)
+        return OutputStatus::failure(std::string("bad cell name ") + c.attribute("r").value());
       CellLook look;
       const std::string_view type = c.attribute("t").value();
       if (type == "s") {
         const unsigned index = c.child("v").text().as_uint();
-        if (index >= shared.size()) return OutputStatus::failure("shared string index out of range");
+        if (index >= shared.size())
+          return OutputStatus::failure("shared string index out of range");
         look.text = shared[index];
       } else if (type == "inlineStr") {
         look.text = textOf(c.child("is"));
@@ -125,9 +133,11 @@ OutputStatus WorkbookReader::read(const std::string& path) {
   if (const pugi::xml_node drawingNode = ws.child("drawing")) {
     opc::Relationships sheetRels;
     sheetRels.parse(*m_package.find(opc::relationshipsPartOf(sheetPart)));
-    const std::string drawingPart = sheetRels.targetOfId(sheetPart, idAttribute(drawingNode, ":id"));
+    const std::string drawingPart =
+        sheetRels.targetOfId(sheetPart, idAttribute(drawingNode, ":id"));
     pugi::xml_document drawing;
-    if (!parse(drawing, drawingPart)) return OutputStatus::failure("drawing part missing: " + drawingPart);
+    if (!parse(drawing, drawingPart))
+      return OutputStatus::failure("drawing part missing: " + drawingPart);
     opc::Relationships drawingRels;
     drawingRels.parse(*m_package.find(opc::relationshipsPartOf(drawingPart)));
     pugi::xml_document types;

@@ -1,8 +1,7 @@
 #include "output/XlsxStyles.h"
 
-#include <pugixml.hpp>
-
 #include <cstdio>
+#include <pugixml.hpp>
 
 #include "output/PackageParts.h"
 
@@ -68,8 +67,10 @@ XlsxStyles::~XlsxStyles() = default;
 OutputStatus XlsxStyles::parse(const std::string& xml) {
   auto sheet = std::make_unique<Sheet>();
   const pugi::xml_parse_result parsed = sheet->document.load_buffer(
-      xml.data(), xml.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
-  if (!parsed) return OutputStatus::failure(std::string("unreadable style sheet: ") + parsed.description());
+      xml.data(), xml.size(),
+      pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
+  if (!parsed)
+    return OutputStatus::failure(std::string("unreadable style sheet: ") + parsed.description());
   const pugi::xml_node root = sheet->document.child("styleSheet");
   sheet->fonts.load(root.child("fonts"), "font");
   sheet->formats.load(root.child("cellXfs"), "xf");
@@ -81,7 +82,9 @@ OutputStatus XlsxStyles::parse(const std::string& xml) {
   return OutputStatus::success();
 }
 
-std::string XlsxStyles::serialize() const { return m_sheet ? opc::xmlText(m_sheet->document) : std::string(); }
+std::string XlsxStyles::serialize() const {
+  return m_sheet ? opc::xmlText(m_sheet->document) : std::string();
+}
 
 int XlsxStyles::withBold(int format) { return derive(format, Change::Bold, 0); }
 
@@ -124,7 +127,8 @@ int XlsxStyles::derive(int format, Change change, std::uint32_t argument) {
         const pugi::xml_node size = copy.child("sz");
         colour = size ? copy.insert_child_after("color", size) : copy.append_child("color");
       }
-      for (const char* name : {"theme", "indexed", "tint", "auto", "rgb"}) colour.remove_attribute(name);
+      for (const char* name : {"theme", "indexed", "tint", "auto", "rgb"})
+        colour.remove_attribute(name);
       colour.append_attribute("rgb").set_value(rgb);
     });
     const std::string fontId = std::to_string(font);

@@ -1,13 +1,11 @@
 #include "output/XlsxWorkbook.h"
 
-#include <pugixml.hpp>
-
 #include <QFileInfo>
 #include <QString>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <pugixml.hpp>
 
 #include "output/AtomicFile.h"
 #include "output/PackageParts.h"
@@ -24,9 +22,9 @@ namespace {
 constexpr std::string_view kRowsPlaceholder = "FA-SHEET-ROWS";
 
 // Elements that follow <drawing> in a worksheet, in schema order.
-constexpr const char* kAfterDrawing[] = {"legacyDrawing", "legacyDrawingHF", "drawingHF", "picture",
-                                         "oleObjects",    "controls",        "webPublishItems",
-                                         "tableParts",    "extLst"};
+constexpr const char* kAfterDrawing[] = {"legacyDrawing",   "legacyDrawingHF", "drawingHF",
+                                         "picture",         "oleObjects",      "controls",
+                                         "webPublishItems", "tableParts",      "extLst"};
 
 // The value of an element's relationship-id attribute (r:id under any prefix).
 std::string relationshipId(const pugi::xml_node& node) {
@@ -36,7 +34,8 @@ std::string relationshipId(const pugi::xml_node& node) {
   return {};
 }
 
-std::string unusedPartName(const ZipPackage& package, const std::string& stem, const std::string& extension) {
+std::string unusedPartName(const ZipPackage& package, const std::string& stem,
+                           const std::string& extension) {
   for (int n = 1;; ++n) {
     std::string name = stem + std::to_string(n) + "." + extension;
     if (!package.find(name)) return name;
@@ -86,13 +85,15 @@ OutputStatus XlsxWorkbook::load(const std::string& path) {
 
   opc::Relationships packageRelationships;
   const std::string* rootRels = impl->package.find("_rels/.rels");
-  if (!rootRels || !packageRelationships.parse(*rootRels)) return unusable("no package relationships");
+  if (!rootRels || !packageRelationships.parse(*rootRels))
+    return unusable("no package relationships");
   impl->workbookPart = packageRelationships.targetOfType("", opc::kOfficeDocument);
 
   pugi::xml_document workbook;
   const std::string* workbookXml = impl->package.find(impl->workbookPart);
   if (!workbookXml || !opc::parseXml(workbook, *workbookXml)) return unusable("no workbook part");
-  const std::string* workbookRels = impl->package.find(opc::relationshipsPartOf(impl->workbookPart));
+  const std::string* workbookRels =
+      impl->package.find(opc::relationshipsPartOf(impl->workbookPart));
   if (!workbookRels || !impl->workbookRelationships.parse(*workbookRels)) {
     return unusable("no workbook relationships");
   }
@@ -100,7 +101,8 @@ OutputStatus XlsxWorkbook::load(const std::string& path) {
   const std::string sheetId = relationshipId(firstSheet);
   impl->sheetPart = impl->workbookRelationships.targetOfId(impl->workbookPart, sheetId);
   impl->stylesPart = impl->workbookRelationships.targetOfType(impl->workbookPart, opc::kStyles);
-  impl->sharedStringsPart = impl->workbookRelationships.targetOfType(impl->workbookPart, opc::kSharedStrings);
+  impl->sharedStringsPart =
+      impl->workbookRelationships.targetOfType(impl->workbookPart, opc::kSharedStrings);
 
   const std::string* sheetXml = impl->package.find(impl->sheetPart);
   if (!sheetXml || !opc::parseXml(impl->sheet, *sheetXml)) return unusable("no first worksheet");
@@ -114,7 +116,8 @@ OutputStatus XlsxWorkbook::load(const std::string& path) {
 
   const std::string* stylesXml = impl->package.find(impl->stylesPart);
   if (!stylesXml) return unusable("no style sheet");
-  if (OutputStatus parsed = impl->styles.parse(*stylesXml); !parsed.ok()) return unusable(parsed.error);
+  if (OutputStatus parsed = impl->styles.parse(*stylesXml); !parsed.ok())
+    return unusable(parsed.error);
 
   if (impl->sharedStringsPart.empty()) {
     // A template without texts has no table yet; the filled workbook needs one.
@@ -124,7 +127,8 @@ OutputStatus XlsxWorkbook::load(const std::string& path) {
     impl->sharedStringsAdded = true;
   } else {
     const std::string* stringsXml = impl->package.find(impl->sharedStringsPart);
-    if (!stringsXml || !impl->strings.parse(*stringsXml)) return unusable("unreadable shared strings");
+    if (!stringsXml || !impl->strings.parse(*stringsXml))
+      return unusable("unreadable shared strings");
   }
   m_impl = std::move(impl);
   return OutputStatus::success();
@@ -144,7 +148,8 @@ void XlsxWorkbook::setText(int row, int column, std::string_view text) {
 
 void XlsxWorkbook::setText(const SheetRange& range, std::string_view text) {
   for (int row = range.firstRow; row <= range.lastRow; ++row) {
-    for (int column = range.firstColumn; column <= range.lastColumn; ++column) setText(row, column, text);
+    for (int column = range.firstColumn; column <= range.lastColumn; ++column)
+      setText(row, column, text);
   }
 }
 
@@ -186,8 +191,9 @@ OutputStatus XlsxWorkbook::addPicture(std::string_view image, const PicturePlace
   if (!m_impl) return OutputStatus::failure("no workbook is loaded");
   const PictureFormat format = pictureFormat(image);
   if (format == PictureFormat::Unknown) {
-    return OutputStatus::failure(image.empty() ? "the picture is empty"
-                                               : "the picture is not a PNG, GIF, JPEG or BMP image");
+    return OutputStatus::failure(image.empty()
+                                     ? "the picture is empty"
+                                     : "the picture is not a PNG, GIF, JPEG or BMP image");
   }
   Impl& w = *m_impl;
   const PictureKind kind = pictureKind(format);
@@ -196,7 +202,8 @@ OutputStatus XlsxWorkbook::addPicture(std::string_view image, const PicturePlace
   const std::string sheetRelsPart = opc::relationshipsPartOf(w.sheetPart);
   opc::Relationships sheetRels;
   if (const std::string* xml = w.package.find(sheetRelsPart)) {
-    if (!sheetRels.parse(*xml)) return OutputStatus::failure("unreadable relationships of the worksheet");
+    if (!sheetRels.parse(*xml))
+      return OutputStatus::failure("unreadable relationships of the worksheet");
   } else {
     sheetRels.makeEmpty();
   }
@@ -223,7 +230,8 @@ OutputStatus XlsxWorkbook::addPicture(std::string_view image, const PicturePlace
   }
 
   const std::string mediaPart = unusedPartName(w.package, "xl/media/image", kind.extension);
-  const std::string imageId = drawingRels.add(opc::kImage, opc::relativeTarget(drawingPart, mediaPart));
+  const std::string imageId =
+      drawingRels.add(opc::kImage, opc::relativeTarget(drawingPart, mediaPart));
 
   addPictureAnchor(drawing, imageId, placement);
 
@@ -232,14 +240,15 @@ OutputStatus XlsxWorkbook::addPicture(std::string_view image, const PicturePlace
   w.package.put(drawingPart, opc::xmlText(drawing));
   w.package.put(opc::relationshipsPartOf(drawingPart), drawingRels.xml());
   if (!existingDrawing) {
-    const std::string drawingId = sheetRels.add(opc::kDrawing, opc::relativeTarget(w.sheetPart, drawingPart));
+    const std::string drawingId =
+        sheetRels.add(opc::kDrawing, opc::relativeTarget(w.sheetPart, drawingPart));
     const std::string sheetPrefix = namespacePrefix(worksheet, opc::kRelationshipsNamespace, "r");
     pugi::xml_node before;
     for (const char* name : kAfterDrawing) {
       if ((before = worksheet.child(name))) break;
     }
     pugi::xml_node element = before ? worksheet.insert_child_before("drawing", before)
-                                     : worksheet.append_child("drawing");
+                                    : worksheet.append_child("drawing");
     element.append_attribute((sheetPrefix + "id").c_str()) = drawingId.c_str();
     w.package.put(sheetRelsPart, sheetRels.xml());
     w.contentTypes.addOverride(drawingPart, opc::kDrawingType);
@@ -247,7 +256,8 @@ OutputStatus XlsxWorkbook::addPicture(std::string_view image, const PicturePlace
   if (!w.contentTypes.hasDefault("rels")) {
     w.contentTypes.addDefault("rels", "application/vnd.openxmlformats-package.relationships+xml");
   }
-  if (!w.contentTypes.hasDefault(kind.extension)) w.contentTypes.addDefault(kind.extension, kind.contentType);
+  if (!w.contentTypes.hasDefault(kind.extension))
+    w.contentTypes.addDefault(kind.extension, kind.contentType);
   return OutputStatus::success();
 }
 
@@ -258,11 +268,13 @@ OutputStatus XlsxWorkbook::toBytes(std::string& archive) const {
   pugi::xml_node worksheet = w.sheet.child("worksheet");
   if (const auto used = w.rows.usedRange()) {
     pugi::xml_node dimension = worksheet.child("dimension");
-    if (!dimension) dimension = worksheet.insert_child_after("dimension", worksheet.child("sheetPr"));
+    if (!dimension)
+      dimension = worksheet.insert_child_after("dimension", worksheet.child("sheetPr"));
     if (!dimension) dimension = worksheet.prepend_child("dimension");
     const std::string ref = cellName(used->firstRow, used->firstColumn) + ":" +
                             cellName(used->lastRow, used->lastColumn);
-    (dimension.attribute("ref") ? dimension.attribute("ref") : dimension.append_attribute("ref")) = ref.c_str();
+    (dimension.attribute("ref") ? dimension.attribute("ref") : dimension.append_attribute("ref")) =
+        ref.c_str();
   }
   const std::string shell = opc::xmlText(w.sheet);
   const std::string placeholder = "<sheetData>" + std::string(kRowsPlaceholder) + "</sheetData>";
@@ -287,11 +299,16 @@ OutputStatus XlsxWorkbook::toBytes(std::string& archive) const {
   entries.reserve(w.package.parts().size() + 1);
   for (const ZipPart& part : w.package.parts()) {
     std::string_view data = part.data;
-    if (part.name == w.sheetPart) data = sheetXml;
-    else if (part.name == w.stylesPart) data = stylesXml;
-    else if (part.name == w.sharedStringsPart) data = stringsXml;
-    else if (part.name == "[Content_Types].xml") data = typesXml;
-    else if (part.name == workbookRelsPart) data = workbookRelsXml;
+    if (part.name == w.sheetPart)
+      data = sheetXml;
+    else if (part.name == w.stylesPart)
+      data = stylesXml;
+    else if (part.name == w.sharedStringsPart)
+      data = stringsXml;
+    else if (part.name == "[Content_Types].xml")
+      data = typesXml;
+    else if (part.name == workbookRelsPart)
+      data = workbookRelsXml;
     entries.push_back({part.name, data});
   }
   if (w.sharedStringsAdded) entries.push_back({w.sharedStringsPart, stringsXml});

@@ -56,7 +56,8 @@ TEST(XlsxWorkbook, RangeTextFillsEveryCellAndEmptyTextKeepsTheFormat) {
   book.setText(*parseRange("a3:d3"), "电子设备");
   book.setText(4, 1, "");  // the caption goes, its border stays
   const test::WorkbookReader reader = readBack(book, dir);
-  for (const char* name : {"A3", "B3", "C3", "D3"}) EXPECT_EQ("电子设备", reader.text(name)) << name;
+  for (const char* name : {"A3", "B3", "C3", "D3"})
+    EXPECT_EQ("电子设备", reader.text(name)) << name;
   EXPECT_EQ("", reader.text("E3"));
   EXPECT_EQ("", reader.text("A4"));
   EXPECT_TRUE(reader.cell("A4").bordered);
@@ -67,7 +68,8 @@ TEST(XlsxWorkbook, StyleChangesKeepTheRestOfTheCellsFormat) {
   struct Case {
     int windowsColour;
     const char* rgb;
-  } cases[] = {{0x8050FF, "FF5080"}, {0xFF0000, "0000FF"}, {0xFF00FF, "FF00FF"}, {0x000000, "000000"}};
+  } cases[] = {
+      {0x8050FF, "FF5080"}, {0xFF0000, "0000FF"}, {0xFF00FF, "FF00FF"}, {0x000000, "000000"}};
   test::TempDir dir;
   XlsxWorkbook book = loadTemplate();
   int row = 6;
@@ -115,7 +117,8 @@ TEST(XlsxWorkbook, ManyStyledLinesShareTheirFormats) {
   const test::WorkbookReader reader = readBack(book, dir);
   auto occurrences = [](const std::string& text, const std::string& what) {
     std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++count;
     return count;
   };
   const std::string* styles = reader.package().find("xl/styles.xml");
@@ -140,8 +143,12 @@ TEST(XlsxWorkbook, TemplateLayoutSurvivesFilling) {
   EXPECT_EQ("折旧明细表!$4:$5", reader.printTitles());
   EXPECT_NE(std::string::npos, reader.sheetXml().find("<dimension ref=\"A1:L100\"/>"));
   EXPECT_NE(std::string::npos, reader.sheetXml().find("orientation=\"landscape\""));
-  const char* captions[][2] = {{"A4", "固定资产名称"}, {"B4", "数量"},    {"C4", "原  值"},
-                               {"D4", "已提折旧"},     {"E4", "净  值"}, {"F4", "月折旧额"},
+  const char* captions[][2] = {{"A4", "固定资产名称"},
+                               {"B4", "数量"},
+                               {"C4", "原  值"},
+                               {"D4", "已提折旧"},
+                               {"E4", "净  值"},
+                               {"F4", "月折旧额"},
                                {"G4", "使     用     单     位"}};
   for (const auto& caption : captions) EXPECT_EQ(caption[1], reader.text(caption[0])) << caption[0];
 }
@@ -167,7 +174,8 @@ TEST(XlsxWorkbook, PicturesGoIntoTheSheetsDrawing) {
   const std::string& sheet = reader.sheetXml();
   EXPECT_LT(sheet.find("<headerFooter>"), sheet.find("<drawing r:id="));
   ASSERT_NE(nullptr, reader.package().find("[Content_Types].xml"));
-  EXPECT_NE(std::string::npos, reader.package().find("[Content_Types].xml")->find("/xl/drawings/drawing1.xml"));
+  EXPECT_NE(std::string::npos,
+            reader.package().find("[Content_Types].xml")->find("/xl/drawings/drawing1.xml"));
 }
 
 TEST(XlsxWorkbook, UnknownPictureBytesChangeNothing) {
@@ -179,7 +187,8 @@ TEST(XlsxWorkbook, UnknownPictureBytesChangeNothing) {
   const test::WorkbookReader reader = readBack(book, dir);
   EXPECT_TRUE(reader.pictures().empty());
   for (const ZipPart& part : reader.package().parts()) {
-    EXPECT_FALSE(part.name.starts_with("xl/drawings") || part.name.starts_with("xl/media")) << part.name;
+    EXPECT_FALSE(part.name.starts_with("xl/drawings") || part.name.starts_with("xl/media"))
+        << part.name;
   }
 }
 
@@ -191,7 +200,8 @@ TEST(XlsxWorkbook, KeepsOtherCellKindsAndAddsAStringTableWhenMissing) {
   std::string sheet = *package.find("xl/worksheets/sheet1.xml");
   const std::string row4Start = sheet.substr(sheet.find("<row r=\"4\""));
   sheet.replace(sheet.find("<row r=\"4\""), row4Start.find("</row>") + 6,
-                "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>名称</t></is></c><c r=\"B4\"><v>42</v></c></row>");
+                "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>名称</t></is></c><c "
+                "r=\"B4\"><v>42</v></c></row>");
   std::vector<ZipSource> entries;
   for (const ZipPart& part : package.parts()) {
     if (part.name == "xl/sharedStrings.xml") continue;
@@ -228,7 +238,8 @@ TEST(XlsxWorkbook, UnusableTemplatesAreRefusedWithTheirName) {
   std::string archive;
   ASSERT_TRUE(makeZip({{"hello.txt", "hi"}}, archive).ok());
   test::writeFile(emptyZip, archive);
-  for (const std::string& path : {dir.file("missing.xlsx"), notZip, emptyZip, dir.path().string()}) {
+  for (const std::string& path :
+       {dir.file("missing.xlsx"), notZip, emptyZip, dir.path().string()}) {
     XlsxWorkbook book;
     const OutputStatus loaded = book.load(path);
     EXPECT_FALSE(loaded.ok()) << path;
@@ -262,7 +273,8 @@ TEST(XlsxWorkbook, SavingNeverLeavesAPartialFileNorTouchesTheTemplate) {
   ASSERT_TRUE(book.save(existing).ok());
   EXPECT_EQ(before, test::readFile(templateCopy));
   std::size_t files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    files += entry.is_regular_file();
   EXPECT_EQ(3u, files);  // the template, the plain file and the result; no temporary left over
   test::WorkbookReader reader;
   ASSERT_TRUE(reader.read(existing).ok());

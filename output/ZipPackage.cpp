@@ -49,12 +49,12 @@ OutputStatus ZipPackage::read(const std::string& path) {
       return OutputStatus::failure("cannot read " + path + ": " + zip_strerror(archive.get()));
     }
     ArchiveFile file(zip_fopen_index(archive.get(), i, 0));
-    if (!file) return OutputStatus::failure("cannot read " + path + ": " + zip_strerror(archive.get()));
+    if (!file)
+      return OutputStatus::failure("cannot read " + path + ": " + zip_strerror(archive.get()));
     ZipPart part{stat.name, std::string(stat.size, '\0')};
     if (stat.size > 0 &&
         zip_fread(file.get(), part.data.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) {
-      return OutputStatus::failure("cannot read " + path + ": " +
-                                   zip_file_strerror(file.get()));
+      return OutputStatus::failure("cannot read " + path + ": " + zip_file_strerror(file.get()));
     }
     parts.push_back(std::move(part));
   }
@@ -93,19 +93,22 @@ OutputStatus makeZip(const std::vector<ZipSource>& entries, std::string& archive
 
   for (const ZipSource& entry : entries) {
     zip_source_t* data = zip_source_buffer(archive.get(), entry.data.data(), entry.data.size(), 0);
-    if (!data) return OutputStatus::failure("cannot make a zip archive: " + std::string(zip_strerror(archive.get())));
+    if (!data)
+      return OutputStatus::failure("cannot make a zip archive: " +
+                                   std::string(zip_strerror(archive.get())));
     const zip_int64_t index = zip_file_add(archive.get(), std::string(entry.name).c_str(), data,
                                            ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
       zip_source_free(data);
-      return OutputStatus::failure("cannot add " + std::string(entry.name) + " to a zip archive: " +
-                                   zip_strerror(archive.get()));
+      return OutputStatus::failure("cannot add " + std::string(entry.name) +
+                                   " to a zip archive: " + zip_strerror(archive.get()));
     }
     // Level 6 is zlib's usual balance; higher levels cost much time on large sheets for little.
     zip_set_file_compression(archive.get(), index, ZIP_CM_DEFLATE, 6);
   }
   if (zip_close(archive.get()) != 0) {
-    return OutputStatus::failure("cannot make a zip archive: " + std::string(zip_strerror(archive.get())));
+    return OutputStatus::failure("cannot make a zip archive: " +
+                                 std::string(zip_strerror(archive.get())));
   }
   (void)archive.release();  // zip_close freed it
 
