@@ -56,6 +56,31 @@ inline std::string sqlText(const std::string& text) {
   return quoted + "'";
 }
 
+// Every table of the database file at path, as DatabaseRows.
+inline DatabaseRows databaseRows(const std::string& path) {
+  SqliteDB db;
+  EXPECT_TRUE(db.open(path)) << path;
+  DatabaseRows rows;
+  for (const char* table : {schema::kAssets, schema::kCategories, schema::kHeading,
+                            schema::kPassword, schema::kDepartments}) {
+    SqliteTable cursor;
+    EXPECT_TRUE(cursor.open(table, db)) << table;
+    std::string columns;
+    for (const std::string& name : cursor.columnNames()) {
+      columns += (columns.empty() ? "quote(" : ", quote(") + quoteIdentifier(name) + ")";
+    }
+    const int width = static_cast<int>(cursor.columnNames().size());
+    SqliteDataset result = db.query("SELECT " + columns + " FROM " + table + " ORDER BY _ROWID_");
+    TableRows& tableRows = rows[table];
+    while (result.next()) {
+      std::vector<std::string> row(width);
+      for (int c = 0; c < width; ++c) result.readField(c + 1, row[c]);
+      tableRows.push_back(std::move(row));
+    }
+  }
+  return rows;
+}
+
 struct SeedAsset {
   const char* category;
   const char* received;
@@ -74,6 +99,31 @@ inline constexpr SeedAsset kSeedAssets[] = {
     {"生产设备", "20200505", "20200505", "车床", "1", "120000", 900, 4},
     {"运输设备", "20220101", "20220101", "货车", "1", "240000", 3600, 5},
 };
+
+// Stores a seed asset as an add would have.
+inline bool insertAsset(SqliteDB& db, const SeedAsset& a) {
+  std::string columns =
+      "资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, 月折旧额, "
+      "月折旧额2, 已提折旧, 净值, " +
+      std::string(schema::kAssetColumns[schema::kFirstDepartmentColumn - 1 + a.department - 1]);
+  return db.execute("INSERT INTO 记录表 (" + columns + ") VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                    {std::string(a.category), std::string(a.received), std::string(a.start),
+                     std::string(a.name), std::string(a.quantity), std::string(a.cost), a.monthly,
+                     a.monthly, a.monthly * 3, std::stod(a.cost) - a.monthly * 3, a.monthly});
+}
+
+// Makes a new database at path holding the seed register; an error text, or
+// an empty one on success.
+inline std::string createSeededDatabase(const std::string& path, const Bytes& logo) {
+  std::string error = schema::createDatabase(path, {"123456", logo});
+  if (!error.empty()) return error;
+  SqliteDB db;
+  if (!db.open(path)) return "cannot open " + path;
+  for (const SeedAsset& a : kSeedAssets) {
+    if (!insertAsset(db, a)) return std::string("cannot store ") + a.name;
+  }
+  return {};
+}
 
 class MainWindowFixture : public testing::Test {
  protected:
@@ -96,26 +146,11 @@ class MainWindowFixture : public testing::Test {
     session.result.close();
     session.db.close();
     std::filesystem::remove(dir.file("test.sdb"));
-    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"123456", kLogo}));
-    SqliteDB db;
-    ASSERT_TRUE(db.open(dir.file("test.sdb")));
-    for (const SeedAsset& a : kSeedAssets) ASSERT_TRUE(insert(db, a)) << a.name;
-    db.close();
+    ASSERT_EQ("", createSeededDatabase(dir.file("test.sdb"), kLogo));
     messages.shown.clear();
     messages.answers.clear();
     window = std::make_unique<MainWindow>(session);
     window->show();
-  }
-
-  static bool insert(SqliteDB& db, const SeedAsset& a) {
-    std::string columns =
-        "资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, 月折旧额, "
-        "月折旧额2, 已提折旧, 净值, " +
-        std::string(schema::kAssetColumns[schema::kFirstDepartmentColumn - 1 + a.department - 1]);
-    return db.execute("INSERT INTO 记录表 (" + columns + ") VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                      {std::string(a.category), std::string(a.received), std::string(a.start),
-                       std::string(a.name), std::string(a.quantity), std::string(a.cost), a.monthly,
-                       a.monthly, a.monthly * 3, std::stod(a.cost) - a.monthly * 3, a.monthly});
   }
 
   template <typename T>
@@ -185,29 +220,7 @@ class MainWindowFixture : public testing::Test {
     return names;
   }
 
-  DatabaseRows databaseRows() const {
-    SqliteDB db;
-    EXPECT_TRUE(db.open(dir.file("test.sdb")));
-    DatabaseRows rows;
-    for (const char* table : {schema::kAssets, schema::kCategories, schema::kHeading,
-                              schema::kPassword, schema::kDepartments}) {
-      SqliteTable cursor;
-      EXPECT_TRUE(cursor.open(table, db)) << table;
-      std::string columns;
-      for (const std::string& name : cursor.columnNames()) {
-        columns += (columns.empty() ? "quote(" : ", quote(") + quoteIdentifier(name) + ")";
-      }
-      const int width = static_cast<int>(cursor.columnNames().size());
-      SqliteDataset result = db.query("SELECT " + columns + " FROM " + table + " ORDER BY _ROWID_");
-      TableRows& tableRows = rows[table];
-      while (result.next()) {
-        std::vector<std::string> row(width);
-        for (int c = 0; c < width; ++c) result.readField(c + 1, row[c]);
-        tableRows.push_back(std::move(row));
-      }
-    }
-    return rows;
-  }
+  DatabaseRows databaseRows() const { return test::databaseRows(dir.file("test.sdb")); }
 
   // The messages shown, by text.
   QStringList shownTexts() const {

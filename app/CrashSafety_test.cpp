@@ -1,0 +1,305 @@
+// Killing the program (SIGKILL) at any moment of an asset add, a department
+// store or the closing backup loses nothing: test.sdb stays whole and holds
+// exactly the state before or after the operation, and test.bak is the
+// previous backup or a complete copy of the compacted database.
+//
+// Each round starts a copy of the program (fa-register-driver), lets it open
+// its main window, sends the operation and kills the copy after a delay. The
+// delays are spread evenly over 1.25 times the length of an uncut operation,
+// timed by the first rounds, so that the kills fall before, inside and after
+// the write. A kill that leaves SQLite's rollback journal behind landed inside
+// the write transaction; the next opening of the file must undo it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "app/testing/DriverProcess.h"
+#include "maintenance/testing/MainWindowFixture.h"
+
+namespace fa {
+namespace {
+
+using namespace std::chrono_literals;
+using Duration = std::chrono::microseconds;
+using test::DatabaseRows;
+using test::DriverProcess;
+using test::readFile;
+using test::sqlText;
+
+constexpr int kKills = 100;
+// Uncut rounds that time the operation before the kills begin.
+constexpr int kTimingRounds = 5;
+constexpr std::uint32_t kSeed = 20240615;
+constexpr auto kAnswerWait = 60s;
+
+// The lines of PRAGMA integrity_check, "ok" for a sound file.
+std::string integrity(const std::string& path) {
+  SqliteDB db;
+  if (!db.open(path)) return "cannot open";
+  SqliteDataset check = db.query("PRAGMA integrity_check");
+  std::string lines;
+  while (check.next()) {
+    std::string line;
+    check.readField(1, line);
+    lines += (lines.empty() ? "" : "\n") + line;
+  }
+  return lines;
+}
+
+std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// What became of one round.
+struct Cut {
+  bool answered = false;            // the copy finished the command before the kill
+  std::vector<std::string> answer;  // its answer line, when answered
+  bool journalLeft = false;         // killed inside a write transaction
+  Duration took{0};                 // uncut rounds: from sending to the answer
+};
+
+class CrashSafetyTest : public testing::Test {
+ protected:
+  std::string sdb() const { return run.file("test.sdb"); }
+  std::string bak() const { return run.file("test.bak"); }
+  std::string journal() const { return sdb() + "-journal"; }
+
+  // Starts a copy over the run directory, runs the set-up commands, sends
+  // command and, with a delay, kills the copy that long after sending it;
+  // without one, waits for the answer.
+  Cut runRound(const std::vector<std::vector<std::string>>& setUp,
+               const std::vector<std::string>& command, std::optional<Duration> delay) {
+    Cut cut;
+    DriverProcess copy(FA_REGISTER_DRIVER, run.path().string(), errors.file("driver.log"));
+    EXPECT_TRUE(copy.started());
+    const auto ready = copy.answer(kAnswerWait);
+    EXPECT_TRUE(ready && ready->front() == "ready") << readFile(errors.file("driver.log"));
+    for (const auto& step : setUp) {
+      copy.send(step);
+      const auto done = copy.answer(kAnswerWait);
+      EXPECT_TRUE(done && done->front() == step.front()) << step.front();
+    }
+    const DriverProcess::Clock::time_point sent = DriverProcess::Clock::now();
+    copy.send(command);
+    std::optional<std::vector<std::string>> answer;
+    if (delay) {
+      std::this_thread::sleep_for(*delay);
+      copy.kill();
+      answer = copy.answer(0ms);  // what it wrote before it died
+    } else {
+      answer = copy.answer(kAnswerWait);
+      cut.took = std::chrono::duration_cast<Duration>(DriverProcess::Clock::now() - sent);
+      copy.wait();
+    }
+    cut.answered = answer && answer->front() == command.front();
+    if (cut.answered) cut.answer = *answer;
+    cut.journalLeft = std::filesystem::exists(journal());
+    return cut;
+  }
+
+  // The delay of kill k of kKills: evenly spread over 1.25 times the uncut
+  // length, each at a random place inside its own slot.
+  Duration delayOf(int kill, Duration uncut) {
+    std::uniform_real_distribution<double> place(0, 1);
+    const double slot = 1.25 * static_cast<double>(uncut.count()) / kKills;
+    return Duration(static_cast<Duration::rep>(slot * (kill + place(random))));
+  }
+
+  // The median length of the uncut rounds.
+  static Duration median(std::vector<Duration> lengths) {
+    std::sort(lengths.begin(), lengths.end());
+    return lengths[lengths.size() / 2];
+  }
+
+  test::TempDir run;     // the run directory of the copies
+  test::TempDir errors;  // their standard error, and files kept aside
+  std::mt19937 random{kSeed};
+};
+
+// Where the kills of one scenario landed.
+struct Tally {
+  int kills = 0;
+  int midWrite = 0;  // the rollback journal was left behind
+  int oldState = 0;
+  int newState = 0;
+  int answered = 0;  // the copy had already finished
+};
+
+std::ostream& operator<<(std::ostream& out, const Tally& t) {
+  return out << t.kills << " kills: " << t.midWrite << " inside the write transaction (journal "
+             << "left, rolled back), " << t.oldState << " left the state before, " << t.newState
+             << " the state after (" << t.answered << " of them after the answer)";
+}
+
+TEST_F(CrashSafetyTest, AnAssetAddKilledAnywhereLeavesTheRegisterWithOrWithoutTheWholeRow) {
+  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
+  ASSERT_EQ("", test::createSeededDatabase(sdb(), {}));
+  DatabaseRows before = test::databaseRows(sdb());
+  std::vector<Duration> uncut;
+  Tally tally;
+  for (int round = 0; round < kTimingRounds + kKills; ++round) {
+    const std::string name = "断电测试" + twoDigits(round);
+    std::optional<Duration> delay;
+    if (round >= kTimingRounds) delay = delayOf(round - kTimingRounds, median(uncut));
+    SCOPED_TRACE(testing::Message()
+                 << "round " << round << ", kill after " << (delay ? delay->count() : -1) << " µs");
+
+    const Cut cut = runRound({}, test::addCommand("电子设备", name), delay);
+    EXPECT_EQ("ok", integrity(sdb()));
+    const DatabaseRows after = test::databaseRows(sdb());
+    DatabaseRows added = before;
+    added.at("记录表").push_back(test::addedRow("电子设备", name));
+    EXPECT_TRUE(after == before || after == added) << "neither the register before nor after";
+    if (cut.answered) {
+      EXPECT_EQ("添加成功", cut.answer.at(2));
+      EXPECT_EQ(added, after) << "a confirmed add was lost";
+    }
+    if (!delay) {
+      EXPECT_TRUE(cut.answered);
+      uncut.push_back(cut.took);
+    } else {
+      ++tally.kills;
+      tally.midWrite += cut.journalLeft;
+      tally.oldState += after == before;
+      tally.newState += after == added;
+      tally.answered += cut.answered;
+    }
+    if (HasFailure()) break;
+    before = after;
+  }
+  std::cout << "asset add, " << median(uncut).count() << " µs uncut: " << tally << std::endl;
+  EXPECT_EQ(kKills, tally.kills);
+}
+
+TEST_F(CrashSafetyTest, ADepartmentStoreKilledAnywhereLeavesAllSixOldNamesOrAllSixNew) {
+  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
+  ASSERT_EQ("", test::createSeededDatabase(sdb(), {}));
+  DatabaseRows before = test::databaseRows(sdb());
+  std::vector<Duration> uncut;
+  Tally tally;
+  const char* const kDepartments[] = {"总经办", "财务部", "研发部", "一车间", "销售部", "后勤部"};
+  for (int round = 0; round < kTimingRounds + kKills; ++round) {
+    std::vector<std::string> command = {"departments"};
+    test::TableRows names;
+    for (const char* department : kDepartments) {
+      command.push_back(department + twoDigits(round));
+      names.push_back({sqlText(command.back())});
+    }
+    std::optional<Duration> delay;
+    if (round >= kTimingRounds) delay = delayOf(round - kTimingRounds, median(uncut));
+    SCOPED_TRACE(testing::Message()
+                 << "round " << round << ", kill after " << (delay ? delay->count() : -1) << " µs");
+
+    const Cut cut = runRound({{"page", "4"}}, command, delay);
+    EXPECT_EQ("ok", integrity(sdb()));
+    const DatabaseRows after = test::databaseRows(sdb());
+    DatabaseRows stored = before;
+    stored.at("部门") = names;
+    EXPECT_TRUE(after == before || after == stored) << "neither the names before nor after";
+    if (cut.answered) {
+      EXPECT_EQ(stored, after) << "a confirmed store was lost";
+    }
+    if (!delay) {
+      EXPECT_TRUE(cut.answered);
+      uncut.push_back(cut.took);
+    } else {
+      ++tally.kills;
+      tally.midWrite += cut.journalLeft;
+      tally.oldState += after == before;
+      tally.newState += after == stored;
+      tally.answered += cut.answered;
+    }
+    if (HasFailure()) break;
+    before = after;
+  }
+  std::cout << "department store, " << median(uncut).count() << " µs uncut: " << tally << std::endl;
+  EXPECT_EQ(kKills, tally.kills);
+}
+
+// A register with room to compact: assets stored, then every other one deleted.
+void makeFragmentedRegister(const std::string& path) {
+  ASSERT_EQ("", test::createSeededDatabase(path, {}));
+  SqliteDB db;
+  ASSERT_TRUE(db.open(path));
+  ASSERT_TRUE(db.execute("BEGIN"));
+  for (int n = 0; n < 3000; ++n) {
+    const std::string name = "生产线设备" + std::to_string(n) + std::string(40, 'x');
+    const test::SeedAsset asset{"生产设备", "20200505", "20200505", name.c_str(),
+                                "1",        "120000",   900,        1 + n % 6};
+    ASSERT_TRUE(test::insertAsset(db, asset)) << n;
+  }
+  ASSERT_TRUE(db.execute("DELETE FROM 记录表 WHERE _ROWID_ % 2 = 0"));
+  ASSERT_TRUE(db.execute("COMMIT"));
+}
+
+TEST_F(CrashSafetyTest, TheClosingBackupKilledAnywhereLeavesTheOldBackupOrACompleteNewOne) {
+  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
+  // Every round starts from the same register and the same previous backup.
+  const std::string registerFile = errors.file("register.sdb");
+  const std::string previousFile = errors.file("previous.bak");
+  makeFragmentedRegister(registerFile);
+  ASSERT_EQ("", test::createSeededDatabase(previousFile, {}));
+  const std::string registerBytes = readFile(registerFile);
+  const std::string previous = readFile(previousFile);
+  const DatabaseRows contents = test::databaseRows(registerFile);
+
+  std::vector<Duration> uncut;
+  Tally tally;
+  int midCopy = 0;    // compacted, but test.bak not yet replaced
+  int leftovers = 0;  // files of the run directory other than test.sdb and test.bak
+  for (int round = 0; round < kTimingRounds + kKills; ++round) {
+    std::optional<Duration> delay;
+    if (round >= kTimingRounds) delay = delayOf(round - kTimingRounds, median(uncut));
+    SCOPED_TRACE(testing::Message()
+                 << "round " << round << ", kill after " << (delay ? delay->count() : -1) << " µs");
+    for (const auto& entry : std::filesystem::directory_iterator(run.path())) {
+      std::filesystem::remove(entry.path());
+    }
+    std::filesystem::copy_file(registerFile, sdb());
+    std::filesystem::copy_file(previousFile, bak());
+
+    const Cut cut = runRound({}, {"close"}, delay);
+    for (const auto& entry : std::filesystem::directory_iterator(run.path())) {
+      const std::string file = entry.path().filename().string();
+      leftovers += file != "test.sdb" && file != "test.sdb-journal" && file != "test.bak";
+    }
+    EXPECT_EQ("ok", integrity(sdb()));
+    EXPECT_EQ(contents, test::databaseRows(sdb()));
+    const std::string compacted = readFile(sdb());
+    const std::string backup = readFile(bak());
+    EXPECT_TRUE(backup == previous || backup == compacted)
+        << "test.bak (" << backup.size() << " bytes) is neither the previous backup ("
+        << previous.size() << ") nor a copy of test.sdb (" << compacted.size() << ")";
+    if (cut.answered) {
+      EXPECT_EQ(compacted, backup) << "the closing finished without a backup of the database";
+      EXPECT_LT(compacted.size(), registerBytes.size()) << "the closing did not compact";
+    }
+    if (!delay) {
+      EXPECT_TRUE(cut.answered);
+      uncut.push_back(cut.took);
+    } else {
+      ++tally.kills;
+      tally.midWrite += cut.journalLeft;
+      midCopy += !cut.journalLeft && compacted.size() < registerBytes.size() && backup == previous;
+      tally.oldState += backup == previous;
+      tally.newState += backup == compacted && backup != previous;
+      tally.answered += cut.answered;
+    }
+    if (HasFailure()) break;
+  }
+  std::cout << "closing backup, " << median(uncut).count() << " µs uncut: " << tally.kills
+            << " kills: " << tally.midWrite << " while compacting (journal left, rolled back), "
+            << midCopy << " after it, before test.bak was replaced, " << tally.oldState
+            << " left the previous backup, " << tally.newState << " the new one (" << tally.answered
+            << " of them after the answer); " << leftovers << " temporary files left in all"
+            << std::endl;
+  EXPECT_EQ(kKills, tally.kills);
+}
+
+}  // namespace
+}  // namespace fa

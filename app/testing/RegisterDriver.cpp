@@ -1,0 +1,248 @@
+// fa-register-driver: one running copy of the program for the tests that kill
+// it mid-write or run two copies over one register.
+//
+// Usage: fa-register-driver <run directory>
+//
+// It opens the real main window over <run directory>/test.sdb (offscreen,
+// after login: the login window has nothing to do with these tests), with a
+// fixed clock (15 June 2024) and a recording messenger that answers Yes to
+// every question. It prints "ready" and then works through commands read from
+// standard input, one line each, fields separated by tabs; every command is
+// answered by one line on standard output, flushed at once:
+//
+//   add  category received start name quantity cost department
+//        -> "add <name> <标签10> <messages>"   fills the record page, 添加
+//   pick name -> "pick <name> <row>"      views the asset's category and puts
+//        the grid cursor on its line (row -1: not in any grid)
+//   modify  category received start name quantity cost department
+//        -> "modify <messages>"          fills the record page, 修改
+//   delete -> "delete <messages>"        删除本条记录 on the picked line
+//   page n -> "page <n>"                 opens page n of the tab band
+//   choose list item -> "choose <item>"  chooses an item of a drop-down list
+//   refresh -> "refresh"                 刷新显示: today's schedule, recomputed
+//   departments n1 .. n6 -> "departments <messages> <headings>"   部门设置,
+//        保存修改; headings: the department headings of the first grid
+//   hold write|read ms -> "holding <begun>", then "hold <committed>"   a
+//        transaction of this copy that holds the write lock (as a long write
+//        would) or a read lock (as a long read would) for ms milliseconds
+//   close -> "close"                     closes the main window and exits
+//
+// <messages> are the texts of the message boxes shown by the command, joined
+// by "|", as are the headings. The dates are typed as 2024年5月17日.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/GridView.h"
+#include "app/MainWindow.h"
+#include "app/RecordingMessenger.h"
+#include "app/Session.h"
+#include "app/TabBand.h"
+
+namespace fa {
+namespace {
+
+constexpr int kRecordPage = 1;
+constexpr int kFirstAssetRow = 2;
+
+std::vector<std::string> splitFields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t tab = line.find('\t', from);
+    fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+    if (tab == std::string::npos) return fields;
+    from = tab + 1;
+  }
+}
+
+class RegisterDriver {
+ public:
+  explicit RegisterDriver(const QString& runDirectory) {
+    m_session.runDirectory = runDirectory;
+    m_session.messenger = &m_messages;
+    m_session.now = [] { return QDateTime(QDate(2024, 6, 15), QTime(10, 0)); };
+    m_window = std::make_unique<MainWindow>(m_session);
+    m_window->show();
+  }
+
+  // Runs one command; false when the driver is to end.
+  bool run(const std::vector<std::string>& f) {
+    m_messages.shown.clear();
+    const std::string& command = f[0];
+    if (command == "add" && f.size() == 8) {
+      fillRecordPage(f);
+      click("按钮3");
+      answer({"add", f[4], text<QLabel, &QLabel::text>("标签10"), shownTexts()});
+    } else if (command == "pick" && f.size() == 2) {
+      answer({"pick", f[1], std::to_string(pick(f[1]))});
+    } else if (command == "modify" && f.size() == 8) {
+      fillRecordPage(f);
+      click("按钮4");
+      answer({"modify", shownTexts()});
+    } else if (command == "delete") {
+      for (QAction* action : m_window->contextMenu()->actions()) {
+        if (action->text() == QStringLiteral("删除本条记录")) action->trigger();
+      }
+      answer({"delete", shownTexts()});
+    } else if (command == "page" && f.size() == 2) {
+      openPage(std::stoi(f[1]));
+      answer({"page", std::to_string(m_window->currentPage())});
+    } else if (command == "choose" && f.size() == 3) {
+      choose(f[1].c_str(), f[2]);
+      answer({"choose", text<QComboBox, &QComboBox::currentText>(f[1].c_str())});
+    } else if (command == "refresh") {
+      m_window->refreshSchedule();
+      answer({"refresh"});
+    } else if (command == "departments" && f.size() == 7) {
+      for (int n = 1; n <= 6; ++n) type(("部门" + std::to_string(n)).c_str(), f[n]);
+      click("按钮1");
+      std::string headings;
+      for (int column = 6; column <= 11; ++column) {
+        headings += (column == 6 ? "" : "|") + m_window->schedule().grid(0).text(1, column);
+      }
+      answer({"departments", shownTexts(), headings});
+    } else if (command == "hold" && f.size() == 3) {
+      bool begun = false;
+      if (f[1] == "write") {
+        begun = m_session.db.execute("BEGIN IMMEDIATE");
+      } else {
+        // Inside a transaction the read lock lasts until its end.
+        begun =
+            m_session.db.execute("BEGIN") && m_session.db.execute("SELECT count(*) FROM 记录表");
+      }
+      answer({"holding", begun ? "1" : "0"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(f[2])));
+      answer({"hold", begun && m_session.db.execute("COMMIT") ? "1" : "0"});
+    } else if (command == "close") {
+      m_window->close();
+      answer({"close", shownTexts()});
+      return false;
+    } else {
+      answer({"unknown", command});
+    }
+    QCoreApplication::processEvents();
+    return true;
+  }
+
+  static void answer(const std::vector<std::string>& fields) {
+    std::string line;
+    for (const std::string& field : fields) line += (line.empty() ? "" : "\t") + field;
+    std::cout << line << std::endl;
+  }
+
+ private:
+  template <typename T>
+  T* control(const char* name) const {
+    T* widget = m_window->findChild<T*>(QString::fromUtf8(name));
+    if (widget == nullptr) {
+      std::cerr << "no control " << name << std::endl;
+      std::abort();
+    }
+    return widget;
+  }
+
+  template <typename T, QString (T::*read)() const>
+  std::string text(const char* name) const {
+    return (control<T>(name)->*read)().toStdString();
+  }
+
+  std::string shownTexts() const {
+    std::string texts;
+    for (const Message& m : m_messages.shown) {
+      texts += (texts.empty() ? "" : "|") + m.text.toStdString();
+    }
+    return texts;
+  }
+
+  void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+
+  // Typed as the operator would: the box's input rules apply.
+  void type(const char* name, const std::string& value) {
+    QLineEdit* edit = control<QLineEdit>(name);
+    edit->clear();
+    edit->insert(QString::fromStdString(value));
+  }
+
+  // Chooses an item with the keyboard, which raises the list's "item chosen"
+  // event as the mouse would.
+  void choose(const char* name, const std::string& item) {
+    QComboBox* box = control<QComboBox>(name);
+    const int target = box->findText(QString::fromStdString(item), Qt::MatchExactly);
+    QTest::keyClick(box, Qt::Key_Home);
+    while (target >= 0 && box->currentIndex() < target) QTest::keyClick(box, Qt::Key_Down);
+  }
+
+  void openPage(int page) {
+    QTabBar* tabs = control<TabBand>("选择夹1")->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+  }
+
+  // category received start name quantity cost department, from field 1.
+  void fillRecordPage(const std::vector<std::string>& f) {
+    if (m_window->currentPage() != kRecordPage) openPage(kRecordPage);
+    choose("组合框2", f[1]);
+    type("编辑框1", f[2]);
+    type("编辑框10", f[3]);
+    type("编辑框2", f[4]);
+    type("编辑框3", f[5]);
+    type("编辑框4", f[6]);
+    choose("组合框3", f[7]);
+  }
+
+  // Shows the grid that lists name and clicks its line; the row, or -1.
+  int pick(const std::string& name) {
+    for (int g = 0; g < kScheduleGridCount; ++g) {
+      const Grid& grid = m_window->schedule().grid(g);
+      for (int row = kFirstAssetRow; row < kFirstAssetRow + m_window->schedule().assetCount(g);
+           ++row) {
+        if (grid.text(row, 0) != name) continue;
+        choose("组合框1", m_window->schedule().categoryName(g));
+        QTableView* body = m_window->gridView(g)->bodyTable();
+        const QModelIndex cell = body->model()->index(row - kFirstAssetRow, 0);
+        body->scrollTo(cell);
+        QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, body->visualRect(cell).center());
+        return grid.cursorRow() == row ? row : -1;
+      }
+    }
+    return -1;
+  }
+
+  RecordingMessenger m_messages;
+  Session m_session;
+  std::unique_ptr<MainWindow> m_window;
+};
+
+}  // namespace
+}  // namespace fa
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::cerr << "usage: fa-register-driver <run directory>" << std::endl;
+    return 2;
+  }
+  fa::RegisterDriver driver(QString::fromLocal8Bit(argv[1]));
+  QCoreApplication::processEvents();
+  fa::RegisterDriver::answer({"ready"});
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line.empty()) continue;
+    if (!driver.run(fa::splitFields(line))) break;
+  }
+  return 0;
+}
