@@ -6,15 +6,17 @@
 // Each round starts a copy of the program (fa-register-driver), lets it open
 // its main window, sends the operation and kills the copy after a delay. The
 // delays are spread evenly over 1.25 times the length of an uncut operation,
-// timed by the first rounds, so that the kills fall before, inside and after
-// the write. A kill that leaves SQLite's rollback journal behind landed inside
-// the write transaction; the next opening of the file must undo it.
+// timed by uncut rounds between the kills, so that the kills fall before,
+// inside and after the write. A kill that leaves SQLite's rollback journal
+// behind landed inside the write transaction; the next opening of the file
+// must undo it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -34,8 +36,9 @@ using test::readFile;
 using test::sqlText;
 
 constexpr int kKills = 100;
-// Uncut rounds that time the operation before the kills begin.
-constexpr int kTimingRounds = 5;
+// An uncut round times the operation again after every so many kills, so
+// that the delays follow the machine's load.
+constexpr int kKillsBetweenTimings = 10;
 constexpr std::uint32_t kSeed = 20240615;
 constexpr auto kAnswerWait = 60s;
 
@@ -53,14 +56,36 @@ std::string integrity(const std::string& path) {
   return lines;
 }
 
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 // What became of one round.
 struct Cut {
   bool answered = false;            // the copy finished the command before the kill
   std::vector<std::string> answer;  // its answer line, when answered
   bool journalLeft = false;         // killed inside a write transaction
   Duration took{0};                 // uncut rounds: from sending to the answer
+};
+
+// Where the kills of one scenario landed.
+struct Tally {
+  int kills = 0;
+  int midWrite = 0;  // the rollback journal was left behind
+  int oldState = 0;
+  int newState = 0;
+  int answered = 0;   // the copy had already finished
+  Duration uncut{0};  // the median length of an uncut operation
+};
+
+std::ostream& operator<<(std::ostream& out, const Tally& t) {
+  return out << t.uncut.count() << " µs uncut, " << t.kills << " kills: " << t.midWrite
+             << " inside the write transaction (journal "
+             << "left, rolled back), " << t.oldState << " left the state before, " << t.newState
+             << " the state after (" << t.answered << " of them after the answer)";
+}
+
+// What one round left: the copy's end, and which state the file holds.
+struct Outcome {
+  Cut cut;
+  bool oldState = false;
+  bool newState = false;
 };
 
 class CrashSafetyTest : public testing::Test {
@@ -102,18 +127,44 @@ class CrashSafetyTest : public testing::Test {
     return cut;
   }
 
-  // The delay of kill k of kKills: evenly spread over 1.25 times the uncut
-  // length, each at a random place inside its own slot.
-  Duration delayOf(int kill, Duration uncut) {
-    std::uniform_real_distribution<double> place(0, 1);
-    const double slot = 1.25 * static_cast<double>(uncut.count()) / kKills;
-    return Duration(static_cast<Duration::rep>(slot * (kill + place(random))));
-  }
-
-  // The median length of the uncut rounds.
-  static Duration median(std::vector<Duration> lengths) {
-    std::sort(lengths.begin(), lengths.end());
-    return lengths[lengths.size() / 2];
+  // Plays the rounds of one scenario: kKills rounds killed after a delay,
+  // with uncut rounds, timed, first and after every kKillsBetweenTimings
+  // kills. The delays are spread evenly over 1.25 times the median of the
+  // last three uncut lengths, each kill at a random place in its own slot.
+  // play(round, delay) runs and checks one round (uncut without a delay).
+  Tally playRounds(const std::function<Outcome(int, std::optional<Duration>)>& play) {
+    std::vector<Duration> uncut;
+    Tally tally;
+    int killsSinceTiming = 0;
+    for (int round = 0; tally.kills < kKills && !HasFailure(); ++round) {
+      std::optional<Duration> delay;
+      if (uncut.size() >= 3 && killsSinceTiming < kKillsBetweenTimings) {
+        std::vector<Duration> recent(uncut.end() - 3, uncut.end());
+        std::sort(recent.begin(), recent.end());
+        std::uniform_real_distribution<double> place(0, 1);
+        const double slot = 1.25 * static_cast<double>(recent[1].count()) / kKills;
+        delay = Duration(static_cast<Duration::rep>(slot * (tally.kills + place(random))));
+      }
+      SCOPED_TRACE(testing::Message() << "seed " << kSeed << ", round " << round << ", kill after "
+                                      << (delay ? delay->count() : -1) << " µs");
+      const Outcome outcome = play(round, delay);
+      EXPECT_TRUE(outcome.oldState || outcome.newState) << "neither the state before nor after";
+      if (!delay) {
+        EXPECT_TRUE(outcome.cut.answered);
+        uncut.push_back(outcome.cut.took);
+        killsSinceTiming = 0;
+        continue;
+      }
+      ++killsSinceTiming;
+      ++tally.kills;
+      tally.midWrite += outcome.cut.journalLeft;
+      tally.oldState += outcome.oldState;
+      tally.newState += outcome.newState && !outcome.oldState;
+      tally.answered += outcome.cut.answered;
+    }
+    std::sort(uncut.begin(), uncut.end());
+    tally.uncut = uncut[uncut.size() / 2];
+    return tally;
   }
 
   test::TempDir run;     // the run directory of the copies
@@ -121,104 +172,55 @@ class CrashSafetyTest : public testing::Test {
   std::mt19937 random{kSeed};
 };
 
-// Where the kills of one scenario landed.
-struct Tally {
-  int kills = 0;
-  int midWrite = 0;  // the rollback journal was left behind
-  int oldState = 0;
-  int newState = 0;
-  int answered = 0;  // the copy had already finished
-};
-
-std::ostream& operator<<(std::ostream& out, const Tally& t) {
-  return out << t.kills << " kills: " << t.midWrite << " inside the write transaction (journal "
-             << "left, rolled back), " << t.oldState << " left the state before, " << t.newState
-             << " the state after (" << t.answered << " of them after the answer)";
-}
-
 TEST_F(CrashSafetyTest, AnAssetAddKilledAnywhereLeavesTheRegisterWithOrWithoutTheWholeRow) {
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
   ASSERT_EQ("", test::createSeededDatabase(sdb(), {}));
   DatabaseRows before = test::databaseRows(sdb());
-  std::vector<Duration> uncut;
-  Tally tally;
-  for (int round = 0; round < kTimingRounds + kKills; ++round) {
-    const std::string name = "断电测试" + twoDigits(round);
-    std::optional<Duration> delay;
-    if (round >= kTimingRounds) delay = delayOf(round - kTimingRounds, median(uncut));
-    SCOPED_TRACE(testing::Message()
-                 << "round " << round << ", kill after " << (delay ? delay->count() : -1) << " µs");
-
-    const Cut cut = runRound({}, test::addCommand("电子设备", name), delay);
+  const Tally tally = playRounds([&](int round, std::optional<Duration> delay) {
+    const std::string name = "断电测试" + std::to_string(round);
+    Outcome outcome;
+    outcome.cut = runRound({}, test::addCommand("电子设备", name), delay);
     EXPECT_EQ("ok", integrity(sdb()));
     const DatabaseRows after = test::databaseRows(sdb());
     DatabaseRows added = before;
     added.at("记录表").push_back(test::addedRow("电子设备", name));
-    EXPECT_TRUE(after == before || after == added) << "neither the register before nor after";
-    if (cut.answered) {
-      EXPECT_EQ("添加成功", cut.answer.at(2));
+    outcome.oldState = after == before;
+    outcome.newState = after == added;
+    if (outcome.cut.answered) {
+      EXPECT_EQ("添加成功", outcome.cut.answer.at(2));
       EXPECT_EQ(added, after) << "a confirmed add was lost";
     }
-    if (!delay) {
-      EXPECT_TRUE(cut.answered);
-      uncut.push_back(cut.took);
-    } else {
-      ++tally.kills;
-      tally.midWrite += cut.journalLeft;
-      tally.oldState += after == before;
-      tally.newState += after == added;
-      tally.answered += cut.answered;
-    }
-    if (HasFailure()) break;
     before = after;
-  }
-  std::cout << "asset add, " << median(uncut).count() << " µs uncut: " << tally << std::endl;
-  EXPECT_EQ(kKills, tally.kills);
+    return outcome;
+  });
+  std::cout << "asset add, " << tally << std::endl;
 }
 
 TEST_F(CrashSafetyTest, ADepartmentStoreKilledAnywhereLeavesAllSixOldNamesOrAllSixNew) {
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
   ASSERT_EQ("", test::createSeededDatabase(sdb(), {}));
   DatabaseRows before = test::databaseRows(sdb());
-  std::vector<Duration> uncut;
-  Tally tally;
   const char* const kDepartments[] = {"总经办", "财务部", "研发部", "一车间", "销售部", "后勤部"};
-  for (int round = 0; round < kTimingRounds + kKills; ++round) {
+  const Tally tally = playRounds([&](int round, std::optional<Duration> delay) {
     std::vector<std::string> command = {"departments"};
     test::TableRows names;
     for (const char* department : kDepartments) {
-      command.push_back(department + twoDigits(round));
+      command.push_back(department + std::to_string(round));
       names.push_back({sqlText(command.back())});
     }
-    std::optional<Duration> delay;
-    if (round >= kTimingRounds) delay = delayOf(round - kTimingRounds, median(uncut));
-    SCOPED_TRACE(testing::Message()
-                 << "round " << round << ", kill after " << (delay ? delay->count() : -1) << " µs");
-
-    const Cut cut = runRound({{"page", "4"}}, command, delay);
+    Outcome outcome;
+    outcome.cut = runRound({{"page", "4"}}, command, delay);
     EXPECT_EQ("ok", integrity(sdb()));
     const DatabaseRows after = test::databaseRows(sdb());
     DatabaseRows stored = before;
     stored.at("部门") = names;
-    EXPECT_TRUE(after == before || after == stored) << "neither the names before nor after";
-    if (cut.answered) {
+    outcome.oldState = after == before;
+    outcome.newState = after == stored;
+    if (outcome.cut.answered) {
       EXPECT_EQ(stored, after) << "a confirmed store was lost";
     }
-    if (!delay) {
-      EXPECT_TRUE(cut.answered);
-      uncut.push_back(cut.took);
-    } else {
-      ++tally.kills;
-      tally.midWrite += cut.journalLeft;
-      tally.oldState += after == before;
-      tally.newState += after == stored;
-      tally.answered += cut.answered;
-    }
-    if (HasFailure()) break;
     before = after;
-  }
-  std::cout << "department store, " << median(uncut).count() << " µs uncut: " << tally << std::endl;
-  EXPECT_EQ(kKills, tally.kills);
+    return outcome;
+  });
+  std::cout << "department store, " << tally << std::endl;
 }
 
 // A register with room to compact: assets stored, then every other one deleted.
@@ -238,7 +240,6 @@ void makeFragmentedRegister(const std::string& path) {
 }
 
 TEST_F(CrashSafetyTest, TheClosingBackupKilledAnywhereLeavesTheOldBackupOrACompleteNewOne) {
-  SCOPED_TRACE(testing::Message() << "seed " << kSeed);
   // Every round starts from the same register and the same previous backup.
   const std::string registerFile = errors.file("register.sdb");
   const std::string previousFile = errors.file("previous.bak");
@@ -248,57 +249,51 @@ TEST_F(CrashSafetyTest, TheClosingBackupKilledAnywhereLeavesTheOldBackupOrACompl
   const std::string previous = readFile(previousFile);
   const DatabaseRows contents = test::databaseRows(registerFile);
 
-  std::vector<Duration> uncut;
-  Tally tally;
-  int midCopy = 0;    // compacted, but test.bak not yet replaced
-  int leftovers = 0;  // files of the run directory other than test.sdb and test.bak
-  for (int round = 0; round < kTimingRounds + kKills; ++round) {
-    std::optional<Duration> delay;
-    if (round >= kTimingRounds) delay = delayOf(round - kTimingRounds, median(uncut));
-    SCOPED_TRACE(testing::Message()
-                 << "round " << round << ", kill after " << (delay ? delay->count() : -1) << " µs");
+  int midCopy = 0;  // compacted, but test.bak not yet replaced
+  // Files of the run directory other than test.sdb and test.bak.
+  std::vector<std::string> leftovers;
+  const Tally tally = playRounds([&](int, std::optional<Duration> delay) {
     for (const auto& entry : std::filesystem::directory_iterator(run.path())) {
       std::filesystem::remove(entry.path());
     }
     std::filesystem::copy_file(registerFile, sdb());
     std::filesystem::copy_file(previousFile, bak());
 
-    const Cut cut = runRound({}, {"close"}, delay);
+    Outcome outcome;
+    outcome.cut = runRound({}, {"close"}, delay);
     for (const auto& entry : std::filesystem::directory_iterator(run.path())) {
       const std::string file = entry.path().filename().string();
-      leftovers += file != "test.sdb" && file != "test.sdb-journal" && file != "test.bak";
+      if (file != "test.sdb" && file != "test.sdb-journal" && file != "test.bak") {
+        leftovers.push_back(file);
+      }
     }
     EXPECT_EQ("ok", integrity(sdb()));
     EXPECT_EQ(contents, test::databaseRows(sdb()));
     const std::string compacted = readFile(sdb());
     const std::string backup = readFile(bak());
-    EXPECT_TRUE(backup == previous || backup == compacted)
-        << "test.bak (" << backup.size() << " bytes) is neither the previous backup ("
-        << previous.size() << ") nor a copy of test.sdb (" << compacted.size() << ")";
-    if (cut.answered) {
+    outcome.oldState = backup == previous;
+    outcome.newState = backup == compacted;
+    if (!outcome.oldState && !outcome.newState) {
+      ADD_FAILURE() << "test.bak (" << backup.size() << " bytes) is neither the previous backup ("
+                    << previous.size() << ") nor a copy of test.sdb (" << compacted.size() << ")";
+    }
+    if (outcome.cut.answered) {
       EXPECT_EQ(compacted, backup) << "the closing finished without a backup of the database";
       EXPECT_LT(compacted.size(), registerBytes.size()) << "the closing did not compact";
     }
-    if (!delay) {
-      EXPECT_TRUE(cut.answered);
-      uncut.push_back(cut.took);
-    } else {
-      ++tally.kills;
-      tally.midWrite += cut.journalLeft;
-      midCopy += !cut.journalLeft && compacted.size() < registerBytes.size() && backup == previous;
-      tally.oldState += backup == previous;
-      tally.newState += backup == compacted && backup != previous;
-      tally.answered += cut.answered;
+    if (delay) {
+      midCopy +=
+          !outcome.cut.journalLeft && compacted.size() < registerBytes.size() && outcome.oldState;
     }
-    if (HasFailure()) break;
-  }
-  std::cout << "closing backup, " << median(uncut).count() << " µs uncut: " << tally.kills
+    return outcome;
+  });
+  std::cout << "closing backup, " << tally.uncut.count() << " µs uncut, " << tally.kills
             << " kills: " << tally.midWrite << " while compacting (journal left, rolled back), "
             << midCopy << " after it, before test.bak was replaced, " << tally.oldState
             << " left the previous backup, " << tally.newState << " the new one (" << tally.answered
-            << " of them after the answer); " << leftovers << " temporary files left in all"
-            << std::endl;
-  EXPECT_EQ(kKills, tally.kills);
+            << " of them after the answer); other files left:";
+  for (const std::string& file : leftovers) std::cout << " " << file;
+  std::cout << std::endl;
 }
 
 }  // namespace
