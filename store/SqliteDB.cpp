@@ -15,6 +15,22 @@ bool fileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+// Opens path with SQLite and reads its schema, which tells a database from
+// any other file at once (SQLite opens lazily). The result code of the first
+// failure, or SQLITE_OK with the connection in `opened`.
+int openAndCheck(const std::string& path, int flags, Connection& opened) {
+  sqlite3* handle = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+  Connection connection(handle, [](sqlite3* db) { sqlite3_close_v2(db); });
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(handle, 1);
+  const int check =
+      sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (check == SQLITE_OK) opened = std::move(connection);
+  return check;
+}
+
 // Binds parameters 1..n; false when a text has no GBK form or SQLite refuses.
 bool bindAll(sqlite3_stmt* statement, const std::vector<Value>& params) {
   for (size_t i = 0; i < params.size(); ++i) {
@@ -104,17 +120,19 @@ bool SqliteDB::open(const std::string& path, bool createIfMissing, Mode mode) {
   if (!createIfMissing && !fileExists(path)) return false;
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   if (createIfMissing && mode == Mode::ReadWrite) flags |= SQLITE_OPEN_CREATE;
-  sqlite3* handle = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
-  Connection connection(handle, [](sqlite3* db) { sqlite3_close_v2(db); });
-  if (rc != SQLITE_OK) return false;
-  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
-  sqlite3_extended_result_codes(handle, 1);
-  // SQLite opens lazily; reading the schema tells a database from any other file now.
-  if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
-      SQLITE_OK) {
-    return false;
+  Connection connection;
+  int rc = openAndCheck(path, flags, connection);
+  if (rc == SQLITE_READONLY_ROLLBACK) {
+    // A process died inside a write and left its journal. A read-only
+    // connection cannot undo that write; a read-write one does so on opening
+    // (as any later opening would), bringing back the last committed state.
+    Connection recovering;
+    if (openAndCheck(path, SQLITE_OPEN_READWRITE, recovering) == SQLITE_OK) {
+      recovering.reset();
+      rc = openAndCheck(path, flags, connection);
+    }
   }
+  if (rc != SQLITE_OK) return false;
   m_connection = std::move(connection);
   m_path = path;
   return true;
@@ -130,6 +148,8 @@ bool SqliteDB::close() {
 bool SqliteDB::execute(std::string_view sql, const std::vector<Value>& params) {
   return detail::execute(m_connection, sql, params);
 }
+
+int SqliteDB::changes() const { return m_connection ? sqlite3_changes(m_connection.get()) : 0; }
 
 SqliteDataset SqliteDB::query(std::string_view sql, const std::vector<Value>& params) {
   return detail::query(m_connection, sql, params);

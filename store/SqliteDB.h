@@ -39,6 +39,8 @@ class SqliteDB {
   // Closes the connection held, then opens path. Without createIfMissing a
   // missing file fails and is not created. A failed open leaves the object
   // closed. A file that is not a database fails here, not at the first query.
+  // A write that a crash cut short is undone on opening, also for ReadOnly
+  // (which then opens the file for writing for that moment, when it can).
   bool open(const std::string& path, bool createIfMissing = false, Mode mode = Mode::ReadWrite);
   bool close();
   bool isOpen() const { return m_connection != nullptr; }
@@ -47,6 +49,10 @@ class SqliteDB {
   // Runs one statement with the given parameters. False when closed, when the
   // text is empty, when a text has no GBK form or when SQLite reports an error.
   bool execute(std::string_view sql, const std::vector<Value>& params = {});
+  // Rows inserted, updated or deleted by the last such statement that
+  // completed on this connection (a failed one leaves the count of the one
+  // before); 0 when closed.
+  int changes() const;
 
   // Prepares a query. When the connection is closed or the statement is
   // rejected, the dataset has no statement: 0 rows, every step reports no row

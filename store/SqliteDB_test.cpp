@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -36,6 +38,23 @@ TEST_F(SqliteDBTest, OpenOfAMissingFileFailsWithoutCreatingIt) {
   EXPECT_FALSE(result.rewind());
   EXPECT_EQ(0, result.count());
   EXPECT_FALSE(result.next());
+}
+
+TEST_F(SqliteDBTest, ChangesCountTheRowsOfTheLastWrite) {
+  const struct {
+    const char* sql;
+    int changes;
+  } cases[] = {
+      {"INSERT INTO 部门 VALUES ('生产部'), ('销售部')", 2},
+      {"UPDATE 部门 SET 部门名称 = '后勤部' WHERE 部门名称 = '无此部门'", 0},
+      {"DELETE FROM 部门", 5},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(db.execute(c.sql)) << c.sql;
+    EXPECT_EQ(c.changes, db.changes()) << c.sql;
+  }
+  db.close();
+  EXPECT_EQ(0, db.changes());
 }
 
 TEST_F(SqliteDBTest, OpenRefusesAFileThatIsNotADatabase) {
@@ -170,6 +189,31 @@ TEST_F(SqliteDBTest, ReadOnlyConnectionsRefuseWrites) {
   ASSERT_TRUE(reader.open(path, false, SqliteDB::Mode::ReadOnly));
   EXPECT_FALSE(reader.execute("DELETE FROM 部门"));
   EXPECT_EQ(3u, db.readAll("部门").size());
+}
+
+TEST_F(SqliteDBTest, AReadOnlyOpenUndoesAWriteThatACrashCutShort) {
+  db.close();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Another process dies inside a write that has gone beyond its cache
+    // into the file: its journal stays behind.
+    SqliteDB writer;
+    const bool written =
+        writer.open(path) && writer.execute("PRAGMA cache_size = 2") &&
+        writer.execute("BEGIN") && writer.execute("UPDATE 部门 SET 部门名称 = '断电'") &&
+        writer.execute("INSERT INTO 部门 SELECT hex(randomblob(500)) FROM 部门, 部门, 部门, 部门");
+    ::_exit(written && std::filesystem::exists(path + "-journal") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no write was cut short";
+
+  SqliteDB reader;
+  ASSERT_TRUE(reader.open(path, false, SqliteDB::Mode::ReadOnly));
+  EXPECT_EQ((std::vector<std::string>{"办公室", "财务部", "技术部"}), reader.readAll("部门"));
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  EXPECT_FALSE(reader.execute("DELETE FROM 部门")) << "the connection is still read-only";
 }
 
 TEST_F(SqliteDBTest, VacuumCompactsTheFile) {
