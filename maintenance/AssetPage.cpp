@@ -15,6 +15,7 @@
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
 #include "store/Schema.h"
+#include "store/Transaction.h"
 
 namespace fa {
 
@@ -182,49 +183,60 @@ void AssetPage::addAsset() {
   Session& session = m_host.session();
   session.openDatabase();
   const QString category = m_category->currentText();
-  const std::optional<int> years = yearsOfUse(category);
-  if (!years) {
-    tell(m_host, badYearsMessage(category));
-    m_category->setFocus();
-    return;
-  }
-  const std::string start = storedDate(m_depreciationStart);
-  const QDate today = session.now().date();
-  const int elapsed = monthsElapsed({today.year(), today.month(), today.day()}, dateOfText(start));
-  const double cost = numberOfText(m_cost->text().toStdString());
-  const double monthly = cost * kDepreciableShare / *years / 12;
-  const double accumulated = monthly * elapsed;
-
   const std::string name = m_name->text().toStdString();
-  if (nameExists(name)) {
-    tell(m_host, duplicateNameMessage());
-    m_name->setFocus();
-    return;
-  }
-
-  session.openDatabase();
-  SqliteTable& table = session.table;
-  bool posted = table.open(schema::kAssets, session.db) && table.beginInsert();
-  if (posted) {
-    // An empty text is left out of the insert, so an empty 计提日期 stays NULL.
-    table.setField("资产类别", category.toStdString());
-    table.setField("入厂日期", storedDate(m_received));
-    table.setField("计提日期", start);
-    table.setField("固定资产名称", name);
-    table.setField("数量", m_quantity->text().toStdString());
-    table.setField("原值", m_cost->text().toStdString());
-    table.setField("月折旧额", monthly);
-    table.setField("月折旧额2", monthly);
-    table.setField("已提折旧", accumulated);
-    table.setField("净值", cost - accumulated);
-    const int department = m_department->currentData().toInt();
-    table.setField(schema::kFirstDepartmentColumn + department - 1, monthly);
-    posted = table.post();
+  // The checks and the insert form one write transaction, so that another
+  // running copy cannot store the same name in between. A refusal ends it
+  // before its message: an open message box must not keep the register locked.
+  Transaction transaction(session.db);
+  bool posted = false;
+  if (transaction.begun()) {
+    const std::optional<int> years = yearsOfUse(category);
+    if (!years) {
+      transaction.rollback();
+      tell(m_host, badYearsMessage(category));
+      m_category->setFocus();
+      return;
+    }
+    if (nameExists(name)) {
+      transaction.rollback();
+      tell(m_host, duplicateNameMessage());
+      m_name->setFocus();
+      return;
+    }
+    // "添加成功" only for a row that is in the file.
+    posted = insertRecord(category, name, *years) && transaction.commit();
   }
   m_result->setText(posted ? QStringLiteral("添加成功") : QStringLiteral("添加失败"));
   m_hidden->clear();
   m_host.setChosenCategory(category);
   m_host.refreshSchedule();
+}
+
+bool AssetPage::insertRecord(const QString& category, const std::string& name, int years) {
+  Session& session = m_host.session();
+  const std::string start = storedDate(m_depreciationStart);
+  const QDate today = session.now().date();
+  const int elapsed = monthsElapsed({today.year(), today.month(), today.day()}, dateOfText(start));
+  const double cost = numberOfText(m_cost->text().toStdString());
+  const double monthly = cost * kDepreciableShare / years / 12;
+  const double accumulated = monthly * elapsed;
+
+  SqliteTable& table = session.table;
+  if (!table.open(schema::kAssets, session.db) || !table.beginInsert()) return false;
+  // An empty text is left out of the insert, so an empty 计提日期 stays NULL.
+  table.setField("资产类别", category.toStdString());
+  table.setField("入厂日期", storedDate(m_received));
+  table.setField("计提日期", start);
+  table.setField("固定资产名称", name);
+  table.setField("数量", m_quantity->text().toStdString());
+  table.setField("原值", m_cost->text().toStdString());
+  table.setField("月折旧额", monthly);
+  table.setField("月折旧额2", monthly);
+  table.setField("已提折旧", accumulated);
+  table.setField("净值", cost - accumulated);
+  const int department = m_department->currentData().toInt();
+  table.setField(schema::kFirstDepartmentColumn + department - 1, monthly);
+  return table.post();
 }
 
 void AssetPage::modifyAsset() {
@@ -241,13 +253,20 @@ void AssetPage::modifyAsset() {
   session.result.close();
   session.openDatabase();
   // Only the typed columns: the amounts computed by the add stay as they are.
-  session.db.execute(
+  const bool written = session.db.execute(
       "UPDATE 记录表 SET 资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, "
       "固定资产名称 = ? WHERE 固定资产名称 = ?",
       {m_category->currentText().toStdString(), m_quantity->text().toStdString(),
        m_cost->text().toStdString(), storedDate(m_received), storedDate(m_depreciationStart), name,
        m_pickedName.toStdString()});
+  const bool changed = written && session.db.changes() > 0;
   m_host.dialogParent()->update();
+  // Another running copy may have deleted or renamed the asset since it was picked.
+  if (!written) {
+    tell(m_host, notWrittenMessage());
+  } else if (!changed) {
+    tell(m_host, assetGoneMessage(QStringLiteral("修改未保存")));
+  }
 }
 
 // --- Asset lines of the schedule grids -----------------------------------
@@ -336,10 +355,19 @@ void AssetPage::deleteAssetAtCursor() {
       tell(m_host, notDeletedMessage());
       continue;
     }
-    m_host.session().db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?",
-                                {grid.text(row, col::kName)});
+    SqliteDB& db = m_host.session().db;
+    const bool deleted =
+        db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?", {grid.text(row, col::kName)});
+    const bool removed = deleted && db.changes() > 0;
     grid.deleteRow(row);
     m_host.refreshSchedule();
+    // The refresh shows what the file holds; a delete that removed nothing
+    // (another running copy renamed or deleted the asset) is told as well.
+    if (!deleted) {
+      tell(m_host, notWrittenMessage());
+    } else if (!removed) {
+      tell(m_host, assetGoneMessage(QStringLiteral("数据未删除")));
+    }
   }
 }
 

@@ -10,6 +10,12 @@
 // load and delete act only on those, never on a total or separator row.
 // Typed dates read and show as 2010年9月17日 and are stored as eight digits
 // (20100917); the 计提日期 box may stay empty.
+//
+// Another running copy may edit the same register. An add checks the name and
+// stores the row in one write transaction, so two copies never store one name
+// twice; "添加成功" means the row is in the file. A modify or delete that the
+// database refuses, or that finds no asset of the picked name any more (the
+// other copy deleted or renamed it), is told in a message.
 
 #include <QString>
 #include <QWidget>
@@ -61,6 +67,9 @@ class AssetPage final : public QWidget {
   // The whole years of use of a category, or none when not a positive number.
   std::optional<int> yearsOfUse(const QString& category);
   bool nameExists(const std::string& name);
+  // Inserts the page's record with the amounts of its years of use; true
+  // when the row was posted.
+  bool insertRecord(const QString& category, const std::string& name, int years);
   void loadAsset(int grid, int row, const std::string& received, const std::string& start);
   void clearFields();
   bool isAssetLine(int grid, int row) const;

@@ -9,6 +9,7 @@
 #include "maintenance/ScheduleHost.h"
 #include "schedule/Schedule.h"
 #include "store/Schema.h"
+#include "store/Transaction.h"
 
 namespace fa {
 
@@ -74,11 +75,13 @@ void CategoryPage::storeCategory() {
   // A refused name keeps the category chosen, so that it can be corrected.
   if (!checkEncodable(m_host, m_name, QStringLiteral("当前类别"))) return;
   // Without a chosen category no row is meant, not even one named "".
+  bool written = true;
   if (tell(m_host, confirmSaveQuestion()) == Answer::Yes && m_category->currentIndex() >= 0) {
-    writeCategory(m_category->currentText().toStdString(), m_name->text().toStdString(),
-                  m_years->text().toStdString());
+    written = writeCategory(m_category->currentText().toStdString(), m_name->text().toStdString(),
+                            m_years->text().toStdString());
   }
   reloadList();
+  if (!written) tell(m_host, notWrittenMessage());
 }
 
 bool CategoryPage::writeCategory(const std::string& oldName, const std::string& newName,
@@ -96,17 +99,14 @@ bool CategoryPage::writeCategory(const std::string& oldName, const std::string& 
     if (same.next()) same.readField(1, rows);
     followRename = rows == 1;
   }
-  if (!db.execute("BEGIN")) return false;
+  Transaction transaction(db);
   const bool written =
+      transaction.begun() &&
       db.execute("UPDATE 类别 SET 有效期限 = ? WHERE 类别名称 = ?", {years, oldName}) &&
       (!followRename ||
        db.execute("UPDATE 记录表 SET 资产类别 = ? WHERE 资产类别 = ?", {newName, oldName})) &&
       db.execute("UPDATE 类别 SET 类别名称 = ? WHERE 类别名称 = ?", {newName, oldName});
-  if (!written) {
-    db.execute("ROLLBACK");
-    return false;
-  }
-  return db.execute("COMMIT");
+  return written && transaction.commit();
 }
 
 void CategoryPage::reloadList() {

@@ -5,6 +5,8 @@
 // Table 类别 always keeps its three rows: adding and deleting a category only
 // tell the limit. Storing writes the years first, while the row still has its
 // old name, then the name, in one transaction: either both change or neither.
+// A store the database does not take (another running copy holding it past
+// the busy timeout, a file that cannot be written) is told.
 // Stored assets keep their 资产类别, so a renamed category keeps its assets
 // in its grid (a grid lists its own name and the name now at its position);
 // only assets stored under a name that neither a grid owns nor another

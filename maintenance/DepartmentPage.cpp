@@ -6,6 +6,7 @@
 #include "maintenance/ScheduleHost.h"
 #include "schedule/Schedule.h"
 #include "store/Schema.h"
+#include "store/Transaction.h"
 
 namespace fa {
 
@@ -35,7 +36,7 @@ void DepartmentPage::storeNames() {
   Session& session = m_host.session();
   session.result.close();
   session.openDatabase();
-  writeNames();
+  const bool written = writeNames();
 
   Schedule& schedule = m_host.schedule();
   const int shown = schedule.visibleGrid();
@@ -44,24 +45,24 @@ void DepartmentPage::storeNames() {
   if (shown >= 0) {
     for (int g = 0; g < kScheduleGridCount; ++g) schedule.grid(g).setVisible(g == shown);
   }
+  // The headings show the names in the file; that the typed ones are not is told.
+  if (!written) tell(m_host, notWrittenMessage());
 }
 
 bool DepartmentPage::writeNames() {
   Session& session = m_host.session();
   SqliteTable& table = session.table;
-  if (!table.open(schema::kDepartments, session.db) || !session.db.execute("BEGIN")) return false;
-  bool written = true;
+  if (!table.open(schema::kDepartments, session.db)) return false;
+  // All six names or none: a store cut short leaves the old ones.
+  Transaction transaction(session.db);
+  bool written = transaction.begun();
   for (int n = 1; n <= 6 && written; ++n) {
     // An empty name sets nothing, and then there is nothing to write.
     const bool set = table.goTo(n) && table.beginEdit() &&
                      table.setField("部门名称", m_names[n - 1]->text().toStdString());
     written = !set || table.post();
   }
-  if (!written) {
-    session.db.execute("ROLLBACK");
-    return false;
-  }
-  return session.db.execute("COMMIT");
+  return written && transaction.commit();
 }
 
 }  // namespace fa

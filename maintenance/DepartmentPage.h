@@ -4,7 +4,10 @@
 // Storing writes the six rows of 部门 in one transaction (an emptied field
 // keeps that department's stored name), then sets the grid headings up
 // again so that all three grids show the new names at once. The grid on
-// screen stays the one that was shown before.
+// screen stays the one that was shown before. A store the database does not
+// take (another running copy holding it past the busy timeout, a file that
+// cannot be written) leaves all six stored names and is told; the headings
+// then show the stored names.
 
 #include <QWidget>
 #include <array>

@@ -21,6 +21,17 @@ Message unencodableMessage(const QString& caption) {
           QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
+Message notWrittenMessage() {
+  return {
+      QStringLiteral("数据未能写入数据库！数据库可能正被另一个程序使用或无法写入，请稍后再试。"),
+      QStringLiteral("注意："), MessageIcon::Exclamation};
+}
+
+Message assetGoneMessage(const QString& outcome) {
+  return {QStringLiteral("该资产已不在数据库中（可能已被删除或改名），%1！").arg(outcome),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
+}
+
 bool isEncodable(const QString& text) { return gbk::canEncode(text.toStdString()); }
 
 bool checkEncodable(ScheduleHost& host, QLineEdit* edit, const QString& caption) {

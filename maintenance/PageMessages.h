@@ -25,6 +25,15 @@ Message incompleteMessage();
 // emoji, say); caption names the field as its page does ("资产名称").
 Message unencodableMessage(const QString& caption);
 
+// A confirmed write that did not reach the file: another running copy held
+// the database past the busy timeout, or the file cannot be written.
+Message notWrittenMessage();
+
+// The asset a modify or delete names is no longer stored under that name:
+// another running copy deleted or renamed it after this one showed it.
+// outcome says what did not happen ("修改未保存").
+Message assetGoneMessage(const QString& outcome);
+
 // True when every character of text has a GBK form.
 bool isEncodable(const QString& text);
 
