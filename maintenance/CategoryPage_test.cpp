@@ -1,5 +1,7 @@
 #include "maintenance/CategoryPage.h"
 
+#include <sqlite3.h>
+
 #include "maintenance/testing/MainWindowFixture.h"
 
 namespace fa {
@@ -67,6 +69,40 @@ TEST_F(CategoryPageTest, StoreNotConfirmedChangesNothingButRefillsTheList) {
   EXPECT_EQ(before, databaseRows());
   EXPECT_EQ(-1, control<QComboBox>("组合框4")->currentIndex());
   EXPECT_EQ((QStringList{"电子设备", "生产设备", "运输设备"}), listed());
+}
+
+TEST_F(CategoryPageTest, AStoreThatAnotherCopyHoldsOffIsToldAndLeavesNoLockBehind) {
+  const Message notWritten{
+      "数据未能写入数据库！数据库可能正被另一个程序使用或无法写入，请稍后再试。", "注意：",
+      MessageIcon::Exclamation};
+  const struct {
+    const char* what;
+    bool writing;  // else reading, which holds off only the commit
+  } cases[] = {{"the other copy writes", true}, {"the other copy reads", false}};
+  for (const auto& c : cases) {
+    // Both give up on a lock after 20 ms instead of the usual five seconds.
+    SqliteDB other;
+    ASSERT_TRUE(other.open(dir.file("test.sdb")));
+    sqlite3_busy_timeout(other.connection().get(), 20);
+    sqlite3_busy_timeout(session.db.connection().get(), 20);
+    const DatabaseRows before = databaseRows();
+    SqliteDataset reading;
+    if (c.writing) {
+      ASSERT_TRUE(other.execute("BEGIN IMMEDIATE")) << c.what;
+    } else {
+      reading = other.query("SELECT * FROM 类别");
+      ASSERT_TRUE(reading.next()) << c.what;
+    }
+    store("生产设备", "机加工设备", "12", Answer::Yes);
+    EXPECT_EQ((std::vector<Message>{confirmSaveQuestion(), notWritten}), messages.shown) << c.what;
+    EXPECT_EQ((QStringList{"电子设备", "生产设备", "运输设备"}), listed()) << c.what;
+    if (c.writing) {
+      ASSERT_TRUE(other.execute("COMMIT"));
+    }
+    reading.close();
+    EXPECT_EQ(before, databaseRows()) << c.what;
+    EXPECT_TRUE(other.execute("UPDATE 类别 SET 有效期限 = 有效期限")) << c.what << ": locked";
+  }
 }
 
 TEST_F(CategoryPageTest, AnUnstorableNameIsRefusedBeforeAsking) {
