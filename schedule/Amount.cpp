@@ -1,5 +1,6 @@
 #include "schedule/Amount.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -33,6 +34,30 @@ bool isPlainDecimal(const std::string& s) {
     }
   }
   return seenDigit && seenPoint;
+}
+
+// Whether a number text out of a double's range ("digits[.digits][e[sign]digits]")
+// is too large rather than too small: its first significant digit stands at
+// the 10^1 place or above once the exponent is applied.
+bool beyondLargest(std::string_view ascii) {
+  const std::size_t e = ascii.find_first_of("eE");
+  const std::string_view mantissa = ascii.substr(0, e);
+  long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = ascii.substr(e + 1);
+    const bool negative = digits.starts_with('-');
+    if (digits.starts_with('-') || digits.starts_with('+')) digits.remove_prefix(1);
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc()) {
+      exponent = std::numeric_limits<long>::max() / 2;  // more digits than a long holds
+    }
+    if (negative) exponent = -exponent;
+  }
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_not_of("0.");
+  if (first == std::string_view::npos) return false;
+  const long place = first < point ? static_cast<long>(point - first - 1)
+                                   : static_cast<long>(point) - static_cast<long>(first);
+  return place + exponent > 0;
 }
 
 // Reads the leading number, optionally stepping over every ",". The digits
@@ -83,7 +108,6 @@ double scanNumber(std::string_view text, bool skipCommas) {
   }
   if (mantissaDigits == 0) return 0.0;
   // An exponent counts only when digits follow its sign.
-  long exponent = 0;
   if (auto c = peek(); c.ascii == 'e' || c.ascii == 'E') {
     const std::size_t mark = pos;
     pos += c.length;
@@ -99,7 +123,6 @@ double scanNumber(std::string_view text, bool skipCommas) {
     }
     if (digits.size() > before) {
       ascii += digits;
-      exponent = digits[1] == '-' ? -1 : 1;
     } else {
       pos = mark;
     }
@@ -107,8 +130,10 @@ double scanNumber(std::string_view text, bool skipCommas) {
   double value = 0.0;
   const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
-    // Too large gives an infinity, too small a zero, as strtod would.
-    value = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    // Too large gives an infinity, too small a zero, as strtod would. The
+    // magnitude decides, not the exponent's sign: 400 digits without an
+    // exponent are too large, "0.(400 zeros)1e5" too small.
+    value = beyondLargest(ascii) ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;
 }
