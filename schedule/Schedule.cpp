@@ -4,6 +4,7 @@
 
 #include "schedule/ScheduleLine.h"
 #include "schedule/ScheduleTotals.h"
+#include "store/GbkCodec.h"
 #include "store/Schema.h"
 
 namespace fa {
@@ -133,8 +134,10 @@ bool Schedule::fillAndEvaluate(int g, const Date& selected) {
                                                std::to_string(selected.month) + "月31日");
   const std::string ownName(binding.category);
   const std::string currentName = categoryName(g);
+  // A stored name that is not valid GBK reads with replacement characters and
+  // cannot be bound again; the grid then lists its own name's assets.
   SqliteDataset assets =
-      currentName.empty() || currentName == ownName
+      currentName.empty() || currentName == ownName || !gbk::canEncode(currentName)
           ? m_db.query(kOwnNameQuery, {ownName, monthEnd})
           : m_db.query(kRenamedQuery, {ownName, currentName, monthEnd});
 
@@ -181,7 +184,8 @@ bool Schedule::fillAndEvaluate(int g, const Date& selected) {
                        line.marked ? kMarkedBackground : kUnmarkedBackground);
     ++count;
   }
-  const bool readable = assets.isValid();
+  // A step that failed midway (a damaged page) leaves the grid short, not complete.
+  const bool readable = assets.isValid() && !assets.failed();
   assets.close();
 
   const int totalRow = grid.rowCount();

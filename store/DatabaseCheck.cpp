@@ -1,0 +1,144 @@
+#include "store/DatabaseCheck.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "store/Schema.h"
+#include "store/Statement.h"
+
+namespace fa {
+
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+FileState stateOf(int rc) {
+  switch (rc & 0xFF) {  // primary code of an extended one
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+      return FileState::Healthy;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return FileState::Locked;
+    case SQLITE_NOTADB:
+      return FileState::NotADatabase;
+    default:
+      return FileState::Damaged;
+  }
+}
+
+// The rows of a small table, each with its texts; nothing when it cannot be read.
+struct TableRows {
+  bool readable = false;
+  std::vector<std::vector<std::string>> rows;
+};
+
+TableRows readTable(const SqliteDB& db, const char* table) {
+  TableRows result;
+  SqliteDataset rows = detail::query(
+      db.connection(), "SELECT * FROM " + quoteIdentifier(table) + " ORDER BY _ROWID_", {});
+  if (!rows.isValid()) return result;
+  const int width = static_cast<int>(rows.columnNames().size());
+  while (rows.next()) {
+    std::vector<std::string>& texts = result.rows.emplace_back();
+    for (int column = 1; column <= width; ++column) {
+      std::string text;
+      rows.readField(column, text);
+      texts.push_back(std::move(text));
+    }
+  }
+  result.readable = !rows.failed();
+  return result;
+}
+
+void checkRows(const SqliteDB& db, const char* table, int expected, bool checkTexts,
+               std::vector<LayoutProblem>& problems) {
+  const TableRows rows = readTable(db, table);
+  if (!rows.readable) {
+    problems.push_back({LayoutProblem::Kind::MissingTable, table, {}, 0, 0});
+    return;
+  }
+  const int found = static_cast<int>(rows.rows.size());
+  if (found < expected) {
+    problems.push_back({LayoutProblem::Kind::TooFewRows, table, {}, expected, found});
+  }
+  if (!checkTexts) return;
+  for (int row = 0; row < found; ++row) {
+    const auto& texts = rows.rows[row];
+    const bool damaged = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+      return text.find(kReplacementCharacter) != std::string::npos;
+    });
+    if (damaged) problems.push_back({LayoutProblem::Kind::UnreadableText, table, {}, 0, row + 1});
+  }
+}
+
+void checkAssetColumns(const SqliteDB& db, std::vector<LayoutProblem>& problems) {
+  SqliteDataset columns = detail::query(
+      db.connection(), "SELECT * FROM " + quoteIdentifier(schema::kAssets) + " LIMIT 0", {});
+  if (!columns.isValid()) {
+    problems.push_back({LayoutProblem::Kind::MissingTable, schema::kAssets, {}, 0, 0});
+    return;
+  }
+  const std::vector<std::string>& names = columns.columnNames();
+  bool misplaced = names.size() < schema::kFirstDepartmentColumn + schema::kDepartmentCount - 1u;
+  for (const char* column : schema::kAssetColumns) {
+    const std::string_view name = column;
+    const auto position = std::find(names.begin(), names.end(), name);
+    const bool department = name.starts_with("部门");
+    if (department) continue;  // addressed by position only
+    if (position == names.end()) {
+      problems.push_back({LayoutProblem::Kind::MissingColumn, schema::kAssets, column, 0, 0});
+      continue;
+    }
+    const int at = static_cast<int>(position - names.begin()) + 1;
+    if (at >= schema::kFirstDepartmentColumn &&
+        at < schema::kFirstDepartmentColumn + schema::kDepartmentCount) {
+      misplaced = true;
+    }
+  }
+  if (misplaced) {
+    problems.push_back({LayoutProblem::Kind::MisplacedDepartments, schema::kAssets, {}, 0, 0});
+  }
+}
+
+}  // namespace
+
+FileState checkFile(const std::string& path, int busyTimeoutMs) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return FileState::Missing;
+  sqlite3* handle = nullptr;
+  const int openRc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr);
+  const std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(handle, sqlite3_close_v2);
+  if (openRc != SQLITE_OK) return FileState::NotADatabase;
+  sqlite3_busy_timeout(handle, busyTimeoutMs);
+  sqlite3_extended_result_codes(handle, 1);
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &raw, nullptr);
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+  if (rc != SQLITE_OK) return stateOf(rc);
+  bool clean = true;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    clean = clean && text != nullptr && std::string_view(text) == "ok";
+  }
+  if (rc != SQLITE_DONE) return stateOf(rc);
+  return clean ? FileState::Healthy : FileState::Damaged;
+}
+
+std::vector<LayoutProblem> checkLayout(const SqliteDB& db) {
+  std::vector<LayoutProblem> problems;
+  checkAssetColumns(db, problems);
+  checkRows(db, schema::kCategories, 3, true, problems);
+  checkRows(db, schema::kHeading, 1, true, problems);
+  checkRows(db, schema::kPassword, 1, false, problems);
+  checkRows(db, schema::kDepartments, schema::kDepartmentCount, true, problems);
+  return problems;
+}
+
+}  // namespace fa
