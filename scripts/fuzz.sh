@@ -12,6 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-25}
 shift || true
+scripts/install-deps.sh
 
 cmake -S . -B build-fuzz -G Ninja -DFA_FUZZ=ON -DFA_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
@@ -26,6 +27,7 @@ fi
 findings=build-fuzz/findings
 mkdir -p "$findings"
 failed=0
+passed=0
 for target in "${targets[@]}"; do
   work=$(mktemp -d)
   cp fuzz/corpus/"$target"/* "$work"/ 2>/dev/null || true
@@ -40,10 +42,12 @@ for target in "${targets[@]}"; do
   fi
   stats=$(grep -E '^#[0-9]+.*DONE' "$log" | tail -1 | sed -E 's/^#([0-9]+).*cov: ([0-9]+) ft: ([0-9]+).*/\1 executions, coverage \2 edges, \3 features/')
   echo "fuzz $target: $status, $(( $(date +%s) - start )) s, ${stats:-no stats}"
+  if [ "$status" = ok ]; then passed=$((passed + 1)); fi
   if [ "$status" != ok ]; then
     grep -E 'property failed|ERROR|SUMMARY|^input|^x |^UTF|^GBK' "$log" | head -20
     ls "$findings"/"$target"-* 2>/dev/null || true
   fi
   rm -rf "$work"
 done
+echo "fuzz: $passed passed, $(( ${#targets[@]} - passed )) failed"
 exit $failed
