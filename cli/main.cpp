@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/InitDbCommand.h"
+#include "cli/ScheduleCommand.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"init-db", fa::runInitDbCommand, "init-db PATH [--password TEXT] [--demo]"},
+    {"schedule", fa::runScheduleCommand, "schedule --db PATH --month YYYY-MM [--format tsv|csv]"},
 };
 
 int usage() {

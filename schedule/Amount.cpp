@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -15,8 +16,8 @@ namespace {
 // printf in the "C" locale.
 std::string shortest13(double x) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x,
-                                    std::chars_format::general, 13);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 13);
   return std::string(buffer, result.ptr);
 }
 
@@ -60,10 +61,48 @@ bool beyondLargest(std::string_view ascii) {
   return place + exponent > 0;
 }
 
-// Reads the leading number, optionally stepping over every ",". The digits
-// are gathered in ASCII so that std::from_chars (locale-free) can read them.
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common case on its own: a whole text of plain ASCII "-1,234.50" or
+// "900.0" with at most 15 digits. False for anything else, which the full
+// scan below reads instead (with the same result where both apply).
+bool readPlainNumber(std::string_view text, bool skipCommas, double& value) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) i = 1;
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int fractionDigits = -1;  // -1: no "." yet
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+      ++digits;
+      if (fractionDigits >= 0) ++fractionDigits;
+    } else if (c == ',' && skipCommas) {
+      continue;
+    } else if (c == '.' && fractionDigits < 0) {
+      fractionDigits = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  value = static_cast<double>(mantissa);
+  if (fractionDigits > 0) value /= kExactPowersOfTen[fractionDigits];
+  if (negative) value = -value;
+  return true;
+}
+
+// Reads the leading number, optionally stepping over every ",". The number is
+// gathered in ASCII; short ones (every figure of the schedule) are worked out
+// directly, where an exact integer and an exact power of ten make a single
+// correctly rounded operation; the rest go to std::from_chars (locale-free).
 double scanNumber(std::string_view text, bool skipCommas) {
-  std::string ascii;
+  if (double value; readPlainNumber(text, skipCommas, value)) return value;
   std::size_t pos = 0;
   // The next character that counts, with commas deleted when asked.
   const auto peek = [&]() -> detail::FoldedChar {
@@ -87,27 +126,35 @@ double scanNumber(std::string_view text, bool skipCommas) {
     negative = c.ascii == '-';
     pos += c.length;
   }
-  std::size_t mantissaDigits = 0;
+  std::string ascii;
+  std::uint64_t mantissa = 0;
+  int mantissaDigits = 0;
+  int fractionDigits = 0;
+  const auto takeDigit = [&](char digit) {
+    ascii += digit;
+    if (++mantissaDigits <= 19) mantissa = mantissa * 10 + static_cast<unsigned>(digit - '0');
+  };
   for (auto c = peek(); detail::isAsciiDigit(c.ascii); c = peek()) {
-    ascii += c.ascii;
-    ++mantissaDigits;
+    takeDigit(c.ascii);
     pos += c.length;
   }
   if (auto c = peek(); c.ascii == '.') {
     pos += c.length;
-    if (ascii.empty()) ascii += '0';
+    const std::size_t point = ascii.size();
     ascii += '.';
-    std::size_t fractionDigits = 0;
     for (auto d = peek(); detail::isAsciiDigit(d.ascii); d = peek()) {
-      ascii += d.ascii;
+      takeDigit(d.ascii);
       ++fractionDigits;
       pos += d.length;
     }
-    if (fractionDigits == 0) ascii.pop_back();
-    mantissaDigits += fractionDigits;
+    if (fractionDigits == 0)
+      ascii.erase(point);
+    else if (point == 0)
+      ascii.insert(ascii.begin(), '0');
   }
   if (mantissaDigits == 0) return 0.0;
   // An exponent counts only when digits follow its sign.
+  long exponent = 0;
   if (auto c = peek(); c.ascii == 'e' || c.ascii == 'E') {
     const std::size_t mark = pos;
     pos += c.length;
@@ -119,23 +166,53 @@ double scanNumber(std::string_view text, bool skipCommas) {
     const std::size_t before = digits.size();
     for (auto d = peek(); detail::isAsciiDigit(d.ascii); d = peek()) {
       digits += d.ascii;
+      if (exponent < 100000) exponent = exponent * 10 + (d.ascii - '0');
       pos += d.length;
     }
     if (digits.size() > before) {
       ascii += digits;
+      if (digits[1] == '-') exponent = -exponent;
     } else {
       pos = mark;
     }
   }
   double value = 0.0;
-  const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
+  const long scale = exponent - fractionDigits;
+  if (mantissaDigits <= 15 && scale >= -22 && scale <= 22) {
+    value = static_cast<double>(mantissa);
+    value = scale < 0 ? value / kExactPowersOfTen[-scale] : value * kExactPowersOfTen[scale];
+  } else if (std::from_chars(ascii.data(), ascii.data() + ascii.size(), value).ec ==
+             std::errc::result_out_of_range) {
     // Too large gives an infinity, too small a zero, as strtod would. The
     // magnitude decides, not the exponent's sign: 400 digits without an
     // exponent are too large, "0.(400 zeros)1e5" too small.
     value = beyondLargest(ascii) ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;
+}
+
+// "1,234.50" for 1234.5: the amount text of a value already rounded to cents
+// whose magnitude is below 10^11.
+std::string centsText(double rounded) {
+  const auto cents = static_cast<std::uint64_t>(std::llround(std::fabs(rounded) * 100));
+  char digits[24];
+  int n = 0;
+  std::uint64_t whole = cents / 100;
+  do {
+    digits[n++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  std::string text;
+  text.reserve(n + n / 3 + 4);
+  if (rounded < 0) text += '-';
+  for (int i = n - 1; i >= 0; --i) {
+    text += digits[i];
+    if (i != 0 && i % 3 == 0) text += ',';
+  }
+  text += '.';
+  text += static_cast<char>('0' + cents % 100 / 10);
+  text += static_cast<char>('0' + cents % 10);
+  return text;
 }
 
 }  // namespace
@@ -151,7 +228,12 @@ double roundToCents(double x) {
 }
 
 std::string amountText(double x) {
-  std::string s = shortest13(roundToCents(x));
+  const double rounded = roundToCents(x);
+  // Below 10^11 the 13 significant digits always reach the cents, so the text
+  // is the whole number of cents written out; that is all the schedule needs,
+  // without the general formatter.
+  if (std::fabs(rounded) < 1e11) return centsText(rounded);
+  std::string s = shortest13(rounded);
   const std::size_t point = s.find('.');
   if (point == std::string::npos) {
     s += ".00";

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace fa {
 namespace {
@@ -21,24 +25,74 @@ TEST(AmountText, RoundsGroupsAndPads) {
       {-1234567.891, "-1,234,567.89"},
       {-999.5, "-999.50"},
       {1234.565, "1,234.57"},
-      {2.675, "2.68"},    // its double lies just below .675; the bias rounds it up
+      {2.675, "2.68"},  // its double lies just below .675; the bias rounds it up
       {0.125, "0.13"},
       {-0.125, "-0.13"},  // half away from zero
       {0.1 + 0.2, "0.30"},
-      {-0.001, "0.00"},   // rounds to zero: never "-0.00"
+      {-0.001, "0.00"},  // rounds to zero: never "-0.00"
       {999999.995, "1,000,000.00"},
       {123456789012.34, "123,456,789,012.30"},  // 13 significant digits
-      {1e13, "1e+13.00"},  // no longer a plain decimal: no grouping
+      {1e13, "1e+13.00"},                       // no longer a plain decimal: no grouping
   };
   for (const Case& c : cases) EXPECT_EQ(c.want, amountText(c.x)) << c.x;
+}
+
+// The amount text as defined: printf's "%.13g" of the rounded value, padded
+// to two decimals, grouped when it is a plain decimal. amountText takes a
+// shorter road below 10^11; both must give the same bytes.
+std::string amountTextByPrintf(double x) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.13g", roundToCents(x));
+  std::string s = buffer;
+  const std::size_t point = s.find('.');
+  if (point == std::string::npos) {
+    s += ".00";
+  } else if (s.size() - point < 3) {
+    s.append(3 - (s.size() - point), '0');
+  }
+  if (s.find_first_not_of("-0123456789.") != std::string::npos) return s;
+  const std::size_t first = s[0] == '-' ? 1 : 0;
+  for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(s.find('.')) - 3;
+       at > static_cast<std::ptrdiff_t>(first); at -= 3) {
+    s.insert(static_cast<std::size_t>(at), ",");
+  }
+  return s;
+}
+
+TEST(AmountText, AgreesWithPrintfAcrossMagnitudes) {
+  std::mt19937_64 random(20100917);
+  std::uniform_real_distribution<double> exponent(-3, 14);
+  std::uniform_int_distribution<long long> cents(0, 99'999'999'999'999LL);
+  for (int i = 0; i < 200'000; ++i) {
+    const double sign = (i & 1) ? -1 : 1;
+    const double values[] = {sign * std::pow(10.0, exponent(random)),
+                             sign * static_cast<double>(cents(random)) / 100,
+                             sign * (static_cast<double>(cents(random) % 100'000) + 0.005)};
+    for (double x : values) ASSERT_EQ(amountTextByPrintf(x), amountText(x)) << x;
+  }
+}
+
+TEST(NumberOfText, AgreesWithStrtodOnPlainNumbers) {
+  std::mt19937_64 random(17);
+  std::uniform_int_distribution<int> digit(0, 9), length(1, 20), exponent(-30, 30);
+  for (int i = 0; i < 200'000; ++i) {
+    std::string text = (i % 3 == 0) ? "-" : "";
+    const int whole = length(random), fraction = length(random) % 8;
+    for (int k = 0; k < whole; ++k) text += static_cast<char>('0' + digit(random));
+    if (fraction > 0) text += '.';
+    for (int k = 0; k < fraction; ++k) text += static_cast<char>('0' + digit(random));
+    if (i % 5 == 0) text += "e" + std::to_string(exponent(random));
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), numberOfText(text)) << text;
+  }
 }
 
 TEST(RoundToCents, HalfAwayFromZero) {
   struct Case {
     double x;
     double want;
-  } cases[] = {{0, 0}, {0.005, 0.01}, {-0.005, -0.01}, {0.0049, 0}, {1234.565, 1234.57},
-               {-2.675, -2.68}, {72000.004, 72000}};
+  } cases[] = {
+      {0, 0},          {0.005, 0.01},     {-0.005, -0.01}, {0.0049, 0}, {1234.565, 1234.57},
+      {-2.675, -2.68}, {72000.004, 72000}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.want, roundToCents(c.x)) << c.x;
   EXPECT_FALSE(std::signbit(roundToCents(-0.001)));
 }
@@ -47,7 +101,10 @@ TEST(PlainNumberText, ThirteenSignificantDigits) {
   struct Case {
     double x;
     const char* want;
-  } cases[] = {{60, "60"}, {12.5, "12.5"}, {-3, "-3"}, {0.1 + 0.2, "0.3"},
+  } cases[] = {{60, "60"},
+               {12.5, "12.5"},
+               {-3, "-3"},
+               {0.1 + 0.2, "0.3"},
                {1234567890123456.0, "1.234567890123e+15"}};
   for (const Case& c : cases) EXPECT_EQ(c.want, plainNumberText(c.x)) << c.x;
 }
@@ -58,20 +115,20 @@ TEST(NumberOfText, ReadsLeadingNumber) {
     double want;
   } cases[] = {
       {"1234.5", 1234.5},
-      {"900.0", 900},             // a REAL as SQLite prints it
+      {"900.0", 900},  // a REAL as SQLite prints it
       {"  -12.5abc", -12.5},
       {"+3", 3},
       {".5", 0.5},
       {"5.", 5},
       {"1e3", 1000},
       {"2.5E-1", 0.25},
-      {"1e", 1},                  // an exponent needs digits
+      {"1e", 1},  // an exponent needs digits
       {"1e+x", 1},
-      {"１２３．５", 123.5},      // full-width digits and point
-      {"－７", -7},               // full-width minus
-      {"　１２", 12},             // ideographic blank
+      {"１２３．５", 123.5},  // full-width digits and point
+      {"－７", -7},           // full-width minus
+      {"　１２", 12},         // ideographic blank
       {"１ｅ２", 100},
-      {"1,234.50", 1},            // "," ends a number unless deleted first
+      {"1,234.50", 1},  // "," ends a number unless deleted first
       {"", 0},
       {"abc", 0},
       {"-", 0},
@@ -102,8 +159,9 @@ TEST(AmountOfText, DeletesEveryComma) {
   struct Case {
     const char* text;
     double want;
-  } cases[] = {{"1,234.50", 1234.5}, {"-1,234,567.89", -1234567.89}, {"0.00", 0},
-               {"", 0},              {"1,2,3", 123},                 {",5", 5}};
+  } cases[] = {{"1,234.50", 1234.5}, {"-1,234,567.89", -1234567.89},
+               {"0.00", 0},          {"", 0},
+               {"1,2,3", 123},       {",5", 5}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.want, amountOfText(c.text)) << c.text;
 }
 

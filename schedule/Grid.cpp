@@ -23,14 +23,16 @@ bool inside(const CellRange& inner, const CellRange& outer) {
 std::size_t Grid::StyleHash::operator()(const Style& s) const {
   std::uint64_t key = static_cast<std::uint32_t>(s.background);
   key = key * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(s.textColour);
-  key = key * 0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(s.flags) << 16 |
-                                       static_cast<std::uint64_t>(s.font) << 8 |
-                                       static_cast<std::uint64_t>(s.alignment));
+  key = key * 0x9E3779B97F4A7C15ull ^
+        (static_cast<std::uint64_t>(s.flags) << 16 | static_cast<std::uint64_t>(s.font) << 8 |
+         static_cast<std::uint64_t>(s.alignment));
   return static_cast<std::size_t>(key ^ (key >> 29));
 }
 
 Grid::Grid(int rows, int columns)
-    : m_columns(std::max(columns, 0)), m_columnWidths(m_columns, kDesignColumnWidth) {
+    : m_columns(std::max(columns, 0)),
+      m_texts(m_columns),
+      m_columnWidths(m_columns, kDesignColumnWidth) {
   resetStyles();
   setRowCount(std::max(rows, 0));
   m_revision = 0;
@@ -88,8 +90,7 @@ Grid::Batch::~Batch() {
 // --- Texts -------------------------------------------------------------
 
 void Grid::clear() {
-  m_rowTexts.assign(m_rowTexts.size(), std::string());
-  std::fill(m_textEnds.begin(), m_textEnds.end(), 0u);
+  m_texts.clearTexts();
   std::fill(m_cellStyles.begin(), m_cellStyles.end(), 0u);
   resetStyles();
   m_merges.clear();
@@ -104,45 +105,22 @@ void Grid::clear() {
 }
 
 std::string_view Grid::textView(int row, int column) const {
-  if (!validCell(row, column)) return {};
-  const std::size_t cell = cellIndex(row, column);
-  const std::uint32_t start = column == 0 ? 0 : m_textEnds[cell - 1];
-  return std::string_view(m_rowTexts[row]).substr(start, m_textEnds[cell] - start);
+  return validCell(row, column) ? m_texts.get(row, column) : std::string_view();
 }
 
 std::string Grid::text(int row, int column) const { return std::string(textView(row, column)); }
 
 void Grid::setText(int row, int column, std::string_view text) {
   if (!validCell(row, column)) return;
-  const std::size_t cell = cellIndex(row, column);
-  const std::uint32_t start = column == 0 ? 0 : m_textEnds[cell - 1];
-  const std::uint32_t oldLength = m_textEnds[cell] - start;
-  m_rowTexts[row].replace(start, oldLength, text);
-  const std::uint32_t delta = static_cast<std::uint32_t>(text.size()) - oldLength;  // mod 2^32
-  for (int c = column; c < m_columns; ++c) m_textEnds[cellIndex(row, c)] += delta;
+  m_texts.set(row, column, text);
   changed({GridChange::Kind::Cells, {row, column, row, column}});
 }
 
 void Grid::setRowTexts(int row, std::span<const std::string> texts) {
-  if (row < 0 || row >= m_rowCount || m_columns == 0) return;
-  const int given = static_cast<int>(std::min<std::size_t>(texts.size(), m_columns));
-  if (given == 0) return;
-  const std::size_t base = cellIndex(row, 0);
-  const std::string& old = m_rowTexts[row];
-  const std::uint32_t keptFrom = m_textEnds[base + given - 1];
-  std::size_t length = old.size() - keptFrom;
-  for (int c = 0; c < given; ++c) length += texts[c].size();
-  std::string joined;
-  joined.reserve(length);
-  for (int c = 0; c < given; ++c) {
-    joined += texts[c];
-    m_textEnds[base + c] = static_cast<std::uint32_t>(joined.size());
-  }
-  const std::uint32_t shift = static_cast<std::uint32_t>(joined.size()) - keptFrom;  // mod 2^32
-  joined.append(old, keptFrom, std::string::npos);
-  for (int c = given; c < m_columns; ++c) m_textEnds[base + c] += shift;
-  m_rowTexts[row] = std::move(joined);
-  changed({GridChange::Kind::Cells, {row, 0, row, given - 1}});
+  if (row < 0 || row >= m_rowCount || m_columns == 0 || texts.empty()) return;
+  m_texts.setRow(row, texts);
+  const int last = static_cast<int>(std::min<std::size_t>(texts.size(), m_columns)) - 1;
+  changed({GridChange::Kind::Cells, {row, 0, row, last}});
 }
 
 // --- Looks -------------------------------------------------------------
@@ -181,9 +159,7 @@ void Grid::setAlignment(const CellRange& range, int alignment) {
 }
 
 void Grid::setWordWrap(const CellRange& range, bool on) {
-  restyle(range, [&](Style& s) {
-    s.flags = on ? (s.flags | kWrap) : (s.flags & ~kWrap);
-  });
+  restyle(range, [&](Style& s) { s.flags = on ? (s.flags | kWrap) : (s.flags & ~kWrap); });
 }
 
 void Grid::setBackground(const CellRange& range, Colour colour) {
@@ -263,18 +239,29 @@ std::optional<CellRange> Grid::mergeAt(int row, int column) const {
 }
 
 void Grid::appendRow(std::string_view column0) {
-  m_rowTexts.emplace_back(column0);
-  m_textEnds.insert(m_textEnds.end(), m_columns, static_cast<std::uint32_t>(column0.size()));
+  m_texts.append(column0);
   m_cellStyles.insert(m_cellStyles.end(), m_columns, 0u);
   ++m_rowCount;
   changed(structure());
 }
 
+void Grid::appendRow(std::span<const std::string> texts) {
+  m_texts.append(texts);
+  m_cellStyles.insert(m_cellStyles.end(), m_columns, 0u);
+  ++m_rowCount;
+  changed(structure());
+}
+
+void Grid::reserveRows(int rows) {
+  if (rows <= 0) return;
+  m_texts.reserve(rows);
+  m_cellStyles.reserve(cellIndex(rows, 0));
+}
+
 void Grid::deleteRow(int row) {
   if (row < 0 || row >= m_rowCount) return;
-  m_rowTexts.erase(m_rowTexts.begin() + row);
+  m_texts.erase(row);
   const auto first = static_cast<std::ptrdiff_t>(cellIndex(row, 0));
-  m_textEnds.erase(m_textEnds.begin() + first, m_textEnds.begin() + first + m_columns);
   m_cellStyles.erase(m_cellStyles.begin() + first, m_cellStyles.begin() + first + m_columns);
   --m_rowCount;
   for (CellRange& m : m_merges) {
@@ -297,8 +284,7 @@ void Grid::deleteRow(int row) {
 
 void Grid::setRowCount(int rows) {
   if (rows < 0) return;
-  m_rowTexts.resize(rows);
-  m_textEnds.resize(cellIndex(rows, 0), 0u);
+  m_texts.resize(rows);
   m_cellStyles.resize(cellIndex(rows, 0), 0u);
   m_rowCount = rows;
   for (CellRange& m : m_merges) m.lastRow = std::min(m.lastRow, rows - 1);

@@ -16,10 +16,10 @@
 // Colours are Windows colour values 0x00BBGGRR. A cell without a colour of
 // its own shows the grid's.
 //
-// Storage is compact for large registers: the texts of a row live in one
-// string, and every cell refers to its attributes by an index into a small
-// table of distinct attribute sets, so 100,000 rows of 14 columns take a few
-// tens of megabytes.
+// Storage is compact for large registers: the texts of all rows are packed
+// into one buffer (RowTexts), and every cell refers to its attributes by an
+// index into a small table of distinct attribute sets, so 100,000 rows of 14
+// columns take under 20 megabytes.
 //
 // Views learn of changes through one handler (no signals). Outside a Batch
 // every change reports what it touched; inside a Batch nothing is reported
@@ -36,6 +36,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "schedule/RowTexts.h"
 
 namespace fa {
 
@@ -150,7 +152,10 @@ class Grid {
   int headerRows() const { return m_headerRows; }
   void setHeaderRows(int rows);  // negative ignored
   Colour headerBackground() const { return m_headerBackground; }
-  void setHeaderBackground(Colour colour) { m_headerBackground = colour; changed(structure()); }
+  void setHeaderBackground(Colour colour) {
+    m_headerBackground = colour;
+    changed(structure());
+  }
 
   bool visible() const { return m_visible; }
   void setVisible(bool visible);
@@ -190,6 +195,10 @@ class Grid {
   // Columns 0 to texts.size() - 1 of a row in one write (extra texts beyond
   // the last column are ignored).
   void setRowTexts(int row, std::span<const std::string> texts);
+  // appendRow() followed by setRowTexts() on the new row, in one step.
+  void appendRow(std::span<const std::string> texts);
+  // Room for this many rows without reallocating; changes nothing visible.
+  void reserveRows(int rows);
 
   using ChangeHandler = std::function<void(const GridChange&)>;
   void setChangeHandler(ChangeHandler handler) { m_handler = std::move(handler); }
@@ -244,10 +253,7 @@ class Grid {
 
   int m_columns;
   int m_rowCount = 0;
-  // Per row: the texts of its cells, concatenated.
-  std::vector<std::string> m_rowTexts;
-  // Per cell: the end offset of its text in its row's string.
-  std::vector<std::uint32_t> m_textEnds;
+  RowTexts m_texts;
   // Per cell: index into m_styles (0 is the plain style).
   std::vector<std::uint32_t> m_cellStyles;
   std::vector<Style> m_styles;

@@ -20,17 +20,18 @@ constexpr std::array<GridBinding, kScheduleGridCount> kBindings{{
     {"运输设备", 60},
 }};
 
-// The assets of a grid, received up to the end of the month. The first form
-// serves the usual case, where the category still has its own name: the index
-// on 资产类别 yields its rows in row-id order without a sort.
-constexpr std::string_view kOwnNameQuery =
-    "SELECT * FROM 记录表 WHERE 资产类别 = ? AND 入厂日期 <= ? ORDER BY _ROWID_";
-constexpr std::string_view kRenamedQuery =
-    "SELECT * FROM 记录表 WHERE (资产类别 = ? OR 资产类别 = ?) AND 入厂日期 <= ? "
-    "ORDER BY _ROWID_";
+// The assets of all three grids in one pass over the register in storage
+// order, each row with the set of grids that list it (bit g for grid g: its
+// own category name or the name now at its position in 类别), received up to
+// the end of the month. A scan in row-id order needs neither an index look-up
+// per row nor a sort.
+constexpr std::string_view kRegisterQuery =
+    "SELECT (资产类别 IN (?1, ?2)) + 2 * (资产类别 IN (?3, ?4)) + 4 * (资产类别 IN (?5, ?6)), * "
+    "FROM 记录表 NOT INDEXED "
+    "WHERE 资产类别 IN (?1, ?2, ?3, ?4, ?5, ?6) AND 入厂日期 <= ?7 ORDER BY _ROWID_";
 
 constexpr std::array<int, 6> kHeaderWidths{160, 30, 80, 80, 80, 80};
-constexpr std::array<std::string_view, 6> kHeaderTexts{"固定资产名称", "数量",     "原  值",
+constexpr std::array<std::string_view, 6> kHeaderTexts{"固定资产名称", "数量",   "原  值",
                                                        "已提折旧",     "净  值", "月折旧额"};
 constexpr std::string_view kDepartmentsHeader = "使     用     单     位";
 constexpr int kLastShownColumn = 12;
@@ -116,9 +117,7 @@ bool Schedule::recompute(const Date& selected, std::string_view chosenCategory) 
   setUpGrids();
   // Read before the fill: the name at a grid's position lists its assets too.
   m_categoryList = m_db.readAll(schema::kCategories);
-  bool readable = true;
-  for (int g = 0; g < kScheduleGridCount; ++g) readable = fillAndEvaluate(g, selected) && readable;
-  m_registerReadable = readable;
+  m_registerReadable = fillAndEvaluate(selected);
   setAllVisible(false);
 
   m_categoryList = m_db.readAll(schema::kCategories);
@@ -127,24 +126,30 @@ bool Schedule::recompute(const Date& selected, std::string_view chosenCategory) 
   return true;
 }
 
-bool Schedule::fillAndEvaluate(int g, const Date& selected) {
-  Grid& grid = m_grids[g];
-  const GridBinding& binding = kBindings[g];
+bool Schedule::fillAndEvaluate(const Date& selected) {
   const std::string monthEnd = compactDateText(std::to_string(selected.year) + "年" +
                                                std::to_string(selected.month) + "月31日");
-  const std::string ownName(binding.category);
-  const std::string currentName = categoryName(g);
-  // A stored name that is not valid GBK reads with replacement characters and
-  // cannot be bound again; the grid then lists its own name's assets.
-  SqliteDataset assets =
-      currentName.empty() || currentName == ownName || !gbk::canEncode(currentName)
-          ? m_db.query(kOwnNameQuery, {ownName, monthEnd})
-          : m_db.query(kRenamedQuery, {ownName, currentName, monthEnd});
+  std::vector<Value> params;
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    const std::string ownName(kBindings[g].category);
+    // A stored name that is not valid GBK reads with replacement characters
+    // and cannot be bound again (the whole query would fail); the grid then
+    // lists its own name's assets.
+    std::string currentName = categoryName(g);
+    if (!gbk::canEncode(currentName)) currentName.clear();
+    params.emplace_back(ownName);
+    params.emplace_back(currentName.empty() ? ownName : currentName);
 
-  grid.setRowCount(2);
-  grid.setVisible(false);
+    Grid& grid = m_grids[g];
+    grid.setRowCount(2);
+    grid.setVisible(false);
+    grid.reserveRows(2 + categoryRows(ownName, currentName) + 1 + 4);
+  }
+  params.emplace_back(monthEnd);
+  SqliteDataset assets = m_db.query(kRegisterQuery, params);
 
-  // Fields are looked up once; the loop reads by position.
+  // Fields are looked up once; the loop reads by position. The grid set comes
+  // first, so the table's columns stand one further on.
   enum { kName, kQuantity, kStart, kCost, kMonthly, kMonthly2, kFirstDept };
   std::array<int, kFirstDept + kDepartmentCount> index{};
   index[kName] = assets.indexOf("固定资产名称");
@@ -154,15 +159,19 @@ bool Schedule::fillAndEvaluate(int g, const Date& selected) {
   index[kMonthly] = assets.indexOf("月折旧额");
   index[kMonthly2] = assets.indexOf("月折旧额2");
   for (int k = 0; k < kDepartmentCount; ++k) {
-    index[kFirstDept + k] = assets.indexOf(schema::kFirstDepartmentColumn + k);
+    index[kFirstDept + k] = assets.indexOf(1 + schema::kFirstDepartmentColumn + k);
   }
   std::array<std::string, kFirstDept + kDepartmentCount> fields;
 
-  FillSums fillSums;
-  EvaluationSums evaluationSums;
+  struct GridSums {
+    FillSums fill;
+    EvaluationSums evaluation;
+  };
+  std::array<GridSums, kScheduleGridCount> sums;
   ScheduleLine line;
-  int count = 0;
   while (assets.next()) {
+    int gridSet = 0;
+    assets.readField(1, gridSet);
     for (std::size_t f = 0; f < index.size(); ++f) {
       if (index[f] < 0) {
         fields[f].clear();
@@ -170,36 +179,53 @@ bool Schedule::fillAndEvaluate(int g, const Date& selected) {
         assets.readField(index[f] + 1, fields[f]);
       }
     }
-    AssetTexts texts{fields[kName],  fields[kQuantity], fields[kStart],
-                     fields[kCost],  fields[kMonthly],  fields[kMonthly2],
+    AssetTexts texts{fields[kName],
+                     fields[kQuantity],
+                     fields[kStart],
+                     fields[kCost],
+                     fields[kMonthly],
+                     fields[kMonthly2],
                      {}};
     for (int k = 0; k < kDepartmentCount; ++k) texts.departments[k] = fields[kFirstDept + k];
-    fillLine(texts, selected, line, fillSums);
-    evaluateLine(line, selected, binding.monthCap, evaluationSums);
-
-    const int row = grid.rowCount();
-    grid.appendRow();
-    grid.setRowTexts(row, line.texts);
-    grid.setBackground({row, 0, row, kLastShownColumn},
-                       line.marked ? kMarkedBackground : kUnmarkedBackground);
-    ++count;
+    for (int g = 0; g < kScheduleGridCount; ++g) {
+      if ((gridSet & (1 << g)) == 0) continue;
+      fillLine(texts, selected, line, sums[g].fill);
+      evaluateLine(line, selected, kBindings[g].monthCap, sums[g].evaluation);
+      Grid& grid = m_grids[g];
+      const int row = grid.rowCount();
+      grid.appendRow(line.texts);
+      grid.setBackground({row, 0, row, kLastShownColumn},
+                         line.marked ? kMarkedBackground : kUnmarkedBackground);
+    }
   }
   // A step that failed midway (a damaged page) leaves the grid short, not complete.
   const bool readable = assets.isValid() && !assets.failed();
   assets.close();
 
-  const int totalRow = grid.rowCount();
-  grid.appendRow();
-  grid.setAlignment({0, 0, totalRow, kLastShownColumn}, kAlignCentre);
-  const OwnTotals totals = ownTotals(fillSums, evaluationSums);
-  grid.setRowTexts(totalRow, totals.texts);
-  if (totals.labelled) {
-    grid.setTextColour({totalRow, 0, totalRow, kLastShownColumn}, kOwnTotalTextColour);
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    Grid& grid = m_grids[g];
+    const int totalRow = grid.rowCount();
+    grid.appendRow();
+    grid.setAlignment({0, 0, totalRow, kLastShownColumn}, kAlignCentre);
+    const OwnTotals totals = ownTotals(sums[g].fill, sums[g].evaluation);
+    grid.setRowTexts(totalRow, totals.texts);
+    if (totals.labelled) {
+      grid.setTextColour({totalRow, 0, totalRow, kLastShownColumn}, kOwnTotalTextColour);
+    }
+    m_assetCounts[g] = totalRow - 2;
+    grid.setVisible(true);
   }
-  grid.setRowCount(count + 3);
-  m_assetCounts[g] = count;
-  grid.setVisible(true);
   return readable;
+}
+
+int Schedule::categoryRows(const std::string& ownName, const std::string& currentName) {
+  // Counted from the index on 资产类别 alone: an upper bound of the lines to
+  // come that costs no look-up of the rows themselves.
+  SqliteDataset count = m_db.query("SELECT count(*) FROM 记录表 WHERE 资产类别 IN (?, ?)",
+                                   {ownName, currentName.empty() ? ownName : currentName});
+  int rows = 0;
+  if (count.next()) count.readField(1, rows);
+  return rows;
 }
 
 void Schedule::showSelectedCategory(std::string_view chosenCategory) {

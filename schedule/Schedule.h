@@ -96,9 +96,13 @@ class Schedule {
 
  private:
   void setUpGrid(Grid& grid);
-  // Fills grid g from the register and evaluates each line as it comes.
-  bool fillAndEvaluate(int g, const Date& selected);
+  // Fills the three grids from the register, evaluating each line as it
+  // comes, and writes their own total rows. False when the register could
+  // not be read.
+  bool fillAndEvaluate(const Date& selected);
   void setAllVisible(bool visible);
+  // How many assets carry either name (a capacity hint for the fill).
+  int categoryRows(const std::string& ownName, const std::string& currentName);
 
   SqliteDB& m_db;
   std::array<Grid, kScheduleGridCount> m_grids;

@@ -56,12 +56,12 @@ struct ScheduleLine {
 // REAL with 15 significant digits); NULL is the empty text. Views into the
 // caller's buffers, used only during fillLine.
 struct AssetTexts {
-  std::string_view name;       // 固定资产名称
-  std::string_view quantity;   // 数量
-  std::string_view startDate;  // 计提日期
-  std::string_view cost;       // 原值
-  std::string_view monthly;    // 月折旧额
-  std::string_view monthly2;   // 月折旧额2
+  std::string_view name;                                       // 固定资产名称
+  std::string_view quantity;                                   // 数量
+  std::string_view startDate;                                  // 计提日期
+  std::string_view cost;                                       // 原值
+  std::string_view monthly;                                    // 月折旧额
+  std::string_view monthly2;                                   // 月折旧额2
   std::array<std::string_view, kDepartmentCount> departments;  // columns 10 to 15
 };
 

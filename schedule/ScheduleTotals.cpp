@@ -50,8 +50,7 @@ void completeTotals(const std::array<Grid*, 3>& grids,
   std::array<std::string, kLineColumns> grand;
   const int n1 = last(g1);
   for (int c = col::kCost; c <= col::kLastDepartment; ++c) {
-    const double sum = amountOfText(g1.textView(n1 - 4, c)) +
-                       amountOfText(g1.textView(n1 - 2, c)) +
+    const double sum = amountOfText(g1.textView(n1 - 4, c)) + amountOfText(g1.textView(n1 - 2, c)) +
                        amountOfText(g1.textView(n1 - 1, c));
     grand[c] = amountText(sum);
   }

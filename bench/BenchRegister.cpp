@@ -1,0 +1,88 @@
+#include "bench/BenchRegister.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "store/GbkCodec.h"
+#include "store/Schema.h"
+
+namespace fa {
+
+namespace {
+
+std::string gbk(const char* utf8) { return *gbk::fromUtf8(utf8); }
+
+std::filesystem::path benchDir() {
+  const char* dir = std::getenv("FA_BENCH_DIR");
+  std::filesystem::path path = dir ? dir : FA_BENCH_DATA_DIR;
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+// Writes the register through the SQLite C API in one transaction: the store
+// would prepare every INSERT anew, and making a million rows is not what is
+// being measured.
+bool fillRegister(const std::string& path, int count) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return false;
+  const std::string categories[] = {gbk("电子设备"), gbk("生产设备"), gbk("运输设备")};
+  const int years[] = {5, 10, 5};
+  const std::string prefix = gbk("资产");
+  const std::string quantity = gbk("1台");
+  std::string sql = "INSERT INTO " + gbk(schema::kAssets) + " VALUES (";
+  for (int i = 0; i < 16; ++i) sql += i ? ",?" : "?";
+  sql += ")";
+  sqlite3_stmt* insert = nullptr;
+  bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr) == SQLITE_OK;
+  for (int i = 0; ok && i < count; ++i) {
+    const int category = i % 3;
+    // Start months spread over 2005-01 to 2015-12, some after the selected month.
+    const int month = (i * 7919) % 132;
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", 2005 + month / 12, month % 12 + 1, 1 + i % 28);
+    char cost[32];
+    std::snprintf(cost, sizeof cost, "%d.%02d", 1000 + (i * 37) % 200000, i % 100);
+    const double costValue = std::stod(cost);
+    const double monthly = costValue * 0.9 / years[category] / 12;
+    const std::string name = prefix + std::to_string(i);
+    sqlite3_reset(insert);
+    sqlite3_clear_bindings(insert);
+    sqlite3_bind_text(insert, 1, categories[category].c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(insert, 2, date, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 3, date, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 4, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 5, quantity.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(insert, 6, cost, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(insert, 7, monthly);
+    sqlite3_bind_double(insert, 8, monthly);
+    sqlite3_bind_double(insert, 9, 0.0);
+    sqlite3_bind_double(insert, 10 + i % 6, monthly);
+    sqlite3_bind_double(insert, 16, costValue);
+    ok = sqlite3_step(insert) == SQLITE_DONE;
+  }
+  sqlite3_finalize(insert);
+  ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
+}  // namespace
+
+std::string benchRegister(int count) {
+  const std::filesystem::path path = benchDir() / ("register-" + std::to_string(count) + ".sdb");
+  if (std::filesystem::exists(path)) return path.string();
+  const std::filesystem::path partial = path.string() + ".partial";
+  std::filesystem::remove(partial);
+  if (!schema::createDatabase(partial.string(), {"123456", {}}).empty() ||
+      !fillRegister(partial.string(), count)) {
+    return {};
+  }
+  std::filesystem::rename(partial, path);
+  return path.string();
+}
+
+}  // namespace fa

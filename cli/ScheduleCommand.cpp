@@ -1,0 +1,163 @@
+#include "cli/ScheduleCommand.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "schedule/DateText.h"
+#include "schedule/Schedule.h"
+#include "schedule/ScheduleLine.h"
+#include "store/Schema.h"
+#include "store/SqliteDB.h"
+
+namespace fa {
+namespace {
+
+constexpr const char* kUsage = "schedule --db PATH --month YYYY-MM [--format tsv|csv]";
+constexpr int kPrintedColumns = 12;  // columns 0 to 11; 12 and 13 are hidden
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "fixed-assets-cli schedule: %s\n", message.c_str());
+  return 2;
+}
+
+// YYYY-MM, exactly; the first day of that month, or nothing.
+std::optional<Date> parseMonth(std::string_view text) {
+  if (text.size() != 7 || text[4] != '-') return std::nullopt;
+  int digits[6];
+  int n = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == 4) continue;
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    digits[n++] = text[i] - '0';
+  }
+  const Date first{digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3],
+                   digits[4] * 10 + digits[5], 1};
+  if (!isValidDate(first)) return std::nullopt;
+  return first;
+}
+
+void appendCsvField(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (const char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// Gathers output and hands it to stdout in large pieces.
+class Output {
+ public:
+  Output() { m_buffer.reserve(kFlushAt + 4096); }
+  std::string& buffer() { return m_buffer; }
+  void lineDone() {
+    if (m_buffer.size() >= kFlushAt) flush();
+  }
+  bool flush() {
+    if (!m_buffer.empty() &&
+        std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout) != m_buffer.size()) {
+      m_failed = true;
+    }
+    m_buffer.clear();
+    return !m_failed;
+  }
+  bool finish() { return flush() && std::fflush(stdout) == 0 && !m_failed; }
+
+ private:
+  static constexpr std::size_t kFlushAt = 1 << 20;
+  std::string m_buffer;
+  bool m_failed = false;
+};
+
+void printHeader(const Grid& grid, Output& out) {
+  std::string& line = out.buffer();
+  line += "grid,row,marked";
+  for (int c = 0; c < kPrintedColumns; ++c) {
+    line += ',';
+    // Columns 0 to 5 are named in row 0; the departments in row 1.
+    appendCsvField(line, grid.textView(c < col::kFirstDepartment ? 0 : 1, c));
+  }
+  line += "\r\n";
+}
+
+void printRows(int gridNumber, const Grid& grid, bool csv, Output& out) {
+  const char separator = csv ? ',' : '\t';
+  const std::string prefix = std::to_string(gridNumber) + separator;
+  for (int r = 2; r < grid.rowCount(); ++r) {
+    std::string& line = out.buffer();
+    line += prefix;
+    line += std::to_string(r);
+    line += separator;
+    line += grid.background(r, 1) == kMarkedBackground ? '1' : '0';
+    for (int c = 0; c < kPrintedColumns; ++c) {
+      line += separator;
+      if (csv) {
+        appendCsvField(line, grid.textView(r, c));
+      } else {
+        line += grid.textView(r, c);
+      }
+    }
+    line += csv ? "\r\n" : "\n";
+    out.lineDone();
+  }
+}
+
+}  // namespace
+
+int runScheduleCommand(const std::vector<std::string>& args) {
+  std::string path;
+  std::string month;
+  std::string format = "tsv";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "--db" && hasValue) {
+      path = args[++i];
+    } else if (arg == "--month" && hasValue) {
+      month = args[++i];
+    } else if (arg == "--format" && hasValue) {
+      format = args[++i];
+    } else {
+      return fail("unexpected argument '" + arg + "' (usage: " + kUsage + ")");
+    }
+  }
+  if (path.empty() || month.empty()) return fail(std::string("usage: ") + kUsage);
+  const std::optional<Date> selected = parseMonth(month);
+  if (!selected) return fail("malformed month '" + month + "' (expected YYYY-MM, e.g. 2015-01)");
+  if (format != "tsv" && format != "csv") {
+    return fail("unknown format '" + format + "' (expected tsv or csv)");
+  }
+
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return fail("no such database file: " + path);
+  if (!S_ISREG(info.st_mode)) return fail("not a database file: " + path);
+  SqliteDB db;
+  if (!db.open(path, false, SqliteDB::Mode::ReadOnly)) {
+    return fail("cannot read " + path + " as an SQLite database");
+  }
+  for (const char* table : {schema::kAssets, schema::kCategories, schema::kDepartments}) {
+    if (!db.query(std::string("SELECT * FROM ") + table + " LIMIT 0").isValid()) {
+      return fail(path + " is not a fixed-asset register (no table " + table + ")");
+    }
+  }
+
+  Schedule schedule(db);
+  schedule.recompute(*selected, kNoCategoryChosen);
+  if (!schedule.registerReadable()) return fail("cannot read the register in " + path);
+
+  Output out;
+  const bool csv = format == "csv";
+  if (csv) printHeader(schedule.grid(0), out);
+  for (int g = 0; g < kScheduleGridCount; ++g) printRows(g + 1, schedule.grid(g), csv, out);
+  if (!out.finish()) return fail("cannot write the schedule to standard output");
+  return 0;
+}
+
+}  // namespace fa

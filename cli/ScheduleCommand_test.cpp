@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "schedule/TestRegister.h"
+#include "store/SqliteDB.h"
+#include "store/TestDatabase.h"
+
+namespace fa {
+namespace {
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs fixed-assets-cli with the arguments (already quoted for the shell).
+CliRun runCli(const test::TempDir& dir, const std::string& arguments) {
+  const std::string out = dir.file("stdout"), err = dir.file("stderr");
+  const int status = std::system(
+      (std::string(FA_CLI_PATH) + " " + arguments + " >'" + out + "' 2>'" + err + "'").c_str());
+  CliRun run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = test::readFile(out);
+  run.err = test::readFile(err);
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
+std::string joined(const std::vector<std::string>& lines, const char* end) {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+std::set<std::string> filesIn(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+class ScheduleCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_path = m_dir.file("test.sdb");
+    SqliteDB db;
+    ASSERT_NO_FATAL_FAILURE(test::createRegister(m_path, db));
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(db, {"电子设备", "服务器", "1台", "20100105", "20100115", "36000", 5, 3}));
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(db, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(db, {"运输设备", "新车", "1辆", "20150201", "20150215", "90000", 5, 1}));
+  }
+
+  std::string schedule(const std::string& extra) {
+    return "schedule --db '" + m_path + "' " + extra;
+  }
+
+  test::TempDir m_dir;
+  std::string m_path;
+};
+
+// Columns 0 to 11 of the own total rows and of the grand total.
+const std::string kServerTotal =
+    "36,000.00\t32,400.00\t3,600.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00";
+const std::string kNoAssets = "\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00";
+const std::string kTruckTotal =
+    "150,000.00\t54,000.00\t96,000.00\t2,250.00\t0.00\t0.00\t0.00\t0.00\t2,250.00\t0.00";
+const std::string kGrand =
+    "186,000.00\t86,400.00\t99,600.00\t2,250.00\t0.00\t0.00\t0.00\t0.00\t2,250.00\t0.00";
+const std::string kEmptyRow = "\t\t\t\t\t\t\t\t\t\t\t";
+
+TEST_F(ScheduleCommandTest, PrintsEveryRowOfTheThreeGrids) {
+  const CliRun run = runCli(m_dir, schedule("--month 2015-01"));
+  ASSERT_EQ(0, run.status) << run.err;
+  EXPECT_EQ("", run.err);
+  const std::vector<std::string> lines = {
+      "1\t2\t1\t服务器\t1台\t" + kServerTotal,
+      "1\t3\t0\t合   计：\t\t" + kServerTotal,
+      "1\t4\t0\t" + kEmptyRow,
+      "1\t5\t0\t生产设备合计：\t\t" + kNoAssets,
+      "1\t6\t0\t运输设备合计：\t\t" + kTruckTotal,
+      "1\t7\t0\t总合计：\t\t" + kGrand,
+      "2\t2\t0\t\t\t" + kNoAssets,
+      "2\t3\t0\t" + kEmptyRow,
+      "2\t4\t0\t电子设备合计：\t\t" + kServerTotal,
+      "2\t5\t0\t运输设备合计：\t\t" + kTruckTotal,
+      "2\t6\t0\t总合计：\t\t" + kGrand,
+      "3\t2\t0\t货车\t1辆\t150,000.00\t54,000.00\t96,000.00\t2,250.00\t\t\t\t\t2,250.00\t",
+      "3\t3\t0\t合   计：\t\t" + kTruckTotal,
+      "3\t4\t0\t" + kEmptyRow,
+      "3\t5\t0\t电子设备合计：\t\t" + kServerTotal,
+      "3\t6\t0\t生产设备合计：\t\t" + kNoAssets,
+      "3\t7\t0\t总合计：\t\t" + kGrand,
+  };
+  EXPECT_EQ(joined(lines, "\n"), run.out);
+  // Any day of the month is the same month; tsv is the default.
+  EXPECT_EQ(run.out, runCli(m_dir, schedule("--format tsv --month 2015-01")).out);
+}
+
+TEST_F(ScheduleCommandTest, CsvQuotesFiguresWithGroupSeparators) {
+  {
+    SqliteDB db;
+    ASSERT_TRUE(db.open(m_path));
+    ASSERT_NO_FATAL_FAILURE(test::addAsset(
+        db, {"生产设备", "机床 \"A\", 二号", "1", "20141201", "20141215", "1200", 10, 1}));
+  }
+  const CliRun run = runCli(m_dir, schedule("--month 2015-01 --format csv"));
+  ASSERT_EQ(0, run.status) << run.err;
+  const std::string header =
+      "grid,row,marked,固定资产名称,数量,原  值,已提折旧,净  值,月折旧额,"
+      "办公室,财务部,技术部,生产部,销售部,后勤部\r\n";
+  ASSERT_TRUE(run.out.starts_with(header)) << run.out.substr(0, 200);
+  EXPECT_NE(std::string::npos,
+            run.out.find("\r\n1,2,1,服务器,1台,\"36,000.00\",\"32,400.00\",\"3,600.00\",0.00,"
+                         "0.00,0.00,0.00,0.00,0.00,0.00\r\n"));
+  EXPECT_NE(std::string::npos,
+            run.out.find("\r\n2,2,0,\"机床 \"\"A\"\", 二号\",1,\"1,200.00\",9.00,\"1,191.00\","
+                         "9.00,9.00,,,,,\r\n"));
+  EXPECT_EQ(std::string::npos, run.out.find('\t'));
+}
+
+TEST_F(ScheduleCommandTest, LeavesTheDatabaseUntouched) {
+  const std::string before = test::readFile(m_path);
+  const auto files = filesIn(m_dir.path());
+  ASSERT_EQ(0, runCli(m_dir, schedule("--month 2015-01")).status);
+  ASSERT_EQ(0, runCli(m_dir, schedule("--month 2014-06 --format csv")).status);
+  EXPECT_EQ(before, test::readFile(m_path));
+  EXPECT_EQ(files, filesIn(m_dir.path()));
+}
+
+TEST_F(ScheduleCommandTest, BadInputGivesOneLineAndStatusTwo) {
+  test::writeFile(m_dir.file("notes.txt"), "not a database at all, just some words\n");
+  {
+    SqliteDB other;
+    ASSERT_TRUE(other.open(m_dir.file("other.sdb"), true));
+    ASSERT_TRUE(other.execute("CREATE TABLE t (x)"));
+  }
+  const std::string missing = m_dir.file("missing.sdb");
+  struct Case {
+    const char* what;
+    std::string arguments;
+  } cases[] = {
+      {"missing database", "schedule --db '" + missing + "' --month 2015-01"},
+      {"text file", "schedule --db '" + m_dir.file("notes.txt") + "' --month 2015-01"},
+      {"other database", "schedule --db '" + m_dir.file("other.sdb") + "' --month 2015-01"},
+      {"directory", "schedule --db '" + m_dir.path().string() + "' --month 2015-01"},
+      {"month 13", schedule("--month 2015-13")},
+      {"one-digit month", schedule("--month 2015-1")},
+      {"no dash", schedule("--month 201501")},
+      {"with a day", schedule("--month 2015-01-17")},
+      {"letters", schedule("--month abcd-ef")},
+      {"year 0", schedule("--month 0000-01")},
+      {"unknown format", schedule("--month 2015-01 --format xml")},
+      {"unknown argument", schedule("--month 2015-01 --verbose")},
+      {"no month", schedule("")},
+      {"no database", "schedule --month 2015-01"},
+      {"value missing", schedule("--month")},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = runCli(m_dir, c.arguments);
+    EXPECT_EQ(2, run.status) << c.what;
+    EXPECT_EQ("", run.out) << c.what;
+    EXPECT_TRUE(run.err.starts_with("fixed-assets-cli schedule: ")) << c.what << ": " << run.err;
+    EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << c.what << ": " << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+}  // namespace
+}  // namespace fa

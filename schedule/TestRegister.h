@@ -1,0 +1,46 @@
+#pragma once
+// Test support: a database in the delivered layout holding a few assets,
+// stored the way the asset page stores them (typed texts as typed, computed
+// amounts as REALs, the monthly amount also in the department's column).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/Schema.h"
+#include "store/SqliteDB.h"
+
+namespace fa::test {
+
+struct StoredAsset {
+  std::string category;
+  std::string name;
+  std::string quantity;
+  std::string arrivalDate;  // 入厂日期, YYYYMMDD
+  std::string startDate;    // 计提日期, YYYYMMDD
+  std::string cost;         // 原值 as typed
+  int years;                // the category's years of use when it was added
+  int department;           // 1 to 6
+};
+
+// Makes a new database at path and opens db on it.
+inline void createRegister(const std::string& path, SqliteDB& db) {
+  ASSERT_EQ("", schema::createDatabase(path, {"123456", {}}));
+  ASSERT_TRUE(db.open(path));
+}
+
+inline void addAsset(SqliteDB& db, const StoredAsset& a) {
+  const double cost = std::stod(a.cost);
+  const double monthly = cost * 0.9 / a.years / 12;
+  const std::string department =
+      schema::kAssetColumns[schema::kFirstDepartmentColumn - 1 + a.department - 1];
+  ASSERT_TRUE(db.execute(
+      "INSERT INTO 记录表 (资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, 月折旧额, "
+      "月折旧额2, 已提折旧, 净值, " +
+          department + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {a.category, a.arrivalDate, a.startDate, a.name, a.quantity, a.cost, monthly, monthly, 0.0,
+       cost, monthly}))
+      << a.name;
+}
+
+}  // namespace fa::test
