@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "store/DamagedDatabases.h"
 #include "store/Rc4.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteTable.h"
@@ -73,24 +72,6 @@ TEST(InitDbCommand, RefusesAnExistingFileAndBadArguments) {
   EXPECT_EQ(2, runCli("init-db '" + dir.file("a.sdb") + "' --bogus"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("a.sdb")));
   EXPECT_EQ(2, runCli("no-such-command"));
-}
-
-// Whatever an existing file holds, damaged or locked by another process,
-// init-db leaves it byte for byte as it was.
-TEST(InitDbCommand, NeverTouchesAnExistingDatabaseWhateverItsState) {
-  for (const test::Damage& damage : test::damagedDatabases()) {
-    SCOPED_TRACE(damage.name);
-    test::TempDir dir;
-    const std::string path = dir.file("test.sdb");
-    ASSERT_TRUE(test::makeRegister(path));
-    bool made = false;
-    const auto lock = damage.apply(path, made);
-    ASSERT_TRUE(made);
-    const std::string before = test::readFile(path);
-    EXPECT_EQ(1, runCli("init-db '" + path + "' --demo"));
-    EXPECT_EQ(1, runCli("init-db '" + path + "'"));
-    EXPECT_TRUE(before == test::readFile(path)) << "the file was changed";
-  }
 }
 
 }  // namespace

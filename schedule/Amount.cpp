@@ -48,9 +48,12 @@ bool beyondLargest(std::string_view ascii) {
     std::string_view digits = ascii.substr(e + 1);
     const bool negative = digits.starts_with('-');
     if (digits.starts_with('-') || digits.starts_with('+')) digits.remove_prefix(1);
+    // Any exponent beyond a trillion decides alone; capped, the sum below cannot overflow.
+    constexpr long kDecisive = 1'000'000'000'000;
     if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc()) {
-      exponent = std::numeric_limits<long>::max() / 2;  // more digits than a long holds
+      exponent = kDecisive;  // more digits than a long holds
     }
+    exponent = std::min(exponent, kDecisive);
     if (negative) exponent = -exponent;
   }
   const std::size_t point = std::min(mantissa.find('.'), mantissa.size());

@@ -151,6 +151,8 @@ TEST(NumberOfText, ReadsLeadingNumber) {
       {"0." + std::string(400, '0') + "1e5", 0.0},
       {"1e-99999999999999999999999", 0.0},
       {"1e99999999999999999999999", std::numeric_limits<double>::infinity()},
+      {"3249012585622.6" + std::string(400, '0') + "e9223372036854775807",
+       std::numeric_limits<double>::infinity()},
   };
   for (const auto& c : outOfRange) EXPECT_EQ(c.want, numberOfText(c.text)) << c.text;
 }

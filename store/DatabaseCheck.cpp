@@ -141,4 +141,38 @@ std::vector<LayoutProblem> checkLayout(const SqliteDB& db) {
   return problems;
 }
 
+std::string describe(const LayoutProblem& problem) {
+  const std::string table = "table " + problem.table;
+  switch (problem.kind) {
+    case LayoutProblem::Kind::MissingTable:
+      return table + " is missing or cannot be read";
+    case LayoutProblem::Kind::TooFewRows:
+      return table + " has " + std::to_string(problem.found) + " rows, needs " +
+             std::to_string(problem.expected);
+    case LayoutProblem::Kind::MissingColumn:
+      return table + " has no column " + problem.column;
+    case LayoutProblem::Kind::MisplacedDepartments:
+      return table + ": columns 10 to 15 are not the six department columns";
+    case LayoutProblem::Kind::UnreadableText:
+      return table + ", row " + std::to_string(problem.found) + ": a text is not valid GBK";
+  }
+  return table;
+}
+
+std::string describe(FileState state) {
+  switch (state) {
+    case FileState::Healthy:
+      return "is a sound database";
+    case FileState::Missing:
+      return "does not exist";
+    case FileState::NotADatabase:
+      return "is not an SQLite database";
+    case FileState::Damaged:
+      return "is damaged";
+    case FileState::Locked:
+      return "is locked by another program; try again later";
+  }
+  return "cannot be read";
+}
+
 }  // namespace fa

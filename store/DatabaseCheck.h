@@ -47,4 +47,9 @@ struct LayoutProblem {
 // 部门, 公司名), whose every row the windows show.
 std::vector<LayoutProblem> checkLayout(const SqliteDB& db);
 
+// One line of plain English for tools and logs: "table 类别 has 2 rows, needs 3".
+std::string describe(const LayoutProblem& problem);
+// "is damaged", "is locked by another program", ...: what follows a file's name.
+std::string describe(FileState state);
+
 }  // namespace fa

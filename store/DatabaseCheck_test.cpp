@@ -46,10 +46,7 @@ Expected expectedFor(const std::string& name) {
 
 std::string describe(const std::vector<LayoutProblem>& problems) {
   std::string text;
-  for (const LayoutProblem& p : problems) {
-    text += "{" + std::to_string(static_cast<int>(p.kind)) + " " + p.table + " " + p.column + " " +
-            std::to_string(p.expected) + " " + std::to_string(p.found) + "} ";
-  }
+  for (const LayoutProblem& p : problems) text += fa::describe(p) + "; ";
   return text;
 }
 
