@@ -82,10 +82,13 @@ class LockingProcess {
   bool m_active = false;
 };
 
-// Writes a healthy database at path: password "secret", one asset per
-// category and enough further assets that 记录表 fills the last pages of the file.
+// Writes a healthy database at path: password "secret", a logo of picture
+// bytes, and 600 assets over the three categories, so that 记录表 fills the
+// last pages of the file.
 inline bool makeRegister(const std::string& path) {
-  if (!schema::createDatabase(path, {"secret", {'P', 'N', 'G'}}).empty()) return false;
+  // The logo's bytes are no GBK text, as a picture file's never are.
+  const Bytes logo{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0xFF, 0x80, 0x00, 0xB5};
+  if (!schema::createDatabase(path, {"secret", logo}).empty()) return false;
   SqliteDB db;
   if (!db.open(path) || !db.execute("BEGIN")) return false;
   const char* insert =

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 
@@ -33,48 +33,38 @@ FileState stateOf(int rc) {
   }
 }
 
-// The rows of a small table, each with its texts; nothing when it cannot be read.
-struct TableRows {
-  bool readable = false;
-  std::vector<std::vector<std::string>> rows;
-};
-
-TableRows readTable(const SqliteDB& db, const char* table) {
-  TableRows result;
+// Checks that a small table can be read and has enough rows, and that the
+// named text columns hold GBK in every row (blobs such as the logo are bytes,
+// not texts, and are left alone).
+void checkRows(const SqliteDB& db, const char* table, int expected,
+               std::initializer_list<const char*> textColumns,
+               std::vector<LayoutProblem>& problems) {
   SqliteDataset rows = detail::query(
       db.connection(), "SELECT * FROM " + quoteIdentifier(table) + " ORDER BY _ROWID_", {});
-  if (!rows.isValid()) return result;
-  const int width = static_cast<int>(rows.columnNames().size());
+  std::vector<int> texts;
+  for (const char* column : textColumns) {
+    if (const int index = rows.indexOf(column); index >= 0) texts.push_back(index + 1);
+  }
+  int found = 0;
+  std::vector<int> damagedRows;
   while (rows.next()) {
-    std::vector<std::string>& texts = result.rows.emplace_back();
-    for (int column = 1; column <= width; ++column) {
+    ++found;
+    const bool damaged = std::any_of(texts.begin(), texts.end(), [&](int column) {
       std::string text;
       rows.readField(column, text);
-      texts.push_back(std::move(text));
-    }
+      return text.find(kReplacementCharacter) != std::string::npos;
+    });
+    if (damaged) damagedRows.push_back(found);
   }
-  result.readable = !rows.failed();
-  return result;
-}
-
-void checkRows(const SqliteDB& db, const char* table, int expected, bool checkTexts,
-               std::vector<LayoutProblem>& problems) {
-  const TableRows rows = readTable(db, table);
-  if (!rows.readable) {
+  if (!rows.isValid() || rows.failed()) {
     problems.push_back({LayoutProblem::Kind::MissingTable, table, {}, 0, 0});
     return;
   }
-  const int found = static_cast<int>(rows.rows.size());
   if (found < expected) {
     problems.push_back({LayoutProblem::Kind::TooFewRows, table, {}, expected, found});
   }
-  if (!checkTexts) return;
-  for (int row = 0; row < found; ++row) {
-    const auto& texts = rows.rows[row];
-    const bool damaged = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
-      return text.find(kReplacementCharacter) != std::string::npos;
-    });
-    if (damaged) problems.push_back({LayoutProblem::Kind::UnreadableText, table, {}, 0, row + 1});
+  for (const int row : damagedRows) {
+    problems.push_back({LayoutProblem::Kind::UnreadableText, table, {}, 0, row});
   }
 }
 
@@ -134,10 +124,10 @@ FileState checkFile(const std::string& path, int busyTimeoutMs) {
 std::vector<LayoutProblem> checkLayout(const SqliteDB& db) {
   std::vector<LayoutProblem> problems;
   checkAssetColumns(db, problems);
-  checkRows(db, schema::kCategories, 3, true, problems);
-  checkRows(db, schema::kHeading, 1, true, problems);
-  checkRows(db, schema::kPassword, 1, false, problems);
-  checkRows(db, schema::kDepartments, schema::kDepartmentCount, true, problems);
+  checkRows(db, schema::kCategories, 3, {"类别名称", "有效期限"}, problems);
+  checkRows(db, schema::kHeading, 1, {"标题"}, problems);
+  checkRows(db, schema::kPassword, 1, {}, problems);
+  checkRows(db, schema::kDepartments, schema::kDepartmentCount, {"部门名称"}, problems);
   return problems;
 }
 
