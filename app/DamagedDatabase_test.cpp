@@ -16,6 +16,7 @@
 #include "app/MainWindow.h"
 #include "app/RecordingMessenger.h"
 #include "app/Session.h"
+#include "app/TabBand.h"
 #include "store/DamagedDatabases.h"
 
 namespace fa {
@@ -83,7 +84,8 @@ class DamagedDatabaseTest : public testing::Test {
     return loggedIn.count() == 1;
   }
 
-  // Opens the main window, recomputes another month and today's, and closes it.
+  // Opens the main window, visits every page, recomputes another month and
+  // today's, and closes it.
   int useMainWindow(RecordingMessenger& messages) {
     Session session;
     session.runDirectory = QString::fromStdString(dir.path().string());
@@ -91,6 +93,8 @@ class DamagedDatabaseTest : public testing::Test {
     session.now = [] { return QDateTime(QDate(2010, 9, 17), QTime(10, 0)); };
     MainWindow window(session);
     window.show();
+    auto* band = window.findChild<TabBand*>(QStringLiteral("选择夹1"));
+    for (int page : {1, 2, 3, 4, 5, 0}) band->setCurrentPage(page);
     window.findChild<QDateEdit*>(QStringLiteral("日期框1"))->setDate(QDate(2010, 12, 1));
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("刷新显示")), Qt::LeftButton);
     const int assets = window.schedule().assetCount(0);
