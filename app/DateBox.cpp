@@ -1,10 +1,10 @@
 #include "app/DateBox.h"
 
-#include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QCalendarWidget>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace fa {
@@ -12,10 +12,25 @@ namespace fa {
 DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
   setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("\\d{0,4}(年(\\d{1,2}(月(\\d{1,2}日?)?)?)?)?")), this));
-  QAction* calendar =
-      addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-  calendar->setToolTip(QStringLiteral("选择日期"));
-  connect(calendar, &QAction::triggered, this, &DateBox::showCalendar);
+  setToolTip(QStringLiteral("格式如 2010年9月17日；双击或按 F4 选择日期"));
+  setTextMargins(0, 0, 0, 0);
+  QFont small = font();
+  small.setPixelSize(11);  // the longest date fits a 92-pixel box
+  setFont(small);
+}
+
+void DateBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F4 ||
+      (event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier)) {
+    showCalendar();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void DateBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  QLineEdit::mouseDoubleClickEvent(event);
+  showCalendar();
 }
 
 QString DateBox::format(const QDate& date) {

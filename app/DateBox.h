@@ -1,5 +1,7 @@
 #pragma once
-// A date box for typed dates in the form 2010年9月17日, with a calendar popup.
+// A date box for typed dates in the form 2010年9月17日, with a calendar popup
+// (double-click, F4 or Alt+Down: the forms' 92-pixel boxes leave no room for
+// a button beside a full date).
 //
 // Typing is limited to digits and the units 年, 月, 日 in that order; the box
 // may be empty. hasValidDate() tells whether the text names a real day.
@@ -23,6 +25,10 @@ class DateBox final : public QLineEdit {
 
   static QString format(const QDate& date);
   static QDate parse(const QString& text);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   void showCalendar();

@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QFile>
 #include <QMenu>
 #include <QSaveFile>
@@ -23,6 +25,8 @@
 #include "maintenance/CategoryPage.h"
 #include "maintenance/DepartmentPage.h"
 #include "maintenance/HeadingPage.h"
+#include "output/PrintLayout.h"
+#include "output/WorkbookExport.h"
 #include "store/DatabaseCheck.h"
 #include "store/Schema.h"
 
@@ -169,8 +173,8 @@ QWidget* MainWindow::buildSchedulePage() {
   QPushButton* preview = makeButton(page, "打印预览", {631, 35, 68, 23}, QStringLiteral("打印预览"));
   QPushButton* exportButton =
       makeButton(page, "导出报表", {713, 35, 68, 23}, QStringLiteral("导出报表"));
-  connect(preview, &QPushButton::clicked, this, &MainWindow::printPreviewRequested);
-  connect(exportButton, &QPushButton::clicked, this, &MainWindow::exportRequested);
+  connect(preview, &QPushButton::clicked, this, &MainWindow::showPrintPreview);
+  connect(exportButton, &QPushButton::clicked, this, &MainWindow::exportReport);
   return page;
 }
 
@@ -189,7 +193,7 @@ QWidget* MainWindow::buildAboutPage() {
 void MainWindow::buildContextMenu() {
   m_menu->setObjectName(QStringLiteral("右菜单"));
   m_menu->addAction(QStringLiteral("删除本条记录"), m_assetPage, &AssetPage::deleteAssetAtCursor);
-  m_menu->addAction(QStringLiteral("导出Excel报表"), this, &MainWindow::exportRequested);
+  m_menu->addAction(QStringLiteral("导出Excel报表"), this, &MainWindow::exportReport);
   m_menu->addSeparator();
   m_menu->addAction(QStringLiteral("访问作者网站获取新版本"), this, &MainWindow::openHomepage);
 }
@@ -323,7 +327,50 @@ void MainWindow::onPageSwitched(int page) {
 }
 
 void MainWindow::openHomepage() {
-  QDesktopServices::openUrl(QUrl(QString::fromUtf8(settings::kHomepage)));
+  m_session.openExternally(QUrl(QString::fromUtf8(settings::kHomepage)));
+}
+
+void MainWindow::exportReport() {
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    if (!m_grids[g]->isVisible()) continue;
+    const Date month = selectedDate();
+    const ReportInputs inputs{&m_schedule.grid(g),
+                              g,
+                              m_schedule.assetCount(g),
+                              m_heading->text().toStdString(),
+                              m_categoryCaption->text().toStdString(),
+                              month,
+                              m_logo->pictureBytes(),
+                              m_schedule.departments()};
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const ExportResult result =
+        exportWorkbook(inputs, exportFilesIn(m_session.runDirectory.toStdString(), month));
+    QGuiApplication::restoreOverrideCursor();
+    if (!result.ok()) {
+      m_session.messenger->show(this, {QString::fromStdString(result.userMessage()),
+                                       QStringLiteral("导出报表"), MessageIcon::Exclamation});
+      continue;
+    }
+    m_session.openExternally(QUrl::fromLocalFile(QString::fromStdString(result.path)));
+  }
+}
+
+void MainWindow::showPrintPreview() {
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    if (!m_grids[g]->isVisible()) continue;
+    const std::string title =
+        printTitle(m_categoryCaption->text().toStdString(), selectedDate());
+    m_schedule.grid(g).setPrintTitle(title);
+    const PrintLayout layout(m_schedule.grid(g), title);
+    QPrinter printer(QPrinter::HighResolution);
+    PrintLayout::preparePrinter(printer);
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+            [&layout](QPrinter* target) { layout.paint(target); });
+    emit printPreviewOpened(&dialog);
+    dialog.exec();
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -58,13 +58,18 @@ class MainWindow final : public QWidget, public ScheduleHost {
   void showHeading(const QString& title, const Bytes& logo) override;
 
   GridView* gridView(int index) const { return m_grids.at(index); }
+
+  // 导出报表 and the menu's 导出Excel报表: each visible grid into a workbook
+  // beside the program, then opened; a failure is told in a message box.
+  void exportReport();
+  // 打印预览: each visible grid in a print preview, one after the other.
+  void showPrintPreview();
   QMenu* contextMenu() const { return m_menu; }
   const AnchorLayout& anchors() const { return *m_anchors; }
 
  signals:
-  // The export and print buttons; the report output answers them.
-  void exportRequested();
-  void printPreviewRequested();
+  // A print preview is about to open (tests close it from here).
+  void printPreviewOpened(QWidget* dialog);
 
 
  protected:

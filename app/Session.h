@@ -8,6 +8,8 @@
 // a temporary run directory, a recording messenger and a fixed clock.
 
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QString>
 #include <functional>
 #include <string>
@@ -22,6 +24,11 @@ struct Session {
   QString runDirectory;  // where test.sdb, test.bak and the exports lie
   Messenger* messenger = nullptr;
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+  // Opens a web page or a file with the desktop's own application (the
+  // browser, the spreadsheet program). Tests record instead of opening.
+  std::function<bool(const QUrl&)> openExternally = [](const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+  };
 
   SqliteDB db;
   SqliteTable table;

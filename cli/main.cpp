@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/ExportCommand.h"
 #include "cli/InitDbCommand.h"
+#include "cli/PdfCommand.h"
 #include "cli/ScheduleCommand.h"
 
 namespace {
@@ -20,6 +22,9 @@ struct Command {
 constexpr Command kCommands[] = {
     {"init-db", fa::runInitDbCommand, "init-db PATH [--password TEXT] [--demo]"},
     {"schedule", fa::runScheduleCommand, "schedule --db PATH --month YYYY-MM [--format tsv|csv]"},
+    {"export", fa::runExportCommand,
+     "export --db PATH --month YYYY-MM --category 1|2|3 [--template PATH] [--out PATH]"},
+    {"pdf", fa::runPdfCommand, "pdf --db PATH --month YYYY-MM --category 1|2|3 --out FILE.pdf"},
 };
 
 int usage() {

@@ -1,13 +1,78 @@
 #include "maintenance/AssetPage.h"
 
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
 #include "app/Controls.h"
 #include "app/DateBox.h"
 #include "app/DropDownList.h"
+#include "app/GridModel.h"
+#include "app/Session.h"
+#include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
+#include "schedule/Amount.h"
+#include "schedule/DateText.h"
+#include "schedule/Schedule.h"
+#include "schedule/ScheduleLine.h"
+#include "store/Schema.h"
 
 namespace fa {
+
+namespace {
+
+// The page's index in the tab band, and the first asset line of a grid
+// (rows 0 and 1 are the header).
+constexpr int kRecordPage = 1;
+constexpr int kFirstAssetRow = 2;
+
+// Share of the cost that depreciates: the residual value is 10 %.
+constexpr double kDepreciableShare = 0.9;
+
+Message duplicateNameMessage() {
+  return {QStringLiteral(
+              "该资产名称已经存在！请在名称后面加上序号（如:资产名称02 或 资产名称B）以做区别！"),
+          QStringLiteral("信息："), MessageIcon::Exclamation};
+}
+
+Message badDateMessage(const QString& caption) {
+  return {QStringLiteral("%1填写不正确！请按 2010年9月17日 的格式填写。").arg(caption),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
+}
+
+Message badYearsMessage(const QString& category) {
+  return {QStringLiteral("资产类别“%1”的有效期限不是正整数，无法计算月折旧额！"
+                         "请先在“添加/修改类别”页修改有效期限。")
+              .arg(category),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
+}
+
+Message deleteQuestion() {
+  return {QStringLiteral("数据删除后不可恢复！确认要删除数据吗？"), QStringLiteral("系统提问"),
+          MessageIcon::Question, MessageButtons::YesNo, Answer::No};
+}
+
+Message notDeletedMessage() {
+  return {QStringLiteral("数据未删除！"), QStringLiteral("系统信息"), MessageIcon::Information};
+}
+
+// A stored date as the date box shows it; a text that names no date leaves
+// the box empty rather than showing the stand-in year 100.
+QDate shownDate(std::string_view stored) {
+  const Date date = dateOfText(stored);
+  if (date == kUnreadableDate) return {};
+  return QDate(date.year, date.month, date.day);
+}
+
+// The stored form of a date box's text: 2010年9月7日 gives 20100907, an empty
+// box the empty text.
+std::string storedDate(const DateBox* box) { return compactDateText(box->text().toStdString()); }
+
+// Empty, or a real day written in full so that it is stored as eight digits.
+bool isStorableDate(const DateBox* box) {
+  return box->text().isEmpty() || (box->hasValidDate() && storedDate(box).size() == 8);
+}
+
+}  // namespace
 
 AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(host) {
   m_category = placeControl(new DropDownList(this), "组合框2", {9, 27, 92, 25});
@@ -33,7 +98,7 @@ AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(
     int width;
     const char* text;
   } captions[] = {
-      {"透明标签3", 30, 56, "资产类别"}, {"透明标签4", 127, 60, "入厂日期"},
+      {"透明标签3", 30, 56, "资产类别"},  {"透明标签4", 127, 60, "入厂日期"},
       {"透明标签5", 227, 60, "计提日期"}, {"透明标签6", 349, 60, "资产名称"},
       {"透明标签7", 450, 44, "数  量"},   {"透明标签8", 527, 44, "原  值"},
       {"透明标签9", 615, 60, "使用部门"},
@@ -43,6 +108,8 @@ AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(
   }
   connect(m_category, &DropDownList::aboutToShowList, this, &AssetPage::clearResult);
   connect(m_department, &DropDownList::aboutToShowList, this, &AssetPage::clearResult);
+  connect(m_add, &QPushButton::clicked, this, &AssetPage::addAsset);
+  connect(m_modify, &QPushButton::clicked, this, &AssetPage::modifyAsset);
 }
 
 void AssetPage::fillCategories(const QStringList& names) {
@@ -58,12 +125,222 @@ void AssetPage::fillDepartments(const QStringList& names) {
 
 void AssetPage::clearResult() { m_result->clear(); }
 
-}  // namespace fa
+bool AssetPage::checkFields() {
+  const int department = m_department->currentData().toInt();
+  const QString required[] = {
+      m_category->currentText(), m_received->text(), m_name->text(),
+      m_quantity->text(),        m_cost->text(),     m_department->currentText()};
+  bool complete = department >= 1 && department <= schema::kDepartmentCount;
+  for (const QString& text : required) complete = complete && !text.isEmpty();
+  if (!complete) {
+    tell(m_host, incompleteMessage());
+    m_received->setFocus();
+    return false;
+  }
+  const struct {
+    DateBox* box;
+    const char* caption;
+  } dates[] = {{m_received, "入厂日期"}, {m_depreciationStart, "计提日期"}};
+  for (const auto& d : dates) {
+    if (!isStorableDate(d.box)) {
+      tell(m_host, badDateMessage(QString::fromUtf8(d.caption)));
+      d.box->setFocus();
+      return false;
+    }
+  }
+  return checkEncodable(m_host, m_name, QStringLiteral("资产名称"));
+}
 
-namespace fa {
+std::optional<int> AssetPage::yearsOfUse(const QString& category) {
+  Session& session = m_host.session();
+  session.result =
+      session.db.query("SELECT 有效期限 FROM 类别 WHERE 类别名称 = ?", {category.toStdString()});
+  std::string text;
+  if (session.result.next()) session.result.readField("有效期限", text);
+  session.result.close();
+  // Stored as typed; another tool may have stored 5 as a real ("5.0").
+  static const QRegularExpression whole(QStringLiteral("^\\s*(\\d{1,4})(\\.0*)?\\s*$"));
+  const QRegularExpressionMatch match = whole.match(QString::fromStdString(text));
+  const int years = match.hasMatch() ? match.captured(1).toInt() : 0;
+  if (years < 1) return std::nullopt;
+  return years;
+}
 
-void AssetPage::pickAssetLine(int grid) { Q_UNUSED(grid); }
+bool AssetPage::nameExists(const std::string& name) {
+  Session& session = m_host.session();
+  session.result =
+      session.db.query("SELECT 固定资产名称 FROM 记录表 WHERE 固定资产名称 = ?", {name});
+  std::string found;
+  const bool exists =
+      session.result.next() && session.result.readField("固定资产名称", found) && found == name;
+  session.result.close();
+  return exists;
+}
 
-void AssetPage::deleteAssetAtCursor() {}
+void AssetPage::addAsset() {
+  if (!checkFields()) return;
+  Session& session = m_host.session();
+  session.openDatabase();
+  const QString category = m_category->currentText();
+  const std::optional<int> years = yearsOfUse(category);
+  if (!years) {
+    tell(m_host, badYearsMessage(category));
+    m_category->setFocus();
+    return;
+  }
+  const std::string start = storedDate(m_depreciationStart);
+  const QDate today = session.now().date();
+  const int elapsed = monthsElapsed({today.year(), today.month(), today.day()}, dateOfText(start));
+  const double cost = numberOfText(m_cost->text().toStdString());
+  const double monthly = cost * kDepreciableShare / *years / 12;
+  const double accumulated = monthly * elapsed;
+
+  const std::string name = m_name->text().toStdString();
+  if (nameExists(name)) {
+    tell(m_host, duplicateNameMessage());
+    m_name->setFocus();
+    return;
+  }
+
+  session.openDatabase();
+  SqliteTable& table = session.table;
+  bool posted = table.open(schema::kAssets, session.db) && table.beginInsert();
+  if (posted) {
+    // An empty text is left out of the insert, so an empty 计提日期 stays NULL.
+    table.setField("资产类别", category.toStdString());
+    table.setField("入厂日期", storedDate(m_received));
+    table.setField("计提日期", start);
+    table.setField("固定资产名称", name);
+    table.setField("数量", m_quantity->text().toStdString());
+    table.setField("原值", m_cost->text().toStdString());
+    table.setField("月折旧额", monthly);
+    table.setField("月折旧额2", monthly);
+    table.setField("已提折旧", accumulated);
+    table.setField("净值", cost - accumulated);
+    const int department = m_department->currentData().toInt();
+    table.setField(schema::kFirstDepartmentColumn + department - 1, monthly);
+    posted = table.post();
+  }
+  m_result->setText(posted ? QStringLiteral("添加成功") : QStringLiteral("添加失败"));
+  m_hidden->clear();
+  m_host.setChosenCategory(category);
+  m_host.refreshSchedule();
+}
+
+void AssetPage::modifyAsset() {
+  if (!checkFields()) return;
+  const std::string name = m_name->text().toStdString();
+  // A second row of the same name would be deleted together with this one.
+  if (name != m_pickedName.toStdString() && nameExists(name)) {
+    tell(m_host, duplicateNameMessage());
+    m_name->setFocus();
+    return;
+  }
+  if (tell(m_host, confirmSaveQuestion()) != Answer::Yes) return;
+  Session& session = m_host.session();
+  session.result.close();
+  session.openDatabase();
+  // Only the typed columns: the amounts computed by the add stay as they are.
+  session.db.execute(
+      "UPDATE 记录表 SET 资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, "
+      "固定资产名称 = ? WHERE 固定资产名称 = ?",
+      {m_category->currentText().toStdString(), m_quantity->text().toStdString(),
+       m_cost->text().toStdString(), storedDate(m_received), storedDate(m_depreciationStart), name,
+       m_pickedName.toStdString()});
+  m_host.dialogParent()->update();
+}
+
+// --- Asset lines of the schedule grids -----------------------------------
+
+bool AssetPage::isAssetLine(int grid, int row) const {
+  return row >= kFirstAssetRow && row < kFirstAssetRow + m_host.schedule().assetCount(grid);
+}
+
+void AssetPage::pickAssetLine(int g) {
+  Schedule& schedule = m_host.schedule();
+  const Grid& grid = schedule.grid(g);
+  const int row = grid.cursorRow();
+  m_host.showPickedStatus({}, {}, Qt::black);
+  // Total, separator and grand-total rows show nothing.
+  const bool assetLine = isAssetLine(g, row);
+  std::string received;
+  std::string start;
+  const std::string name = assetLine ? grid.text(row, col::kName) : std::string();
+  if (!name.empty()) {
+    Session& session = m_host.session();
+    session.result =
+        session.db.query("SELECT 入厂日期, 计提日期 FROM 记录表 WHERE 固定资产名称 = ?", {name});
+    if (session.result.next()) {
+      session.result.readField("入厂日期", received);
+      session.result.readField("计提日期", start);
+    }
+    session.result.close();
+    const LifeStatus life =
+        lifeStatus(start, grid.textView(row, col::kCost), grid.textView(row, col::kMonthly2),
+                   m_host.selectedDate(), Schedule::monthCap(g));
+    m_host.showPickedStatus(QString::fromStdString(dateLine(name, received, start)),
+                            QString::fromStdString(life.text), toQColor(life.colour));
+  }
+  if (m_host.currentPage() != kRecordPage || row < kFirstAssetRow || schedule.assetCount(g) < 1) {
+    return;
+  }
+  if (assetLine) {
+    loadAsset(g, row, received, start);
+  } else {
+    clearFields();
+  }
+}
+
+void AssetPage::loadAsset(int g, int row, const std::string& received, const std::string& start) {
+  const Grid& grid = m_host.schedule().grid(g);
+  // The name stored now at the grid's position: a modify keeps the asset there.
+  const std::vector<std::string> categories = m_host.session().db.readAll(schema::kCategories);
+  const std::size_t item = static_cast<std::size_t>(g) * 2;
+  const QString category =
+      item < categories.size() ? QString::fromStdString(categories[item]) : QString();
+  m_category->setCurrentIndex(m_category->findText(category, Qt::MatchExactly));
+  m_received->setDate(shownDate(received));
+  m_depreciationStart->setDate(shownDate(start));
+  m_pickedName = QString::fromStdString(grid.text(row, col::kName));
+  m_name->setText(m_pickedName);
+  m_quantity->setText(QString::fromStdString(grid.text(row, col::kQuantity)));
+  m_cost->setText(QString::fromStdString(grid.text(row, col::kCost)).remove(QLatin1Char(',')));
+  // The department is the first column that carries an amount; a line whose
+  // amounts all show 0.00 leaves the choice as it is.
+  for (int k = 1; k <= schema::kDepartmentCount; ++k) {
+    const std::string_view amount = grid.textView(row, col::kFirstDepartment + k - 1);
+    if (!amount.empty() && amount != kZeroAmount) {
+      m_department->setCurrentIndex(m_department->findData(k));
+      break;
+    }
+  }
+}
+
+void AssetPage::clearFields() {
+  m_category->setCurrentIndex(-1);
+  m_received->clear();
+  m_depreciationStart->clear();
+  m_name->clear();
+  m_quantity->clear();
+  m_cost->clear();
+  m_department->setCurrentIndex(-1);
+}
+
+void AssetPage::deleteAssetAtCursor() {
+  Schedule& schedule = m_host.schedule();
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    Grid& grid = schedule.grid(g);
+    const int row = grid.cursorRow();
+    if (!grid.visible() || !isAssetLine(g, row)) continue;
+    if (tell(m_host, deleteQuestion()) != Answer::Yes) {
+      tell(m_host, notDeletedMessage());
+      continue;
+    }
+    m_host.session().db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?",
+                                {grid.text(row, col::kName)});
+    grid.deleteRow(row);
+    m_host.refreshSchedule();
+  }
+}
 
 }  // namespace fa

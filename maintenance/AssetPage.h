@@ -1,7 +1,20 @@
 #pragma once
-// The asset record page (添加/修改记录): the fields of one asset, add and modify.
+// The asset record page (添加/修改记录): the fields of one asset, and the four
+// operations on the register: pick an asset line of a schedule grid, add,
+// modify and delete an asset.
+//
+// The page owns its controls; the schedule, the session and the messages
+// belong to the host. Every check of the typed fields comes before anything
+// is written: a refused add or modify leaves the register as it was. An
+// asset line is one of the rows 2 to n + 1 of a grid with n assets; pick,
+// load and delete act only on those, never on a total or separator row.
+// Typed dates read and show as 2010年9月17日 and are stored as eight digits
+// (20100917); the 计提日期 box may stay empty.
 
+#include <QString>
 #include <QWidget>
+#include <optional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -36,7 +49,22 @@ class AssetPage final : public QWidget {
   // visible grid after asking.
   void deleteAssetAtCursor();
 
+  // The name of the asset the last loading pick put on the page: the key of
+  // a modify. Empty until then; a modify does not change it.
+  const QString& pickedAssetName() const { return m_pickedName; }
+
  private:
+  void addAsset();
+  void modifyAsset();
+  // Tells the first fault of the typed fields and puts the focus there.
+  bool checkFields();
+  // The whole years of use of a category, or none when not a positive number.
+  std::optional<int> yearsOfUse(const QString& category);
+  bool nameExists(const std::string& name);
+  void loadAsset(int grid, int row, const std::string& received, const std::string& start);
+  void clearFields();
+  bool isAssetLine(int grid, int row) const;
+
   ScheduleHost& m_host;
   DropDownList* m_category;
   DateBox* m_received;
@@ -49,6 +77,7 @@ class AssetPage final : public QWidget {
   QPushButton* m_modify;
   QLabel* m_result;
   QLineEdit* m_hidden;
+  QString m_pickedName;
 };
 
 }  // namespace fa

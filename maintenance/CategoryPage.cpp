@@ -4,9 +4,28 @@
 
 #include "app/Controls.h"
 #include "app/DropDownList.h"
+#include "app/Session.h"
+#include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
+#include "schedule/Schedule.h"
+#include "store/Schema.h"
 
 namespace fa {
+
+namespace {
+
+Message limitMessage() {
+  return {QStringLiteral("该版本只支持添加三个资产类别！如果需要可以定做！"),
+          QStringLiteral("提示："), MessageIcon::Information};
+}
+
+QStringList toQStringList(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list << QString::fromStdString(text);
+  return list;
+}
+
+}  // namespace
 
 CategoryPage::CategoryPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(host) {
   m_category = placeControl(new DropDownList(this), "组合框4", {13, 38, 110, 23});
@@ -23,6 +42,11 @@ CategoryPage::CategoryPage(ScheduleHost& host, QWidget* band) : QWidget(band), m
   m_result = makeTransparentLabel(this, "标签13", {705, 40, 80, 16});
   m_hidden = makeEdit(this, "编辑框8", {760, 24, 32, 14});
   m_hidden->hide();
+
+  connect(m_category, &QComboBox::activated, this, &CategoryPage::showCategory);
+  connect(m_modify, &QPushButton::clicked, this, &CategoryPage::storeCategory);
+  connect(m_add, &QPushButton::clicked, this, &CategoryPage::tellLimit);
+  connect(m_delete, &QPushButton::clicked, this, &CategoryPage::tellLimit);
 }
 
 void CategoryPage::fillCategories(const QStringList& names) {
@@ -32,5 +56,64 @@ void CategoryPage::fillCategories(const QStringList& names) {
 }
 
 void CategoryPage::clearResult() { m_result->clear(); }
+
+void CategoryPage::tellLimit() { tell(m_host, limitMessage()); }
+
+void CategoryPage::showCategory() {
+  m_name->setText(m_category->currentText());
+  Session& session = m_host.session();
+  session.result = session.db.query("SELECT 有效期限 FROM 类别 WHERE 类别名称 = ?",
+                                    {m_name->text().toStdString()});
+  std::string years;
+  if (session.result.next()) session.result.readField("有效期限", years);
+  m_years->setText(QString::fromStdString(years));
+  session.result.close();
+}
+
+void CategoryPage::storeCategory() {
+  // A refused name keeps the category chosen, so that it can be corrected.
+  if (!checkEncodable(m_host, m_name, QStringLiteral("当前类别"))) return;
+  // Without a chosen category no row is meant, not even one named "".
+  if (tell(m_host, confirmSaveQuestion()) == Answer::Yes && m_category->currentIndex() >= 0) {
+    writeCategory(m_category->currentText().toStdString(), m_name->text().toStdString(),
+                  m_years->text().toStdString());
+  }
+  reloadList();
+}
+
+bool CategoryPage::writeCategory(const std::string& oldName, const std::string& newName,
+                                 const std::string& years) {
+  SqliteDB& db = m_host.session().db;
+  // Assets under a name of this category's past follow it; a grid's own name
+  // and a name another category carries keep theirs.
+  bool followRename = newName != oldName;
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    followRename = followRename && Schedule::gridCategory(g) != oldName;
+  }
+  if (followRename) {
+    SqliteDataset same = db.query("SELECT count(*) FROM 类别 WHERE 类别名称 = ?", {oldName});
+    int rows = 0;
+    if (same.next()) same.readField(1, rows);
+    followRename = rows == 1;
+  }
+  if (!db.execute("BEGIN")) return false;
+  const bool written =
+      db.execute("UPDATE 类别 SET 有效期限 = ? WHERE 类别名称 = ?", {years, oldName}) &&
+      (!followRename ||
+       db.execute("UPDATE 记录表 SET 资产类别 = ? WHERE 资产类别 = ?", {newName, oldName})) &&
+      db.execute("UPDATE 类别 SET 类别名称 = ? WHERE 类别名称 = ?", {newName, oldName});
+  if (!written) {
+    db.execute("ROLLBACK");
+    return false;
+  }
+  return db.execute("COMMIT");
+}
+
+void CategoryPage::reloadList() {
+  m_category->clear();
+  Session& session = m_host.session();
+  m_category->addItems(toQStringList(session.db.readAll("Select Distinct 类别名称 from 类别")));
+  m_category->setCurrentIndex(-1);
+}
 
 }  // namespace fa

@@ -1,5 +1,14 @@
 #pragma once
-// The category page (添加/修改类别): the name and years of use of a category.
+// The category page (添加/修改类别): shows and stores the name and years of
+// use of one of the three categories.
+//
+// Table 类别 always keeps its three rows: adding and deleting a category only
+// tell the limit. Storing writes the years first, while the row still has its
+// old name, then the name, in one transaction: either both change or neither.
+// Stored assets keep their 资产类别, so a renamed category keeps its assets
+// in its grid (a grid lists its own name and the name now at its position);
+// only assets stored under a name that neither a grid owns nor another
+// category carries follow a further rename, or they would leave every grid.
 
 #include <QWidget>
 
@@ -23,6 +32,13 @@ class CategoryPage final : public QWidget {
   void clearResult();
 
  private:
+  void showCategory();
+  void storeCategory();
+  void tellLimit();
+  bool writeCategory(const std::string& oldName, const std::string& newName,
+                     const std::string& years);
+  void reloadList();
+
   ScheduleHost& m_host;
   DropDownList* m_category;
   QLineEdit* m_name;

@@ -1,7 +1,11 @@
 #include "maintenance/DepartmentPage.h"
 
 #include "app/Controls.h"
+#include "app/Session.h"
+#include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
+#include "schedule/Schedule.h"
+#include "store/Schema.h"
 
 namespace fa {
 
@@ -16,10 +20,48 @@ DepartmentPage::DepartmentPage(ScheduleHost& host, QWidget* band) : QWidget(band
                          QStringLiteral("部门 0%1").arg(n + 1));
   }
   m_save = makeButton(this, "按钮1", {652, 26, 64, 24}, QStringLiteral("保存修改"));
+  connect(m_save, &QPushButton::clicked, this, &DepartmentPage::storeNames);
 }
 
 void DepartmentPage::fill(const QStringList& names) {
   for (int n = 0; n < 6; ++n) m_names[n]->setText(n < names.size() ? names[n] : QString());
+}
+
+void DepartmentPage::storeNames() {
+  for (int n = 0; n < 6; ++n) {
+    if (!checkEncodable(m_host, m_names[n], QStringLiteral("部门 0%1").arg(n + 1))) return;
+  }
+  if (tell(m_host, confirmSaveQuestion()) != Answer::Yes) return;
+  Session& session = m_host.session();
+  session.result.close();
+  session.openDatabase();
+  writeNames();
+
+  Schedule& schedule = m_host.schedule();
+  const int shown = schedule.visibleGrid();
+  schedule.setUpGrids();
+  // Setting up shows all three grids; only one belongs on screen.
+  if (shown >= 0) {
+    for (int g = 0; g < kScheduleGridCount; ++g) schedule.grid(g).setVisible(g == shown);
+  }
+}
+
+bool DepartmentPage::writeNames() {
+  Session& session = m_host.session();
+  SqliteTable& table = session.table;
+  if (!table.open(schema::kDepartments, session.db) || !session.db.execute("BEGIN")) return false;
+  bool written = true;
+  for (int n = 1; n <= 6 && written; ++n) {
+    // An empty name sets nothing, and then there is nothing to write.
+    const bool set = table.goTo(n) && table.beginEdit() &&
+                     table.setField("部门名称", m_names[n - 1]->text().toStdString());
+    written = !set || table.post();
+  }
+  if (!written) {
+    session.db.execute("ROLLBACK");
+    return false;
+  }
+  return session.db.execute("COMMIT");
 }
 
 }  // namespace fa

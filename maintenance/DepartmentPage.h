@@ -1,5 +1,10 @@
 #pragma once
 // The department page (部门设置): the names of the six departments.
+//
+// Storing writes the six rows of 部门 in one transaction (an emptied field
+// keeps that department's stored name), then sets the grid headings up
+// again so that all three grids show the new names at once. The grid on
+// screen stays the one that was shown before.
 
 #include <QWidget>
 #include <array>
@@ -21,6 +26,9 @@ class DepartmentPage final : public QWidget {
   void fill(const QStringList& names);
 
  private:
+  void storeNames();
+  bool writeNames();
+
   ScheduleHost& m_host;
   std::array<QLineEdit*, 6> m_names{};
   QPushButton* m_save;

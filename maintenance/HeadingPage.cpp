@@ -1,12 +1,33 @@
 #include "maintenance/HeadingPage.h"
 
+#include <QFile>
+#include <QFileDialog>
+
 #include "app/Controls.h"
 #include "app/PictureBox.h"
 #include "app/Session.h"
+#include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
 #include "store/Schema.h"
 
 namespace fa {
+
+namespace {
+
+// The complete bytes of a file; none when it cannot be read.
+Bytes fileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+Message unreadableLogoMessage(const QString& path) {
+  return {QStringLiteral("图标文件“%1”已不存在或无法读取，标志没有更改！").arg(path),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
+}
+
+}  // namespace
 
 HeadingPage::HeadingPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(host) {
   makeTransparentLabel(this, "透明标签12", {13, 38, 57, 20}, QStringLiteral("当前标题："));
@@ -15,6 +36,10 @@ HeadingPage::HeadingPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_h
   m_logo = placeControl(new PictureBox(this), "图片框2", {456, 23, 60, 43});
   m_chooseLogo = makeButton(this, "更换图标", {528, 34, 81, 23}, QStringLiteral("更换图标..."));
   m_save = makeButton(this, "按钮2", {625, 33, 81, 24}, QStringLiteral("保存修改"));
+  m_chooser = [this] { return askForLogoFile(); };
+
+  connect(m_chooseLogo, &QPushButton::clicked, this, &HeadingPage::chooseLogo);
+  connect(m_save, &QPushButton::clicked, this, &HeadingPage::storeHeading);
 }
 
 void HeadingPage::load() {
@@ -31,6 +56,58 @@ void HeadingPage::load() {
   session.result.readField("标志", logo);
   m_logo->setPictureBytes(logo);
   session.result.close();
+}
+
+QString HeadingPage::askForLogoFile() {
+  if (m_dialog == nullptr) {
+    // One dialog for the window's life: it opens where the last choice was.
+    m_dialog = new QFileDialog(this, QStringLiteral("更换图标"));
+    m_dialog->setObjectName(QStringLiteral("通用对话框1"));
+    m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_dialog->setFileMode(QFileDialog::ExistingFile);
+    m_dialog->setNameFilter(QStringLiteral("图标文件(*.*)"));
+  }
+  if (m_dialog->exec() != QDialog::Accepted || m_dialog->selectedFiles().isEmpty()) return {};
+  return m_dialog->selectedFiles().constFirst();
+}
+
+void HeadingPage::chooseLogo() {
+  // A cancelled dialog keeps the previous choice.
+  const QString chosen = m_chooser();
+  if (!chosen.isEmpty()) m_logoFile = chosen;
+  if (!m_logoFile.isEmpty()) m_logo->setPictureBytes(fileBytes(m_logoFile));
+}
+
+void HeadingPage::storeHeading() {
+  if (!checkEncodable(m_host, m_title, QStringLiteral("标题"))) return;
+  if (tell(m_host, confirmSaveQuestion()) != Answer::Yes) return;
+  Session& session = m_host.session();
+  session.result.close();
+  session.openDatabase();
+  SqliteTable& table = session.table;
+  bool logoLost = false;
+  if (!table.open(schema::kHeading, session.db) || !table.first()) return;
+  if (table.beginEdit()) {
+    // An empty text or empty bytes are left out: that field keeps its value.
+    table.setField("标题", m_title->text().toStdString());
+    if (!m_logoFile.isEmpty()) {
+      const Bytes logo = fileBytes(m_logoFile);
+      logoLost = logo.empty();
+      table.setField("标志", logo);
+    }
+    table.post();
+  }
+  // What is stored now, whatever the write did.
+  table.reload();
+  std::string title;
+  Bytes logo;
+  table.readField("标题", title);
+  table.readField("标志", logo);
+  m_host.showHeading(QString::fromStdString(title), logo);
+  if (logoLost) {
+    tell(m_host, unreadableLogoMessage(m_logoFile));
+    m_logoFile.clear();
+  }
 }
 
 }  // namespace fa

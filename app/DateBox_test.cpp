@@ -1,0 +1,52 @@
+#include "app/DateBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/AppFont.h"
+
+namespace fa {
+namespace {
+
+TEST(DateBox, ShowsAndReadsTheChineseDateForm) {
+  const struct {
+    const char* text;
+    QDate date;
+  } cases[] = {
+      {"2010年9月17日", QDate(2010, 9, 17)},
+      {"2010年09月07日", QDate(2010, 9, 7)},
+      {"2010年2月31日", QDate()},  // no such day
+      {"2010年9月", QDate()},      // not written in full
+      {"", QDate()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.date, DateBox::parse(QString::fromUtf8(c.text))) << c.text;
+  }
+  EXPECT_EQ(QStringLiteral("2010年9月7日"), DateBox::format(QDate(2010, 9, 7)));
+  EXPECT_EQ(QString(), DateBox::format(QDate()));
+}
+
+TEST(DateBox, TypingAcceptsOnlyDigitsAndTheUnitsInOrder) {
+  DateBox box;
+  QTest::keyClicks(&box, "2010-9a");
+  EXPECT_EQ(QStringLiteral("2010"), box.text()) << "a year is followed by 年 only";
+  box.insert(QStringLiteral("年9月17日"));
+  EXPECT_TRUE(box.hasValidDate());
+  box.insert(QStringLiteral("5"));
+  EXPECT_EQ(QStringLiteral("2010年9月17日"), box.text()) << "nothing after the day";
+}
+
+TEST(DateBox, TheLongestDateFitsTheFormsBox) {
+  QWidget form;
+  form.setFont(uiFont());
+  DateBox box(&form);
+  box.setGeometry(106, 27, 92, 21);
+  box.setDate(QDate(2028, 12, 28));
+  form.show();
+  const int available = box.width() - 8;  // frame and the line edit's own margins
+  EXPECT_LE(box.fontMetrics().horizontalAdvance(box.text()), available);
+}
+
+}  // namespace
+}  // namespace fa

@@ -1,0 +1,91 @@
+// The report buttons of the main window: 导出报表 and 打印预览.
+
+#include <gtest/gtest.h>
+
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "app/MainWindow.h"
+#include "app/RecordingMessenger.h"
+#include "app/Session.h"
+#include "output/WorkbookReader.h"
+#include "store/Schema.h"
+#include "store/TestDatabase.h"
+
+namespace fa {
+namespace {
+
+class ReportActionsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    session.runDirectory = QString::fromStdString(dir.path().string());
+    session.messenger = &messages;
+    session.now = [] { return QDateTime(QDate(2010, 9, 17), QTime(10, 0)); };
+    session.openExternally = [this](const QUrl& url) {
+      opened.push_back(url);
+      return true;
+    };
+    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"", {}}));
+    SqliteDB db;
+    ASSERT_TRUE(db.open(dir.file("test.sdb")));
+    ASSERT_TRUE(db.execute(
+        "INSERT INTO 记录表 (资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, 月折旧额, "
+        "月折旧额2, 部门01) VALUES ('电子设备', '20100110', '20100115', '电脑A', '1', '7200', "
+        "108.0, 108.0, 108.0)"));
+    window = std::make_unique<MainWindow>(session);
+    window->show();
+  }
+
+  void click(const char* name) {
+    QTest::mouseClick(window->findChild<QPushButton*>(QString::fromUtf8(name)), Qt::LeftButton);
+  }
+
+  test::TempDir dir;
+  RecordingMessenger messages;
+  Session session;
+  std::vector<QUrl> opened;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(ReportActionsTest, ExportWritesTheVisibleGridBesideTheProgramAndOpensIt) {
+  std::filesystem::copy_file(FA_TEMPLATE_WORKBOOK, dir.file("moban.xlsx"));
+  click("导出报表");
+  EXPECT_TRUE(messages.shown.empty());
+  const std::string result = dir.file("2010年9月份固定资产折旧明细表.xlsx");
+  ASSERT_EQ(1u, opened.size());
+  EXPECT_EQ(QString::fromStdString(result), opened[0].toLocalFile());
+  test::WorkbookReader workbook;
+  ASSERT_TRUE(workbook.read(result).ok());
+  EXPECT_EQ("电子设备", workbook.text("A3"));
+  EXPECT_EQ("2010年9月份固定资产折旧明细表", workbook.text("E3"));
+  EXPECT_EQ("电脑A", workbook.text("A6"));
+  EXPECT_EQ("864.00", workbook.text("D6"));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("tz.gif")));
+}
+
+TEST_F(ReportActionsTest, ExportWithoutTheTemplateIsToldAndWritesNoResult) {
+  click("导出报表");
+  ASSERT_EQ(1u, messages.shown.size());
+  EXPECT_EQ(MessageIcon::Exclamation, messages.shown[0].icon);
+  EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("moban.xlsx")))
+      << messages.shown[0].text.toStdString();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.file("2010年9月份固定资产折旧明细表.xlsx")));
+}
+
+TEST_F(ReportActionsTest, PrintPreviewOpensForTheVisibleGridWithItsTitle) {
+  int previews = 0;
+  QObject::connect(window.get(), &MainWindow::printPreviewOpened, [&](QWidget* dialog) {
+    ++previews;
+    QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->reject(); });
+  });
+  click("打印预览");
+  EXPECT_EQ(1, previews);
+  EXPECT_EQ("电子设备. 2010年9月份固定资产折旧明细表", window->schedule().grid(0).printTitle());
+}
+
+}  // namespace
+}  // namespace fa

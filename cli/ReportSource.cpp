@@ -1,0 +1,117 @@
+#include "cli/ReportSource.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+
+#include "output/PrintLayout.h"
+#include "store/Schema.h"
+#include "store/SqliteTable.h"
+
+namespace fa {
+
+namespace {
+
+bool readNumber(std::string_view text, int& number) {
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string parseReportRequest(const std::vector<std::string>& args,
+                               const std::vector<std::string>& options, ReportRequest& request) {
+  std::string month;
+  std::string category;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    const bool known = name == "--db" || name == "--month" || name == "--category" ||
+                       std::find(options.begin(), options.end(), name) != options.end();
+    if (!known) return "unexpected argument '" + name + "'";
+    if (i + 1 >= args.size()) return "missing value after " + name;
+    const std::string& value = args[++i];
+    if (name == "--db")
+      request.db = value;
+    else if (name == "--month")
+      month = value;
+    else if (name == "--category")
+      category = value;
+    else if (name == "--template")
+      request.templatePath = value;
+    else if (name == "--out")
+      request.out = value;
+  }
+  if (request.db.empty()) return "missing --db PATH";
+  if (month.empty()) return "missing --month YYYY-MM";
+  if (category.empty()) return "missing --category 1|2|3";
+
+  int year = 0;
+  int monthNumber = 0;
+  if (month.size() != 7 || month[4] != '-' ||
+      !readNumber(std::string_view(month).substr(0, 4), year) ||
+      !readNumber(std::string_view(month).substr(5), monthNumber) ||
+      !isValidDate({year, monthNumber, 1})) {
+    return "malformed month '" + month + "' (expected YYYY-MM, e.g. 2015-01)";
+  }
+  request.month = {year, monthNumber, 1};
+  int number = 0;
+  if (!readNumber(category, number) || number < 1 || number > kScheduleGridCount) {
+    return "unknown category '" + category + "' (expected 1, 2 or 3)";
+  }
+  request.grid = number - 1;
+  return {};
+}
+
+std::string runDirectory() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(".") : executable.parent_path().string();
+}
+
+std::string ReportSource::load(const ReportRequest& request) {
+  struct stat info;
+  if (::stat(request.db.c_str(), &info) != 0) return "no such database file: " + request.db;
+  if (!S_ISREG(info.st_mode)) return "not a database file: " + request.db;
+  if (!m_db.open(request.db, false, SqliteDB::Mode::ReadOnly)) {
+    return "cannot read " + request.db + " as an SQLite database";
+  }
+  for (const char* table :
+       {schema::kAssets, schema::kCategories, schema::kDepartments, schema::kHeading}) {
+    if (!m_db.query(std::string("SELECT * FROM ") + table + " LIMIT 0").isValid()) {
+      return request.db + " is not a fixed-asset register (no table " + table + ")";
+    }
+  }
+  m_grid = request.grid;
+  m_schedule = std::make_unique<Schedule>(m_db);
+  m_schedule->recompute(request.month, kNoCategoryChosen);
+  if (!m_schedule->registerReadable()) return "cannot read the register in " + request.db;
+  m_schedule->showSelectedCategory(m_schedule->categoryName(m_grid));
+
+  SqliteTable heading;
+  if (heading.open(schema::kHeading, m_db) && heading.first()) {
+    heading.readField("标题", m_heading);
+    heading.readField("标志", m_logo);
+  }
+  return {};
+}
+
+ReportInputs ReportSource::inputs() const {
+  ReportInputs in;
+  in.grid = &grid();
+  in.gridIndex = m_grid;
+  in.assetCount = m_schedule->assetCount(m_grid);
+  in.heading = m_heading;
+  in.category = m_schedule->caption();
+  in.month = m_schedule->selectedDate();
+  in.logo = m_logo;
+  in.departments = m_schedule->departments();
+  return in;
+}
+
+std::string ReportSource::title() const {
+  return printTitle(m_schedule->caption(), m_schedule->selectedDate());
+}
+
+}  // namespace fa

@@ -1,0 +1,58 @@
+#pragma once
+// What the export and pdf commands share: their arguments and the schedule
+// of the month asked for, read from a register opened read-only.
+//
+//   --db PATH --month YYYY-MM --category 1|2|3 [--template PATH] [--out PATH]
+//
+// --category picks the grid by its position, as the category box does: 1
+// shows the first category in table 类别, and the caption is the name stored
+// there. The heading, the logo and the department names come from the
+// register, as the window shows them.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "output/WorkbookExport.h"
+#include "schedule/Schedule.h"
+#include "store/SqliteDB.h"
+
+namespace fa {
+
+struct ReportRequest {
+  std::string db;
+  Date month;
+  int grid = 0;              // 0, 1 or 2
+  std::string templatePath;  // empty: not given
+  std::string out;           // empty: not given
+};
+
+// Reads the arguments; `options` lists the optional ones the command takes
+// ("--template", "--out"). Returns an error text, empty on success.
+std::string parseReportRequest(const std::vector<std::string>& args,
+                               const std::vector<std::string>& options, ReportRequest& request);
+
+// The directory holding the running executable (the run directory).
+std::string runDirectory();
+
+class ReportSource {
+ public:
+  // Opens the register read-only and recomputes the month. Returns an error
+  // text, empty on success.
+  std::string load(const ReportRequest& request);
+
+  // The window's inputs to the export for the chosen grid.
+  ReportInputs inputs() const;
+  const Grid& grid() const { return m_schedule->grid(m_grid); }
+  // The print title: caption + ". " + the month's report title.
+  std::string title() const;
+
+ private:
+  SqliteDB m_db;
+  std::unique_ptr<Schedule> m_schedule;
+  int m_grid = 0;
+  std::string m_heading;
+  Bytes m_logo;
+};
+
+}  // namespace fa

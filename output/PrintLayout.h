@@ -1,0 +1,66 @@
+#pragma once
+// PrintLayout: a schedule grid as printed pages.
+//
+// Every page carries the title (a Song face, 20 point, bold, centred), the
+// grid's header rows, as many body rows as fit, and "第 %d 页 / 共 %d 页"
+// right-aligned in bold at its foot; no date. The visible columns are scaled
+// together to the width of the page's printable area, and row heights and
+// text with them, so the page looks like the grid on screen: its merges,
+// bold texts, alignment, backgrounds (marked lines, the grand-total label)
+// and text colours (totals). Hidden columns (width 0) are left out. A grid
+// with header rows only gives one page.
+//
+// Painting uses QPainter calls only, so PDFs keep real, searchable text. The
+// layout reads the grid while painting; the grid must outlive it and must not
+// change meanwhile. For QPrintPreviewDialog connect paintRequested to paint().
+
+#include <QRectF>
+#include <string>
+#include <string_view>
+
+#include "schedule/DateText.h"
+#include "schedule/Grid.h"
+
+class QPainter;
+class QPrinter;
+
+namespace fa {
+
+// "运输设备. 2010年3月份固定资产折旧明细表": the category caption, ". ", and the
+// month's report title (months without a leading zero).
+std::string printTitle(std::string_view category, const Date& month);
+
+class PrintLayout {
+ public:
+  PrintLayout(const Grid& grid, std::string title);
+
+  // A4 landscape with 10 mm margins, the form the report is laid out for.
+  // The preview lets the user change it afterwards.
+  static void preparePrinter(QPrinter& printer);
+
+  // Number of pages for a printable area of that size (in points).
+  int pageCount(const QSizeF& printablePoints) const;
+  int pageCount(const QPrinter& printer) const;
+
+  // Paints the pages onto the printer: all of them, or the range the user
+  // chose in the print dialog. Returns the number of pages painted (0 when
+  // the printer cannot be painted on).
+  int paint(QPrinter* printer) const;
+
+  // Paints page `page` (from 1) of a printable area of that size. The
+  // painter's coordinates are points, from the area's top-left corner.
+  void paintPage(QPainter& painter, const QSizeF& printablePoints, int page) const;
+
+ private:
+  struct Geometry;
+  Geometry geometry(const QSizeF& printablePoints) const;
+  void paintPage(QPainter& painter, const Geometry& g, int page) const;
+  void paintRows(QPainter& painter, const Geometry& g, int firstRow, int lastRow, double top) const;
+  void paintCell(QPainter& painter, const Geometry& g, int row, int column,
+                 const QRectF& rect) const;
+
+  const Grid& m_grid;
+  std::string m_title;
+};
+
+}  // namespace fa

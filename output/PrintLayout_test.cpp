@@ -1,0 +1,188 @@
+#include "output/PrintLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+
+#include "schedule/Schedule.h"
+#include "schedule/TestRegister.h"
+#include "store/TestDatabase.h"
+
+namespace fa {
+namespace {
+
+const Date kMarch2015{2015, 3, 10};
+
+// The text of each page of a PDF, as poppler extracts it.
+std::vector<std::string> pdfPages(const std::string& path) {
+  QProcess process;
+  process.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
+  EXPECT_TRUE(process.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed to read PDFs";
+  const std::string text = process.readAllStandardOutput().toStdString();
+  std::vector<std::string> pages;
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\f'); end != std::string::npos; end = text.find('\f', start)) {
+    pages.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return pages;
+}
+
+int countOf(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
+  return count;
+}
+
+// 70 electronic assets (the first ten past their five years, so marked), no
+// production equipment, two lorries.
+class PrintLayoutTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(test::createRegister(m_dir.file("test.sdb"), m_db));
+    ASSERT_TRUE(m_db.execute("BEGIN"));
+    for (int i = 0; i < 70; ++i) {
+      const std::string start = i < 10 ? "20090115" : "20130115";
+      ASSERT_NO_FATAL_FAILURE(test::addAsset(m_db, {"电子设备", "电脑" + std::to_string(i + 1),
+                                                    "1台", start, start, "6000", 5, 1 + i % 6}));
+    }
+    for (const char* name : {"货车", "轿车"}) {
+      ASSERT_NO_FATAL_FAILURE(
+          test::addAsset(m_db, {"运输设备", name, "1辆", "20130110", "20130115", "150000", 5, 5}));
+    }
+    ASSERT_TRUE(m_db.execute("COMMIT"));
+    m_schedule.recompute(kMarch2015, "电子设备");
+  }
+
+  std::string printPdf(const Grid& grid, const std::string& title, int* painted = nullptr,
+                       int fromPage = 0, int toPage = 0) {
+    const std::string path = m_dir.file("out.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    PrintLayout::preparePrinter(printer);
+    if (fromPage > 0) {
+      printer.setPrintRange(QPrinter::PageRange);
+      printer.setFromTo(fromPage, toPage);
+    }
+    const PrintLayout layout(grid, title);
+    m_pageCount = layout.pageCount(printer);
+    const int pages = layout.paint(&printer);
+    if (painted) *painted = pages;
+    return path;
+  }
+
+  test::TempDir m_dir;
+  SqliteDB m_db;
+  Schedule m_schedule{m_db};
+  int m_pageCount = 0;
+};
+
+TEST_F(PrintLayoutTest, EveryPageCarriesTitleHeaderAndPageNumber) {
+  const std::string title = printTitle(m_schedule.caption(), kMarch2015);
+  ASSERT_EQ("电子设备. 2015年3月份固定资产折旧明细表", title);
+  int painted = 0;
+  const std::vector<std::string> pages = pdfPages(printPdf(m_schedule.grid(0), title, &painted));
+  // 2 header rows + 70 lines + 5 total rows do not fit on one A4 landscape page.
+  ASSERT_GE(m_pageCount, 2);
+  EXPECT_EQ(m_pageCount, painted);
+  ASSERT_EQ(static_cast<std::size_t>(m_pageCount), pages.size());
+  int lines = 0;
+  for (int p = 1; p <= m_pageCount; ++p) {
+    const std::string& page = pages[p - 1];
+    EXPECT_EQ(1, countOf(page, title)) << "page " << p;
+    const std::string number =
+        "第 " + std::to_string(p) + " 页 / 共 " + std::to_string(m_pageCount) + " 页";
+    EXPECT_EQ(1, countOf(page, number)) << "page " << p << "\n" << page;
+    EXPECT_EQ(1, countOf(page, "固定资产名称")) << "page " << p;
+    EXPECT_EQ(1, countOf(page, "使")) << "page " << p;  // the band over the departments
+    EXPECT_EQ(1, countOf(page, "办公室")) << "page " << p;
+    EXPECT_EQ(0, countOf(page, "计提日期")) << "hidden column printed on page " << p;
+    lines += countOf(page, "电脑");
+  }
+  EXPECT_EQ(70, lines);  // every line once, none lost at a page break
+  EXPECT_NE(std::string::npos, pages.back().find("总合计："));
+}
+
+TEST_F(PrintLayoutTest, PageRangeChosenInThePrintDialogIsHonoured) {
+  int painted = 0;
+  const std::vector<std::string> pages =
+      pdfPages(printPdf(m_schedule.grid(0), "t", &painted, 2, 2));
+  ASSERT_EQ(1, painted);
+  ASSERT_EQ(1u, pages.size());
+  EXPECT_NE(std::string::npos,
+            pages[0].find("第 2 页 / 共 " + std::to_string(m_pageCount) + " 页"));
+}
+
+TEST_F(PrintLayoutTest, AGridWithHeaderRowsOnlyGivesOnePage) {
+  Grid grid;
+  grid.setRowCount(2);
+  grid.setHeaderRows(2);
+  grid.setText(0, 0, "固定资产名称");
+  const std::vector<std::string> pages =
+      pdfPages(printPdf(grid, ". 2010年3月份固定资产折旧明细表"));
+  ASSERT_EQ(1u, pages.size());
+  EXPECT_NE(std::string::npos, pages[0].find(". 2010年3月份固定资产折旧明细表"));
+  EXPECT_NE(std::string::npos, pages[0].find("固定资产名称"));
+  EXPECT_NE(std::string::npos, pages[0].find("第 1 页 / 共 1 页"));
+}
+
+TEST_F(PrintLayoutTest, QtsPreviewShowsTheSamePages) {
+  QPrinter printer;
+  PrintLayout::preparePrinter(printer);
+  const PrintLayout layout(m_schedule.grid(0), "t");
+  QPrintPreviewWidget preview(&printer);
+  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                   [&](QPrinter* p) { layout.paint(p); });
+  preview.updatePreview();
+  EXPECT_EQ(layout.pageCount(printer), preview.pageCount());
+  EXPECT_GE(preview.pageCount(), 2);
+}
+
+TEST(PrintTitle, JoinsCategoryAndMonthWithoutLeadingZero) {
+  struct Case {
+    const char* category;
+    Date month;
+    const char* title;
+  } cases[] = {{"运输设备", {2010, 3, 1}, "运输设备. 2010年3月份固定资产折旧明细表"},
+               {"", {2010, 9, 30}, ". 2010年9月份固定资产折旧明细表"},
+               {"电子设备", {2011, 12, 31}, "电子设备. 2011年12月份固定资产折旧明细表"}};
+  for (const Case& c : cases) EXPECT_EQ(c.title, printTitle(c.category, c.month)) << c.title;
+}
+
+// Counts pixels of exactly that colour on page 1 painted at two pixels a point.
+int pixelsOfColour(const PrintLayout& layout, QRgb colour) {
+  const QSizeF printable(277 * 72 / 25.4, 190 * 72 / 25.4);  // A4 landscape less 10 mm margins
+  QImage image((printable * 2).toSize(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.scale(2, 2);
+  layout.paintPage(painter, printable, 1);
+  painter.end();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) count += (line[x] & 0xFFFFFF) == (colour & 0xFFFFFF);
+  }
+  return count;
+}
+
+TEST_F(PrintLayoutTest, MarkedLinesAndTotalsKeepTheirScreenColours) {
+  const Grid& electronics = m_schedule.grid(0);  // lines 1 to 10 marked
+  const Grid& lorries = m_schedule.grid(2);      // nothing marked; totals on page 1
+  ASSERT_EQ(kMarkedBackground, electronics.background(2, 1));
+  ASSERT_NE(kMarkedBackground, lorries.background(2, 1));
+  const QRgb marked = qRgb(0xFF, 0x50, 0x80);
+  const QRgb grandTotalLabel = qRgb(0xFF, 0xA8, 0xFF);
+  EXPECT_GT(pixelsOfColour(PrintLayout(electronics, "t"), marked), 1000);
+  EXPECT_EQ(0, pixelsOfColour(PrintLayout(lorries, "t"), marked));
+  EXPECT_GT(pixelsOfColour(PrintLayout(lorries, "t"), grandTotalLabel), 300);
+}
+
+}  // namespace
+}  // namespace fa

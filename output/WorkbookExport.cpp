@@ -1,0 +1,172 @@
+#include "output/WorkbookExport.h"
+
+#include <QDesktopServices>
+#include <QString>
+#include <QUrl>
+#include <filesystem>
+#include <string_view>
+
+#include "output/AtomicFile.h"
+#include "output/XlsxWorkbook.h"
+
+namespace fa {
+
+namespace {
+
+// Sheet columns A to L carry grid columns 0 to 11.
+constexpr int kFirstColumn = 1;  // A
+constexpr int kLastColumn = 12;  // L
+constexpr int kShownGridColumns = 12;
+constexpr int kLookRow = 6;       // the template row whose look report lines take
+constexpr int kFirstLineRow = 6;  // sheet row of grid row 2
+constexpr int kOtherTotalsGrid = 2;
+
+constexpr Colour kMarkedColour = 0x8050FF;
+constexpr Colour kTotalsColour = 0xFF0000;      // blue
+constexpr Colour kGrandTotalColour = 0xFF00FF;  // magenta
+constexpr PicturePlacement kLogoPlacement{193, 1.5, 36, 35};
+constexpr std::string_view kTitleIndent = "        ";
+
+void writeLine(XlsxWorkbook& book, const Grid& grid, int gridRow, int sheetRow) {
+  for (int c = 0; c < kShownGridColumns; ++c)
+    book.setText(sheetRow, kFirstColumn + c, grid.textView(gridRow, c));
+}
+
+// A total row: A with its label in bold, B left alone, C to L the figures.
+void writeTotalRow(XlsxWorkbook& book, const Grid& grid, int gridRow, int sheetRow) {
+  book.setText(sheetRow, kFirstColumn, grid.textView(gridRow, 0));
+  book.setBold(cellRange(sheetRow, kFirstColumn));
+  for (int c = 2; c < kShownGridColumns; ++c)
+    book.setText(sheetRow, kFirstColumn + c, grid.textView(gridRow, c));
+}
+
+void fillSheet(XlsxWorkbook& book, const ReportInputs& in) {
+  // Without a grid every line and total row reads as empty.
+  static const Grid kNoGrid(0);
+  const Grid& grid = in.grid ? *in.grid : kNoGrid;
+  const int n = in.assetCount;
+  const bool otherTotals = in.gridIndex == kOtherTotalsGrid;
+
+  book.setText(*parseRange("A1:L1"), std::string(kTitleIndent) + in.heading);
+  book.centre(*parseRange("A1:L1"));
+  book.setText(*parseRange("A3:D3"), in.category);
+  book.setText(*parseRange("E3:J3"), reportMonthTitle(in.month));
+  for (int k = 0; k < 6; ++k) {
+    book.setText(5, 7 + k,
+                 k < static_cast<int>(in.departments.size()) ? in.departments[k] : std::string());
+  }
+
+  const int lastRow = otherTotals ? n + 11 : n + 7;
+  for (int row = kFirstLineRow; row <= lastRow; ++row)
+    book.copyRowFormats(kLookRow, row, kFirstColumn, kLastColumn);
+
+  for (int i = 1; i <= n; ++i) {
+    const int sheetRow = i + 5;
+    writeLine(book, grid, i + 1, sheetRow);
+    if (grid.background(i + 1, 1) == kMarkedColour) {
+      book.setBold(rowRange(sheetRow, kFirstColumn, kLastColumn));
+      book.setFontColour(rowRange(sheetRow, kFirstColumn, kLastColumn), kMarkedColour);
+    }
+  }
+  writeTotalRow(book, grid, n + 2, n + 7);
+  if (otherTotals) {
+    writeTotalRow(book, grid, n + 4, n + 9);
+    writeTotalRow(book, grid, n + 5, n + 10);
+  }
+  book.setFontColour({n + 7, kFirstColumn, n + 10, kLastColumn}, kTotalsColour);
+  if (otherTotals) {
+    writeTotalRow(book, grid, n + 6, n + 11);
+    book.setFontColour(rowRange(n + 11, kFirstColumn, kLastColumn), kGrandTotalColour);
+  }
+}
+
+ExportResult failed(ExportResult::Failure failure, const std::string& path,
+                    const std::string& detail) {
+  ExportResult result;
+  result.failure = failure;
+  result.path = path;
+  result.detail = detail;
+  return result;
+}
+
+}  // namespace
+
+std::string reportMonthTitle(const Date& month) {
+  return std::to_string(month.year) + "年" + std::to_string(month.month) + "月份固定资产折旧明细表";
+}
+
+ExportFiles exportFilesIn(const std::string& directory, const Date& month) {
+  const std::filesystem::path dir(directory);
+  return {(dir / "moban.xlsx").string(), (dir / (reportMonthTitle(month) + ".xlsx")).string(),
+          (dir / "tz.gif").string()};
+}
+
+std::string ExportResult::describe() const {
+  switch (failure) {
+    case Failure::None:
+      return "exported " + path;
+    case Failure::TemplateMissing:
+      return "the template " + path + " does not exist";
+    case Failure::TemplateUnreadable:
+      return "cannot use the template: " + detail;
+    case Failure::LogoNotWritable:
+      return "cannot write the logo file: " + detail;
+    case Failure::ResultNotWritable:
+      return "cannot write the report: " + detail;
+  }
+  return detail;
+}
+
+std::string ExportResult::userMessage() const {
+  switch (failure) {
+    case Failure::None:
+      return "报表已导出：" + path;
+    case Failure::TemplateMissing:
+      return "找不到报表模板文件：" + path;
+    case Failure::TemplateUnreadable:
+      return "报表模板文件无法读取：" + path;
+    case Failure::LogoNotWritable:
+      return "无法写入标志文件：" + path;
+    case Failure::ResultNotWritable:
+      return "无法保存导出的报表：" + path;
+  }
+  return detail;
+}
+
+ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files) {
+  std::error_code error;
+  if (!std::filesystem::exists(files.templatePath, error)) {
+    return failed(ExportResult::Failure::TemplateMissing, files.templatePath, "no such file");
+  }
+  XlsxWorkbook book;
+  if (OutputStatus loaded = book.load(files.templatePath); !loaded.ok()) {
+    return failed(ExportResult::Failure::TemplateUnreadable, files.templatePath, loaded.error);
+  }
+  fillSheet(book, inputs);
+
+  if (!files.logoPath.empty()) {
+    const std::string_view bytes(reinterpret_cast<const char*>(inputs.logo.data()),
+                                 inputs.logo.size());
+    if (OutputStatus written = writeFileAtomically(files.logoPath, bytes); !written.ok()) {
+      return failed(ExportResult::Failure::LogoNotWritable, files.logoPath, written.error);
+    }
+  }
+  ExportResult result;
+  // A logo that a workbook cannot hold leaves the sheet without a picture; the rest is complete.
+  result.pictureAdded =
+      book.addPicture(std::string_view(reinterpret_cast<const char*>(inputs.logo.data()),
+                                       inputs.logo.size()),
+                      kLogoPlacement)
+          .ok();
+  if (OutputStatus saved = book.save(files.resultPath); !saved.ok()) {
+    return failed(ExportResult::Failure::ResultNotWritable, files.resultPath, saved.error);
+  }
+  result.path = files.resultPath;
+  return result;
+}
+
+bool openWithDefaultApplication(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+}  // namespace fa

@@ -1,0 +1,87 @@
+#pragma once
+// The spreadsheet export: one schedule grid written into a copy of the
+// report template, saved under the month's name.
+//
+// The export computes nothing; it copies the texts the grid shows into fixed
+// cells of the template's first sheet:
+//   A1:L1   eight blanks + the report heading, centred
+//   picture the logo at left 193, top 1.5, 36 x 35 points
+//   A3:D3   the category name          E3:J3  <Y>年<M>月份固定资产折旧明细表
+//   G5:L5   department names 1 to 6
+//   rows 6 to n+5      the asset lines (grid rows 2 to n+1, columns 0 to 11);
+//                      a marked line is bold and coloured 0x8050FF over A to L
+//   row n+7            the own total row (A bold; B is not written)
+//   rows n+9, n+10     grid 2 (运输设备) only: the other categories' totals
+//   A(n+7):L(n+10)     font colour blue 0xFF0000
+//   row n+11           grid 2 only: the grand total, magenta 0xFF00FF
+// Rows 6 to the last row written take the look of the template's row 6
+// (borders, font, centring) before anything else is set on them.
+//
+// Files: the template is only read. The logo bytes are written to the logo
+// file (whatever their format; empty bytes give an empty file) and stay
+// there. The result is written atomically and replaces a previous export of
+// the same month; when the export fails, no result file is left half written
+// and an earlier one is unchanged. Opening the result for the user is a
+// separate step (openWithDefaultApplication), never done here.
+
+#include <string>
+#include <vector>
+
+#include "schedule/DateText.h"
+#include "schedule/Grid.h"
+#include "store/Value.h"
+
+namespace fa {
+
+// What the export reads from the window at the moment it runs.
+struct ReportInputs {
+  const Grid* grid = nullptr;            // the grid shown; null writes empty lines
+  int gridIndex = 0;                     // 0, 1 or 2 as in Schedule; 2 exports the other totals too
+  int assetCount = 0;                    // the grid's asset lines, n
+  std::string heading;                   // the report heading (标签1)
+  std::string category;                  // the category caption (标签16)
+  Date month;                            // the selected date; only year and month count
+  Bytes logo;                            // the logo picture's bytes, empty when there is none
+  std::vector<std::string> departments;  // names 1 to 6; missing ones stay empty
+};
+
+struct ExportFiles {
+  std::string templatePath;  // moban.xlsx
+  std::string resultPath;    // <Y>年<M>月份固定资产折旧明细表.xlsx
+  std::string logoPath;      // tz.gif; empty: no logo file is written
+};
+
+// "2010年3月份固定资产折旧明细表": the month line of the sheet and the stem of
+// the result's name (months without a leading zero).
+std::string reportMonthTitle(const Date& month);
+// The template, result and logo file in a directory (the run directory for
+// the program, the result's directory for the command-line tool).
+ExportFiles exportFilesIn(const std::string& directory, const Date& month);
+
+struct ExportResult {
+  enum class Failure {
+    None,
+    TemplateMissing,
+    TemplateUnreadable,
+    LogoNotWritable,
+    ResultNotWritable
+  };
+  Failure failure = Failure::None;
+  std::string path;           // the file concerned: the result on success
+  std::string detail;         // the technical reason of a failure
+  bool pictureAdded = false;  // false when the logo is empty or not a picture a workbook holds
+
+  bool ok() const { return failure == Failure::None; }
+  // One line for a log or standard error.
+  std::string describe() const;
+  // The sentence for the user's message box.
+  std::string userMessage() const;
+};
+
+ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files);
+
+// Opens a file with the desktop's default application; false when none could
+// be started. For the program only, never for tests or the command-line tool.
+bool openWithDefaultApplication(const std::string& path);
+
+}  // namespace fa

@@ -1,0 +1,237 @@
+#include "output/WorkbookExport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "output/WorkbookReader.h"
+#include "schedule/Schedule.h"
+#include "schedule/TestRegister.h"
+#include "store/Schema.h"
+#include "store/TestDatabase.h"
+
+namespace fa {
+namespace {
+
+const std::string kTemplate = FA_TEMPLATE_PATH;
+const std::string kPngText("\x89PNG\r\n\x1a\n-logo-", 14);
+const Bytes kPng(kPngText.begin(), kPngText.end());
+const Date kMarch2015{2015, 3, 10};
+
+std::vector<std::string> filesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A register of March 2015: two electronic assets, one of them past its
+// five years and so marked; no production equipment; one lorry.
+class WorkbookExportTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(test::createRegister(m_dir.file("test.sdb"), m_db));
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(m_db, {"电子设备", "服务器", "1台", "20100105", "20100115", "36000", 5, 3}));
+    ASSERT_NO_FATAL_FAILURE(test::addAsset(
+        m_db, {"电子设备", "打印机", "2台", "20140105", "20140115", "4800.5", 5, 1}));
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(m_db, {"运输设备", "货车", "1辆", "20130110", "20130115", "150000", 5, 5}));
+    m_schedule.recompute(kMarch2015, "电子设备");
+    std::filesystem::copy_file(kTemplate, m_dir.file("moban.xlsx"));
+  }
+
+  ReportInputs inputs(int grid) const {
+    ReportInputs in;
+    in.grid = &m_schedule.grid(grid);
+    in.gridIndex = grid;
+    in.assetCount = m_schedule.assetCount(grid);
+    in.heading = "某某电子有限公司";
+    in.category = m_schedule.categoryName(grid);
+    in.month = kMarch2015;
+    in.logo = kPng;
+    in.departments = m_schedule.departments();
+    return in;
+  }
+
+  test::WorkbookReader exportAndRead(const ReportInputs& in) {
+    const ExportResult result = exportWorkbook(in, exportFilesIn(m_dir.path().string(), in.month));
+    EXPECT_TRUE(result.ok()) << result.describe();
+    test::WorkbookReader reader;
+    const OutputStatus read = reader.read(result.path);
+    EXPECT_TRUE(read.ok()) << read.error;
+    return reader;
+  }
+
+  test::TempDir m_dir;
+  SqliteDB m_db;
+  Schedule m_schedule{m_db};
+};
+
+TEST_F(WorkbookExportTest, SheetCarriesTheGridAsTheReportLaysItOut) {
+  struct Case {
+    int grid;
+    int expectedAssets;
+    bool otherTotals;
+  } cases[] = {{0, 2, false}, {1, 0, false}, {2, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("grid " + std::to_string(c.grid));
+    const Grid& grid = m_schedule.grid(c.grid);
+    const int n = m_schedule.assetCount(c.grid);
+    ASSERT_EQ(c.expectedAssets, n);
+    const test::WorkbookReader sheet = exportAndRead(inputs(c.grid));
+
+    EXPECT_EQ("        某某电子有限公司", sheet.text("A1"));
+    EXPECT_EQ("center", sheet.cell("A1").horizontal);
+    EXPECT_EQ("center", sheet.cell("A1").vertical);
+    EXPECT_EQ(schema::kDefaultCategories[c.grid].name, sheet.text("A3"));
+    EXPECT_EQ("2015年3月份固定资产折旧明细表", sheet.text("E3"));
+    for (int k = 0; k < 6; ++k)
+      EXPECT_EQ(schema::kDefaultDepartments[k], sheet.text(cellName(5, 7 + k)));
+
+    for (int i = 1; i <= n; ++i) {
+      const bool marked = grid.background(i + 1, 1) == kMarkedBackground;
+      for (int column = 0; column < 12; ++column) {
+        const std::string name = cellName(i + 5, column + 1);
+        const test::CellLook cell = sheet.cell(name);
+        EXPECT_EQ(grid.text(i + 1, column), cell.text) << name;
+        EXPECT_EQ(marked, cell.bold) << name;
+        EXPECT_EQ(marked ? "FF5080" : "000000", cell.fontColour) << name;
+        EXPECT_TRUE(cell.bordered) << name;
+      }
+    }
+    for (int column = 1; column <= 12; ++column) EXPECT_EQ("", sheet.text(cellName(n + 6, column)));
+
+    std::vector<std::pair<int, int>> totals = {{n + 2, n + 7}};  // grid row, sheet row
+    if (c.otherTotals)
+      totals.insert(totals.end(), {{n + 4, n + 9}, {n + 5, n + 10}, {n + 6, n + 11}});
+    for (const auto& [gridRow, sheetRow] : totals) {
+      const std::string colour = sheetRow == n + 11 ? "FF00FF" : "0000FF";
+      EXPECT_EQ(grid.text(gridRow, 0), sheet.text(cellName(sheetRow, 1))) << sheetRow;
+      EXPECT_TRUE(sheet.cell(cellName(sheetRow, 1)).bold) << sheetRow;
+      EXPECT_EQ("", sheet.text(cellName(sheetRow, 2))) << sheetRow;
+      for (int column = 0; column < 12; ++column) {
+        const std::string name = cellName(sheetRow, column + 1);
+        if (column >= 2) {
+          EXPECT_EQ(grid.text(gridRow, column), sheet.text(name)) << name;
+        }
+        EXPECT_EQ(colour, sheet.cell(name).fontColour) << name;
+      }
+    }
+    // A category without assets has an unlabelled own total row.
+    EXPECT_EQ(n > 0 ? "合   计：" : "", sheet.text(cellName(n + 7, 1)));
+    EXPECT_EQ(c.otherTotals ? n + 11 : n + 7, sheet.lastTextRow());
+    EXPECT_EQ("0000FF", sheet.cell(cellName(n + 10, 12)).fontColour);
+
+    ASSERT_EQ(1u, sheet.pictures().size());
+    const test::Picture& logo = sheet.pictures()[0];
+    EXPECT_EQ(kPngText, logo.bytes);
+    EXPECT_DOUBLE_EQ(193, logo.left);
+    EXPECT_DOUBLE_EQ(1.5, logo.top);
+    EXPECT_DOUBLE_EQ(36, logo.width);
+    EXPECT_DOUBLE_EQ(35, logo.height);
+    EXPECT_EQ(kPngText, test::readFile(m_dir.file("tz.gif")));
+  }
+  // The fixture does hold a marked line and an unmarked one.
+  EXPECT_EQ(kMarkedBackground, m_schedule.grid(0).background(2, 1));
+  EXPECT_NE(kMarkedBackground, m_schedule.grid(0).background(3, 1));
+  EXPECT_EQ("运输设备合计：", m_schedule.grid(0).text(m_schedule.assetCount(0) + 5, 0));
+}
+
+TEST_F(WorkbookExportTest, MonthsAppearWithoutLeadingZero) {
+  struct Case {
+    Date month;
+    const char* fileName;
+  } cases[] = {{{2015, 1, 1}, "2015年1月份固定资产折旧明细表.xlsx"},
+               {{2009, 9, 30}, "2009年9月份固定资产折旧明细表.xlsx"},
+               {{2010, 10, 31}, "2010年10月份固定资产折旧明细表.xlsx"},
+               {{2010, 12, 1}, "2010年12月份固定资产折旧明细表.xlsx"}};
+  for (const Case& c : cases) {
+    ReportInputs in = inputs(1);
+    in.month = c.month;
+    const ExportFiles files = exportFilesIn(m_dir.path().string(), c.month);
+    EXPECT_EQ(m_dir.file(c.fileName), files.resultPath);
+    const test::WorkbookReader sheet = exportAndRead(in);
+    const std::string stem = std::string(c.fileName).substr(0, std::string(c.fileName).size() - 5);
+    EXPECT_EQ(stem, sheet.text("E3")) << c.fileName;
+  }
+}
+
+TEST_F(WorkbookExportTest, ASecondExportOfTheMonthReplacesTheFirst) {
+  ReportInputs in = inputs(0);
+  exportAndRead(in);
+  in.heading = "新标题";
+  in.grid = &m_schedule.grid(2);
+  in.gridIndex = 2;
+  in.assetCount = m_schedule.assetCount(2);
+  const test::WorkbookReader sheet = exportAndRead(in);
+  EXPECT_EQ("        新标题", sheet.text("A1"));
+  EXPECT_EQ("货车", sheet.text("A6"));
+  const std::vector<std::string> expected = {"2015年3月份固定资产折旧明细表.xlsx", "moban.xlsx",
+                                             "test.sdb", "tz.gif"};
+  EXPECT_EQ(expected, filesIn(m_dir.path()));
+}
+
+TEST_F(WorkbookExportTest, WithoutAUsableLogoTheSheetHasNoPicture) {
+  const std::string cases[] = {"", "not a picture"};
+  for (const std::string& logo : cases) {
+    ReportInputs in = inputs(0);
+    in.logo.assign(logo.begin(), logo.end());
+    const ExportResult result = exportWorkbook(in, exportFilesIn(m_dir.path().string(), in.month));
+    ASSERT_TRUE(result.ok()) << result.describe();
+    EXPECT_FALSE(result.pictureAdded) << logo;
+    test::WorkbookReader sheet;
+    ASSERT_TRUE(sheet.read(result.path).ok());
+    EXPECT_TRUE(sheet.pictures().empty()) << logo;
+    EXPECT_EQ(std::string::npos, sheet.sheetXml().find("<drawing")) << logo;
+    EXPECT_EQ("服务器", sheet.text("A6")) << logo;
+    EXPECT_EQ(logo, test::readFile(m_dir.file("tz.gif"))) << logo;
+  }
+}
+
+TEST_F(WorkbookExportTest, FailuresNameTheFileAndLeaveNoHalfResult) {
+  const ReportInputs in = inputs(0);
+  const ExportFiles good = exportFilesIn(m_dir.path().string(), in.month);
+  ASSERT_TRUE(exportWorkbook(in, good).ok());
+  const std::string earlier = test::readFile(good.resultPath);
+  const std::string templateBytes = test::readFile(good.templatePath);
+  const std::string notAZip = m_dir.file("broken.xlsx");
+  test::writeFile(notAZip, "not a workbook");
+
+  struct Case {
+    ExportFiles files;
+    ExportResult::Failure failure;
+    std::string path;
+  } cases[] = {
+      {{m_dir.file("nothing.xlsx"), good.resultPath, good.logoPath},
+       ExportResult::Failure::TemplateMissing,
+       m_dir.file("nothing.xlsx")},
+      {{notAZip, good.resultPath, good.logoPath},
+       ExportResult::Failure::TemplateUnreadable,
+       notAZip},
+      {{good.templatePath, good.resultPath, m_dir.file("no-folder/tz.gif")},
+       ExportResult::Failure::LogoNotWritable,
+       m_dir.file("no-folder/tz.gif")},
+      {{good.templatePath, m_dir.file("no-folder/report.xlsx"), good.logoPath},
+       ExportResult::Failure::ResultNotWritable,
+       m_dir.file("no-folder/report.xlsx")},
+      {{good.templatePath, good.templatePath, good.logoPath},
+       ExportResult::Failure::ResultNotWritable,
+       good.templatePath},
+  };
+  for (const Case& c : cases) {
+    const ExportResult result = exportWorkbook(in, c.files);
+    EXPECT_EQ(c.failure, result.failure) << c.path;
+    EXPECT_EQ(c.path, result.path);
+    EXPECT_NE(std::string::npos, result.userMessage().find(c.path)) << result.userMessage();
+  }
+  EXPECT_EQ(earlier, test::readFile(good.resultPath));
+  EXPECT_EQ(templateBytes, test::readFile(good.templatePath));
+  const std::vector<std::string> expected = {"2015年3月份固定资产折旧明细表.xlsx", "broken.xlsx",
+                                             "moban.xlsx", "test.sdb", "tz.gif"};
+  EXPECT_EQ(expected, filesIn(m_dir.path()));
+}
+
+}  // namespace
+}  // namespace fa

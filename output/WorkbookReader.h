@@ -1,0 +1,67 @@
+#pragma once
+// WorkbookReader: reads a written workbook back the way a spreadsheet
+// application would, for tests: the first sheet's cell texts (shared or
+// inline strings), each cell's bold, font colour, alignment and borders, the
+// merged ranges, and the pictures of its drawing with their position.
+//
+// It shares no code with the writer beyond the zip and relationship helpers,
+// so that it judges what was written rather than repeating it.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "output/CellName.h"
+#include "output/OutputStatus.h"
+#include "output/ZipPackage.h"
+
+namespace fa::test {
+
+struct CellLook {
+  std::string text;
+  bool bold = false;
+  std::string fontColour;  // "RRGGBB", "" for the default colour
+  std::string horizontal;  // "" (general), "center", "left", ...
+  std::string vertical;
+  bool bordered = false;  // a border on every side
+  double fontSize = 0;
+};
+
+struct Picture {
+  double left = 0;  // points
+  double top = 0;
+  double width = 0;
+  double height = 0;
+  std::string mediaPart;
+  std::string contentType;
+  std::string bytes;
+};
+
+class WorkbookReader {
+ public:
+  OutputStatus read(const std::string& path);
+
+  // A cell that is absent reads as an empty, plain cell.
+  CellLook cell(const std::string& name) const;
+  std::string text(const std::string& name) const { return cell(name).text; }
+  // The last row holding a cell with a text.
+  int lastTextRow() const;
+  std::vector<std::string> merges() const { return m_merges; }
+  const std::vector<Picture>& pictures() const { return m_pictures; }
+  const ZipPackage& package() const { return m_package; }
+  std::string sheetName() const { return m_sheetName; }
+  std::string printTitles() const { return m_printTitles; }
+  const std::string& sheetXml() const { return m_sheetXml; }
+
+ private:
+  ZipPackage m_package;
+  std::map<std::pair<int, int>, CellLook> m_cells;
+  std::vector<std::string> m_merges;
+  std::vector<Picture> m_pictures;
+  std::string m_sheetName;
+  std::string m_printTitles;
+  std::string m_sheetXml;
+};
+
+}  // namespace fa::test

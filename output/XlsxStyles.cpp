@@ -1,0 +1,144 @@
+#include "output/XlsxStyles.h"
+
+#include <cstdio>
+#include <pugixml.hpp>
+
+#include "output/PackageParts.h"
+
+namespace fa {
+
+namespace {
+
+using opc::markupOf;
+
+// A list of shared definitions (fonts or cell formats) with a lookup from
+// markup to index, so that an identical definition is never added twice.
+struct Table {
+  pugi::xml_node parent;
+  std::vector<pugi::xml_node> items;
+  std::unordered_map<std::string, int> indexOf;
+
+  void load(pugi::xml_node list, const char* itemName) {
+    parent = list;
+    for (pugi::xml_node item : list.children(itemName)) {
+      indexOf.emplace(markupOf(item), static_cast<int>(items.size()));
+      items.push_back(item);
+    }
+  }
+  pugi::xml_node at(int index) const {
+    return index >= 0 && index < static_cast<int>(items.size()) ? items[index] : items.front();
+  }
+  // Adds a copy of prototype changed by edit, or finds an equal one.
+  template <typename Edit>
+  int add(const pugi::xml_node& prototype, Edit edit) {
+    pugi::xml_node copy = parent.append_copy(prototype);
+    edit(copy);
+    const std::string key = markupOf(copy);
+    if (const auto found = indexOf.find(key); found != indexOf.end()) {
+      parent.remove_child(copy);
+      return found->second;
+    }
+    const int index = static_cast<int>(items.size());
+    indexOf.emplace(key, index);
+    items.push_back(copy);
+    parent.attribute("count") ? parent.attribute("count").set_value(index + 1)
+                              : parent.append_attribute("count").set_value(index + 1);
+    return index;
+  }
+};
+
+void setAttribute(pugi::xml_node node, const char* name, const char* value) {
+  pugi::xml_attribute attribute = node.attribute(name);
+  if (!attribute) attribute = node.append_attribute(name);
+  attribute.set_value(value);
+}
+
+}  // namespace
+
+struct XlsxStyles::Sheet {
+  pugi::xml_document document;
+  Table fonts;
+  Table formats;
+};
+
+XlsxStyles::XlsxStyles() = default;
+XlsxStyles::~XlsxStyles() = default;
+
+OutputStatus XlsxStyles::parse(const std::string& xml) {
+  auto sheet = std::make_unique<Sheet>();
+  const pugi::xml_parse_result parsed = sheet->document.load_buffer(
+      xml.data(), xml.size(),
+      pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
+  if (!parsed)
+    return OutputStatus::failure(std::string("unreadable style sheet: ") + parsed.description());
+  const pugi::xml_node root = sheet->document.child("styleSheet");
+  sheet->fonts.load(root.child("fonts"), "font");
+  sheet->formats.load(root.child("cellXfs"), "xf");
+  if (sheet->fonts.items.empty() || sheet->formats.items.empty()) {
+    return OutputStatus::failure("the style sheet has no fonts or no cell formats");
+  }
+  m_sheet = std::move(sheet);
+  m_derived.clear();
+  return OutputStatus::success();
+}
+
+std::string XlsxStyles::serialize() const {
+  return m_sheet ? opc::xmlText(m_sheet->document) : std::string();
+}
+
+int XlsxStyles::withBold(int format) { return derive(format, Change::Bold, 0); }
+
+int XlsxStyles::withFontColour(int format, std::uint32_t rgb) {
+  return derive(format, Change::FontColour, rgb & 0xFFFFFF);
+}
+
+int XlsxStyles::withCentredText(int format) { return derive(format, Change::Centre, 0); }
+
+int XlsxStyles::derive(int format, Change change, std::uint32_t argument) {
+  if (!m_sheet) return format;
+  if (format < 0 || format >= static_cast<int>(m_sheet->formats.items.size())) format = 0;
+  const auto key = std::make_tuple(format, change, argument);
+  if (const auto found = m_derived.find(key); found != m_derived.end()) return found->second;
+
+  const pugi::xml_node prototype = m_sheet->formats.at(format);
+  int result = format;
+  if (change == Change::Centre) {
+    result = m_sheet->formats.add(prototype, [](pugi::xml_node xf) {
+      pugi::xml_node alignment = xf.child("alignment");
+      // Alignment comes first among an xf's children.
+      if (!alignment) alignment = xf.prepend_child("alignment");
+      setAttribute(alignment, "horizontal", "center");
+      setAttribute(alignment, "vertical", "center");
+      setAttribute(xf, "applyAlignment", "1");
+    });
+  } else {
+    const pugi::xml_node oldFont = m_sheet->fonts.at(prototype.attribute("fontId").as_int(0));
+    const int font = m_sheet->fonts.add(oldFont, [&](pugi::xml_node copy) {
+      if (change == Change::Bold) {
+        pugi::xml_node bold = copy.child("b");
+        if (!bold) bold = copy.prepend_child("b");
+        bold.remove_attribute("val");
+        return;
+      }
+      char rgb[9];
+      std::snprintf(rgb, sizeof rgb, "FF%06X", static_cast<unsigned>(argument));
+      pugi::xml_node colour = copy.child("color");
+      if (!colour) {
+        const pugi::xml_node size = copy.child("sz");
+        colour = size ? copy.insert_child_after("color", size) : copy.append_child("color");
+      }
+      for (const char* name : {"theme", "indexed", "tint", "auto", "rgb"})
+        colour.remove_attribute(name);
+      colour.append_attribute("rgb").set_value(rgb);
+    });
+    const std::string fontId = std::to_string(font);
+    result = m_sheet->formats.add(prototype, [&](pugi::xml_node xf) {
+      setAttribute(xf, "fontId", fontId.c_str());
+      setAttribute(xf, "applyFont", "1");
+    });
+  }
+  m_derived.emplace(key, result);
+  return result;
+}
+
+}  // namespace fa

@@ -1,0 +1,68 @@
+#pragma once
+// XlsxWorkbook: fills the first worksheet of an Office Open XML workbook read
+// from a template file, and writes the result to another file.
+//
+// The workbook lives in memory between load and save; the template file is
+// only read. Cells are addressed as in a spreadsheet (rows and columns from
+// 1). Writing a text into a range puts it into every cell of the range, as a
+// spreadsheet application does; an empty text empties the cells and keeps
+// their format. Style changes derive a new cell format from each cell's own
+// one, so the template's borders, fonts and sizes stay. Texts go into the
+// shared-string table. Nothing here shows anything to the user; every
+// failure is returned as an OutputStatus.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "output/CellName.h"
+#include "output/DrawingPart.h"
+#include "output/OutputStatus.h"
+
+namespace fa {
+
+class XlsxWorkbook {
+ public:
+  XlsxWorkbook();
+  ~XlsxWorkbook();
+  XlsxWorkbook(const XlsxWorkbook&) = delete;
+  XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
+  XlsxWorkbook(XlsxWorkbook&&) noexcept;
+  XlsxWorkbook& operator=(XlsxWorkbook&&) noexcept;
+
+  // Reads the workbook at path. On failure the object keeps what it held
+  // before (nothing, for a new object) and the status names the file.
+  OutputStatus load(const std::string& path);
+  bool isLoaded() const;
+
+  // Writes of a workbook that is not loaded do nothing.
+  void setText(const SheetRange& range, std::string_view text);
+  void setText(int row, int column, std::string_view text);
+  void setBold(const SheetRange& range);
+  // colour is a Windows colour value 0x00BBGGRR.
+  void setFontColour(const SheetRange& range, int colour);
+  void centre(const SheetRange& range);  // horizontally and vertically
+  // Gives the cells of toRow, columns firstColumn to lastColumn, the formats
+  // of the cells above them in fromRow (creating the cells when absent).
+  void copyRowFormats(int fromRow, int toRow, int firstColumn, int lastColumn);
+
+  // Embeds a picture (PNG, GIF, JPEG or BMP bytes) in the first sheet. Empty
+  // or unrecognised bytes fail and leave the workbook unchanged.
+  OutputStatus addPicture(std::string_view image, const PicturePlacement& placement);
+
+  // The bytes of the workbook file as it now stands.
+  OutputStatus toBytes(std::string& archive) const;
+  // Writes the workbook to path atomically: on failure an existing file at
+  // path is unchanged and nothing else is left behind. Refuses to write over
+  // the file the workbook was loaded from.
+  OutputStatus save(const std::string& path) const;
+
+ private:
+  struct Impl;
+  template <typename Change>
+  void restyle(const SheetRange& range, Change change);
+
+  std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace fa
