@@ -1,11 +1,13 @@
 // The command-line tool on damaged and unexpected databases: init-db never
-// touches an existing file; schedule refuses what it cannot read with one
-// clear line, warns about what a readable file lacks and prints what it can;
-// neither ever changes the file.
+// touches an existing file; schedule, export and pdf refuse what they cannot
+// read with one clear line, warn about what a readable file lacks and report
+// what they can; none ever changes the file.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "store/DamagedDatabases.h"
@@ -28,8 +30,8 @@ CliRun runCli(const test::TempDir& dir, const std::string& arguments) {
 
 struct Case {
   const char* damage;  // a name of test::damagedDatabases()
-  int status;          // of schedule
-  const char* told;    // part of what schedule writes on standard error; "" for nothing
+  int status;          // of schedule, export and pdf
+  const char* told;    // part of what each writes on standard error; "" for nothing
 };
 
 constexpr Case kCases[] = {
@@ -64,18 +66,38 @@ TEST(DamagedDatabaseCommands, CommandsTellWhatIsWrongAndNeverChangeTheFile) {
     const std::string before = test::readFile(path);
 
     EXPECT_EQ(1, runCli(dir, "init-db '" + path + "' --demo").status);
-    const CliRun schedule = runCli(dir, "schedule --db '" + path + "' --month 2010-09");
-    EXPECT_EQ(c.status, schedule.status) << schedule.err;
-    if (*c.told) {
-      EXPECT_NE(std::string::npos, schedule.err.find(c.told)) << schedule.err;
-    } else {
-      EXPECT_EQ("", schedule.err);
-    }
-    if (c.status == 0) {
-      EXPECT_NE(std::string::npos, schedule.out.find("资产3\t")) << "the register is printed";
-    } else {
-      EXPECT_EQ("", schedule.out);
-      EXPECT_EQ(1u, std::count(schedule.err.begin(), schedule.err.end(), '\n')) << "one line";
+    const std::string month = " --db '" + path + "' --month 2010-09";
+    const std::string workbook = dir.file("out.xlsx"), pdf = dir.file("out.pdf");
+    const struct {
+      std::string arguments;
+      std::string result;  // the file it writes; "" for standard output
+    } commands[] = {
+        {"schedule" + month, ""},
+        {"export" + month + " --category 1 --template '" + FA_TEMPLATE_PATH + "' --out '" +
+             workbook + "'",
+         workbook},
+        {"pdf" + month + " --category 1 --out '" + pdf + "'", pdf},
+    };
+    for (const auto& command : commands) {
+      SCOPED_TRACE(command.arguments);
+      const CliRun run = runCli(dir, command.arguments);
+      EXPECT_EQ(c.status, run.status) << run.err;
+      if (*c.told) {
+        EXPECT_NE(std::string::npos, run.err.find(c.told)) << run.err;
+      } else {
+        EXPECT_EQ("", run.err);
+      }
+      if (c.status != 0) {
+        EXPECT_EQ("", run.out);
+        EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << "one line";
+        if (!command.result.empty()) {
+          EXPECT_FALSE(std::filesystem::exists(command.result)) << "no partial file";
+        }
+      } else if (command.result.empty()) {
+        EXPECT_NE(std::string::npos, run.out.find("资产3\t")) << "the register is printed";
+      } else {
+        EXPECT_TRUE(std::filesystem::exists(command.result));
+      }
     }
     EXPECT_TRUE(before == test::readFile(path)) << "the file was changed";
   }
