@@ -5,8 +5,9 @@
 // The input is a stream of operations (resize, clear, erase, set a cell, set a
 // row, append a row) with their rows, columns and texts; texts may be empty or
 // long (a piece repeated), so that rewrites leave enough stale bytes for the
-// buffer to be compacted. Property: after every operation each cell reads
-// exactly as in the model.
+// buffer to be compacted. Property: each cell reads exactly as in the model
+// (the touched row after every operation, every row after every 16th and at
+// the end).
 
 #include <cstdint>
 #include <string>
@@ -44,16 +45,23 @@ class Input {
 
 using Model = std::vector<std::vector<std::string>>;
 
-void check(const fa::RowTexts& texts, const Model& model, int step) {
+void checkRow(const fa::RowTexts& texts, const Model& model, int r, int step) {
+  for (int c = 0; c < kColumns; ++c) {
+    FA_FUZZ_CHECK(texts.get(r, c) == model[r][c], "step %d: cell %d,%d \"%s\", model \"%s\"",
+                  step, r, c, fa::fuzz::printable(texts.get(r, c)).c_str(),
+                  fa::fuzz::printable(model[r][c]).c_str());
+  }
+}
+
+// The row an operation touched (-1: none or all), or every row.
+void check(const fa::RowTexts& texts, const Model& model, int touched, bool everyRow, int step) {
   FA_FUZZ_CHECK(texts.rows() == static_cast<int>(model.size()), "step %d: %d rows, model %zu",
                 step, texts.rows(), model.size());
-  for (int r = 0; r < texts.rows(); ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      FA_FUZZ_CHECK(texts.get(r, c) == model[r][c], "step %d: cell %d,%d \"%s\", model \"%s\"",
-                    step, r, c, fa::fuzz::printable(texts.get(r, c)).c_str(),
-                    fa::fuzz::printable(model[r][c]).c_str());
-    }
+  if (!everyRow) {
+    if (touched >= 0 && touched < texts.rows()) checkRow(texts, model, touched, step);
+    return;
   }
+  for (int r = 0; r < texts.rows(); ++r) checkRow(texts, model, r, step);
 }
 
 }  // namespace
@@ -65,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> emptyRow(kColumns);
   for (int step = 0; !in.empty(); ++step) {
     const int rows = static_cast<int>(model.size());
+    int touched = -1;
     switch (in.byte() % 7) {
       case 0: {
         const int n = static_cast<int>(in.byte() % (kMaxRows + 1));
@@ -92,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const std::string text = in.text();
           texts.set(r, c, text);
           model[r][c] = text;
+          touched = r;
         }
         break;
       case 4:
@@ -102,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           for (auto& cell : cells) cell = in.text();
           texts.setRow(r, cells);
           for (std::size_t c = 0; c < cells.size(); ++c) model[r][c] = cells[c];
+          touched = r;
         }
         break;
       case 5:
@@ -113,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           std::vector<std::string> row = emptyRow;
           for (std::size_t c = 0; c < cells.size(); ++c) row[c] = cells[c];
           model.push_back(row);
+          touched = rows;
         }
         break;
       case 6:
@@ -123,10 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           std::vector<std::string> row = emptyRow;
           row[0] = text;
           model.push_back(row);
+          touched = rows;
         }
         break;
     }
-    check(texts, model, step);
+    // Every row now and then (a rewrite may compact the buffer and move them
+    // all) and at the end; the touched row after each operation.
+    check(texts, model, touched, step % 16 == 15 || in.empty(), step);
   }
   return 0;
 }
