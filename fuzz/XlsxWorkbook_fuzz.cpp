@@ -8,8 +8,8 @@
 // loaded as the export loads it; a template that loads is filled as the export
 // fills one (texts, bold, colours, centring, copied row formats, a picture),
 // written to bytes and loaded again. Properties: no crash, leak or undefined
-// behaviour; a failed load says why and names the file; a workbook we filled
-// and wrote loads again.
+// behaviour; a failed load says why and names the file; a failed write says
+// why; a workbook we filled and wrote loads again.
 
 #include <unistd.h>
 
@@ -100,7 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fillAsTheExportDoes(book);
   std::string written;
   const fa::OutputStatus bytes = book.toBytes(written);
-  FA_FUZZ_CHECK(bytes.ok(), "a loaded template cannot be written: \"%s\"", bytes.error.c_str());
+  if (!bytes.ok()) {
+    // A template can load and still be unusable (two cell tables, say): the
+    // export then tells why.
+    FA_FUZZ_CHECK(!bytes.error.empty(), "a write failed without a reason");
+    return 0;
+  }
   const std::string again = scratchFile("result.xlsx");
   writeFile(again, written);
   fa::XlsxWorkbook reloaded;

@@ -40,11 +40,14 @@ for target in "${targets[@]}"; do
     status=FINDING
     failed=1
   fi
-  stats=$(grep -E '^#[0-9]+.*DONE' "$log" | tail -1 | sed -E 's/^#([0-9]+).*cov: ([0-9]+) ft: ([0-9]+).*/\1 executions, coverage \2 edges, \3 features/')
+  # A run that stops on a finding prints no DONE line: no stats, and no exit here.
+  stats=$(grep -E '^#[0-9]+.*DONE' "$log" | tail -1 |
+    sed -E 's/^#([0-9]+).*cov: ([0-9]+) ft: ([0-9]+).*/\1 executions, coverage \2 edges, \3 features/' ||
+    true)
   echo "fuzz $target: $status, $(( $(date +%s) - start )) s, ${stats:-no stats}"
   if [ "$status" = ok ]; then passed=$((passed + 1)); fi
   if [ "$status" != ok ]; then
-    grep -E 'property failed|ERROR|SUMMARY|^input|^x |^UTF|^GBK' "$log" | head -20
+    grep -E -A1 'property failed|ERROR|SUMMARY|runtime error' "$log" | head -20 || true
     ls "$findings"/"$target"-* 2>/dev/null || true
   fi
   rm -rf "$work"
