@@ -96,7 +96,7 @@ void LoginWindow::logIn() {
       emit loggedIn();
       return;
     case LoginCheck::DatabaseUnreadable:
-      m_session.messenger->show(this, unreadableDatabaseMessage());
+      m_session.messenger->show(this, unreadableDatabaseMessage(m_session));
       return;
     case LoginCheck::Mismatch:
       break;

@@ -15,6 +15,7 @@
 #include "app/AnchorLayout.h"
 #include "app/AppFont.h"
 #include "app/Controls.h"
+#include "app/DatabaseNotice.h"
 #include "app/DropDownList.h"
 #include "app/GridView.h"
 #include "app/PictureBox.h"
@@ -26,6 +27,7 @@
 #include "maintenance/HeadingPage.h"
 #include "output/PrintLayout.h"
 #include "output/WorkbookExport.h"
+#include "store/DatabaseCheck.h"
 #include "store/Schema.h"
 
 namespace fa {
@@ -64,6 +66,29 @@ bool replaceBackup(const QString& database, const QString& backup) {
     }
   }
   return target.commit();
+}
+
+BackupResult backUpDatabase(const QString& database, const QString& backup) {
+  SqliteDB db;
+  if (!db.open(database.toStdString(), false, SqliteDB::Mode::ReadOnly) || !db.execute("BEGIN")) {
+    return BackupResult::Failed;
+  }
+  SqliteDataset check = db.query("PRAGMA quick_check");
+  bool clean = true;
+  while (check.next()) {
+    std::string line;
+    check.readField(1, line);
+    clean = clean && line == "ok";
+  }
+  if (!check.isValid() || check.failed()) return BackupResult::Failed;
+  if (!clean) return BackupResult::Damaged;
+  // The transaction's shared lock lasts until the copy is complete. (Closing
+  // the copy's own handle on the file drops this process's locks on it, so the
+  // transaction ends right after.)
+  const bool copied = replaceBackup(database, backup);
+  check.close();
+  db.execute("COMMIT");
+  return copied ? BackupResult::Copied : BackupResult::Failed;
 }
 
 MainWindow::MainWindow(Session& session, QWidget* parent)
@@ -123,6 +148,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   registerAnchors();
   setWindowTitle(mainWindowCaption());
   m_session.openDatabase();
+  inspectDatabase();
   loadHeading();
   m_schedule.setUpGrids();
   m_categoryBox->addItems(toQStringList(m_session.db.readAll("Select Distinct 类别名称 from 类别")));
@@ -242,6 +268,29 @@ void MainWindow::onDateChanged() { recompute(); }
 void MainWindow::recompute() {
   m_schedule.recompute(selectedDate(), chosenCategory().toStdString());
   showSelectedCategory();
+  noticeUnreadableRegister();
+}
+
+void MainWindow::inspectDatabase() {
+  if (!m_session.db.isOpen()) {
+    // The open has already waited for any lock; the check need not wait again.
+    keepFileAsItIs(fileStateMessage(checkFile(m_session.databasePath().toStdString(), 0)));
+    return;
+  }
+  const std::vector<LayoutProblem> problems = checkLayout(m_session.db);
+  if (!problems.empty()) keepFileAsItIs(layoutMessage(problems));
+}
+
+void MainWindow::noticeUnreadableRegister() {
+  if (m_keepFile || m_schedule.registerReadable()) return;
+  const FileState state = checkFile(m_session.databasePath().toStdString(), 0);
+  keepFileAsItIs(fileStateMessage(state == FileState::Healthy ? FileState::Damaged : state));
+}
+
+void MainWindow::keepFileAsItIs(const Message& why) {
+  if (m_keepFile) return;  // told once
+  m_keepFile = true;
+  m_session.messenger->show(this, why);
 }
 
 void MainWindow::showSelectedCategory() {
@@ -326,10 +375,12 @@ void MainWindow::showPrintPreview() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   m_session.result.close();
-  if (m_session.openDatabase()) {
+  if (!m_keepFile && m_session.openDatabase()) {
     m_session.db.vacuum();
     m_session.db.close();
-    replaceBackup(m_session.databasePath(), m_session.file(QStringLiteral("test.bak")));
+    const BackupResult backup =
+        backUpDatabase(m_session.databasePath(), m_session.file(QStringLiteral("test.bak")));
+    if (backup == BackupResult::Damaged) m_session.messenger->show(this, backupKeptMessage());
   }
   event->accept();
 }

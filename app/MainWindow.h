@@ -7,10 +7,16 @@
 // window owns the Schedule and shows its grids; the maintenance pages reach
 // it through ScheduleHost. Closing the window compacts the database and
 // replaces test.bak with a complete copy.
+//
+// A database found damaged, locked or lacking what the program needs (when
+// the window opens, or when a recompute cannot read the register) is reported
+// once; the window then shows what it can read and, on closing, neither
+// compacts the file nor touches test.bak.
 
 #include <QWidget>
 #include <array>
 
+#include "app/Messenger.h"
 #include "maintenance/ScheduleHost.h"
 #include "schedule/Schedule.h"
 
@@ -83,8 +89,12 @@ class MainWindow final : public QWidget, public ScheduleHost {
   void showSelectedCategory();
   QString chosenCategory() const;
   void openHomepage();
+  void inspectDatabase();
+  void noticeUnreadableRegister();
+  void keepFileAsItIs(const Message& why);
 
   Session& m_session;
+  bool m_keepFile = false;  // the database was found wanting: nothing is written on closing
   Schedule m_schedule;
   AnchorLayout* m_anchors;
   TabBand* m_band;
@@ -109,5 +119,14 @@ QString mainWindowCaption();
 // Copies the database to the backup beside it through a temporary file and a
 // rename, so that a failure leaves the previous backup whole. False on failure.
 bool replaceBackup(const QString& database, const QString& backup);
+
+enum class BackupResult { Copied, Damaged, Failed };
+
+// Replaces the backup with a copy of the database, but only of a database that
+// passes SQLite's quick check, read under a shared lock so that no other
+// process can commit while it is copied. Damaged: the check found damage and
+// the backup was left alone; Failed: the database could not be read or the
+// copy failed, and the backup is whole as before.
+BackupResult backUpDatabase(const QString& database, const QString& backup);
 
 }  // namespace fa

@@ -1,6 +1,8 @@
 #include "app/Password.h"
 
+#include "app/DatabaseNotice.h"
 #include "app/Session.h"
+#include "store/DatabaseCheck.h"
 #include "store/Rc4.h"
 #include "store/Schema.h"
 
@@ -10,7 +12,7 @@ namespace {
 
 bool readStoredPassword(Session& session) {
   if (!session.openDatabase()) return false;
-  session.table.open(schema::kPassword, session.db);
+  if (!session.table.open(schema::kPassword, session.db)) return false;
   session.table.first();
   session.table.readField("口令", session.storedPassword);
   return true;
@@ -24,14 +26,14 @@ LoginCheck checkPassword(Session& session, const QString& typed) {
                                                                         : LoginCheck::Mismatch;
 }
 
-Message unreadableDatabaseMessage() {
-  return {QStringLiteral("数据库文件无法打开，可能已损坏或不是数据库文件！"),
-          QStringLiteral("不能打开数据库"), MessageIcon::Exclamation};
+Message unreadableDatabaseMessage(const Session& session) {
+  // The failed read has already waited for any lock; the check need not wait again.
+  return fileStateMessage(checkFile(session.databasePath().toStdString(), 0));
 }
 
 Message changePassword(Session& session, const QString& oldPassword, const QString& newPassword,
                        const QString& confirmation) {
-  if (!readStoredPassword(session)) return unreadableDatabaseMessage();
+  if (!readStoredPassword(session)) return unreadableDatabaseMessage(session);
   if (decipherPassword(session.storedPassword) != oldPassword.toStdString()) {
     return {QStringLiteral("口令错误！"), QStringLiteral("失败"), MessageIcon::Stop};
   }

@@ -15,12 +15,14 @@ enum class LoginCheck { Match, Mismatch, DatabaseUnreadable };
 // Opens test.sdb, reads 密码.口令 of the first row into session.storedPassword
 // (a failed read leaves it as it was) and compares its deciphered text with
 // typed, exactly. An absent row therefore compares against the previous
-// value, empty at first. A file that SQLite cannot open as a database admits
-// nobody: DatabaseUnreadable.
+// value, empty at first. A file that SQLite cannot open as a database, or
+// whose table 密码 cannot be read (damaged, locked, absent), admits nobody:
+// DatabaseUnreadable.
 LoginCheck checkPassword(Session& session, const QString& typed);
 
-// What the login window says when test.sdb cannot be opened as a database.
-Message unreadableDatabaseMessage();
+// What the login window says when test.sdb or its table 密码 cannot be read:
+// locked by another program, damaged, or no database at all.
+Message unreadableDatabaseMessage(const Session& session);
 
 // Changes the password after checking the old one and the new one twice, in
 // that order. Returns the message to show: the first failed check, the write

@@ -43,6 +43,10 @@ int runExportCommand(const std::vector<std::string>& args) {
 
   ReportSource source;
   if (const std::string error = source.load(request); !error.empty()) return fail(error);
+  for (const LayoutProblem& problem : source.problems()) {
+    std::fprintf(stderr, "fixed-assets-cli export: warning: %s: %s\n", request.db.c_str(),
+                 describe(problem).c_str());
+  }
   const ExportResult result = exportWorkbook(source.inputs(), files);
   if (!result.ok()) return fail(result.describe());
   return 0;

@@ -48,6 +48,10 @@ int runPdfCommand(const std::vector<std::string>& args) {
 
   ReportSource source;
   if (const std::string error = source.load(request); !error.empty()) return fail(error);
+  for (const LayoutProblem& problem : source.problems()) {
+    std::fprintf(stderr, "fixed-assets-cli pdf: warning: %s: %s\n", request.db.c_str(),
+                 describe(problem).c_str());
+  }
 
   // Fonts and printing need a GUI application, though no window is ever shown.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

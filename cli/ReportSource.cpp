@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "output/PrintLayout.h"
+#include "store/DatabaseCheck.h"
 #include "store/Schema.h"
 #include "store/SqliteTable.h"
 
@@ -75,7 +76,8 @@ std::string ReportSource::load(const ReportRequest& request) {
   if (::stat(request.db.c_str(), &info) != 0) return "no such database file: " + request.db;
   if (!S_ISREG(info.st_mode)) return "not a database file: " + request.db;
   if (!m_db.open(request.db, false, SqliteDB::Mode::ReadOnly)) {
-    return "cannot read " + request.db + " as an SQLite database";
+    // The open has already waited for any lock; the check need not wait again.
+    return request.db + " " + describe(checkFile(request.db, 0));
   }
   for (const char* table :
        {schema::kAssets, schema::kCategories, schema::kDepartments, schema::kHeading}) {
@@ -86,7 +88,12 @@ std::string ReportSource::load(const ReportRequest& request) {
   m_grid = request.grid;
   m_schedule = std::make_unique<Schedule>(m_db);
   m_schedule->recompute(request.month, kNoCategoryChosen);
-  if (!m_schedule->registerReadable()) return "cannot read the register in " + request.db;
+  if (!m_schedule->registerReadable()) {
+    const FileState state = checkFile(request.db, 0);
+    return "cannot read the register in " + request.db +
+           (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")");
+  }
+  m_problems = checkLayout(m_db);
   m_schedule->showSelectedCategory(m_schedule->categoryName(m_grid));
 
   SqliteTable heading;

@@ -15,6 +15,7 @@
 
 #include "output/WorkbookExport.h"
 #include "schedule/Schedule.h"
+#include "store/DatabaseCheck.h"
 #include "store/SqliteDB.h"
 
 namespace fa {
@@ -46,6 +47,9 @@ class ReportSource {
   const Grid& grid() const { return m_schedule->grid(m_grid); }
   // The print title: caption + ". " + the month's report title.
   std::string title() const;
+  // What the register lacks of the delivered layout (rows, columns, GBK
+  // texts); the report then shows what could be read.
+  const std::vector<LayoutProblem>& problems() const { return m_problems; }
 
  private:
   SqliteDB m_db;
@@ -53,6 +57,7 @@ class ReportSource {
   int m_grid = 0;
   std::string m_heading;
   Bytes m_logo;
+  std::vector<LayoutProblem> m_problems;
 };
 
 }  // namespace fa

@@ -9,6 +9,7 @@
 #include "schedule/DateText.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
+#include "store/DatabaseCheck.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
 
@@ -140,7 +141,8 @@ int runScheduleCommand(const std::vector<std::string>& args) {
   if (!S_ISREG(info.st_mode)) return fail("not a database file: " + path);
   SqliteDB db;
   if (!db.open(path, false, SqliteDB::Mode::ReadOnly)) {
-    return fail("cannot read " + path + " as an SQLite database");
+    // The open has already waited for any lock; the check need not wait again.
+    return fail(path + " " + describe(checkFile(path, 0)));
   }
   for (const char* table : {schema::kAssets, schema::kCategories, schema::kDepartments}) {
     if (!db.query(std::string("SELECT * FROM ") + table + " LIMIT 0").isValid()) {
@@ -148,9 +150,19 @@ int runScheduleCommand(const std::vector<std::string>& args) {
     }
   }
 
+  // What the file lacks is told, and the schedule shows what can be read.
+  for (const LayoutProblem& problem : checkLayout(db)) {
+    std::fprintf(stderr, "fixed-assets-cli schedule: warning: %s: %s\n", path.c_str(),
+                 describe(problem).c_str());
+  }
+
   Schedule schedule(db);
   schedule.recompute(*selected, kNoCategoryChosen);
-  if (!schedule.registerReadable()) return fail("cannot read the register in " + path);
+  if (!schedule.registerReadable()) {
+    const FileState state = checkFile(path, 0);
+    return fail("cannot read the register in " + path +
+                (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")"));
+  }
 
   Output out;
   const bool csv = format == "csv";

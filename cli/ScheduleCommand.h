@@ -13,8 +13,11 @@ namespace fa {
 //        empty field); marked is 1 when the row's column-1 background is the
 //        marked-line colour.
 //   csv: the same table as RFC 4180 CSV after one header line.
-// A missing or unreadable database, a malformed month or bad arguments: one
-// line on standard error and exit status 2. Never writes to the database.
+// A missing, unreadable, damaged or locked database, a malformed month or bad
+// arguments: one line on standard error and exit status 2. A database that
+// lacks rows, columns or GBK texts gets one warning line on standard error
+// for each, and the schedule of what can be read. Never writes to the
+// database.
 int runScheduleCommand(const std::vector<std::string>& args);
 
 }  // namespace fa

@@ -33,6 +33,10 @@ std::string errorText(int code) {
 
 std::string errorText(zip_error_t* error) { return zip_error_strerror(error); }
 
+// No part of a workbook this program reads comes near this (the export of
+// 100,000 assets writes a worksheet of some 70 MB).
+constexpr std::size_t kMaxPartBytes = std::size_t{1} << 30;
+
 }  // namespace
 
 OutputStatus ZipPackage::read(const std::string& path) {
@@ -51,9 +55,20 @@ OutputStatus ZipPackage::read(const std::string& path) {
     ArchiveFile file(zip_fopen_index(archive.get(), i, 0));
     if (!file)
       return OutputStatus::failure("cannot read " + path + ": " + zip_strerror(archive.get()));
-    ZipPart part{stat.name, std::string(stat.size, '\0')};
-    if (stat.size > 0 &&
-        zip_fread(file.get(), part.data.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) {
+    // The size in the archive's directory is only a claim: read what the entry
+    // really holds, piece by piece, so that a damaged or hostile template
+    // cannot make us allocate gigabytes up front (a 4.6 KB file claimed 4 GB).
+    ZipPart part{stat.name, {}};
+    char buffer[1 << 16];
+    zip_int64_t got = 0;
+    while ((got = zip_fread(file.get(), buffer, sizeof buffer)) > 0) {
+      if (part.data.size() + static_cast<std::size_t>(got) > kMaxPartBytes) {
+        return OutputStatus::failure("cannot read " + path + ": the entry " + part.name +
+                                     " is too large");
+      }
+      part.data.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (got < 0 || part.data.size() != stat.size) {
       return OutputStatus::failure("cannot read " + path + ": " + zip_file_strerror(file.get()));
     }
     parts.push_back(std::move(part));

@@ -1,5 +1,6 @@
 #include "schedule/Amount.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -34,6 +35,33 @@ bool isPlainDecimal(const std::string& s) {
     }
   }
   return seenDigit && seenPoint;
+}
+
+// Whether a number text out of a double's range ("digits[.digits][e[sign]digits]")
+// is too large rather than too small: its first significant digit stands at
+// the 10^1 place or above once the exponent is applied.
+bool beyondLargest(std::string_view ascii) {
+  const std::size_t e = ascii.find_first_of("eE");
+  const std::string_view mantissa = ascii.substr(0, e);
+  long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = ascii.substr(e + 1);
+    const bool negative = digits.starts_with('-');
+    if (digits.starts_with('-') || digits.starts_with('+')) digits.remove_prefix(1);
+    // Any exponent beyond a trillion decides alone; capped, the sum below cannot overflow.
+    constexpr long kDecisive = 1'000'000'000'000;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc()) {
+      exponent = kDecisive;  // more digits than a long holds
+    }
+    exponent = std::min(exponent, kDecisive);
+    if (negative) exponent = -exponent;
+  }
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_not_of("0.");
+  if (first == std::string_view::npos) return false;
+  const long place = first < point ? static_cast<long>(point - first - 1)
+                                   : static_cast<long>(point) - static_cast<long>(first);
+  return place + exponent > 0;
 }
 
 // Powers of ten that a double holds exactly.
@@ -158,8 +186,10 @@ double scanNumber(std::string_view text, bool skipCommas) {
     value = scale < 0 ? value / kExactPowersOfTen[-scale] : value * kExactPowersOfTen[scale];
   } else if (std::from_chars(ascii.data(), ascii.data() + ascii.size(), value).ec ==
              std::errc::result_out_of_range) {
-    // Too large gives an infinity, too small a zero, as strtod would.
-    value = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    // Too large gives an infinity, too small a zero, as strtod would. The
+    // magnitude decides, not the exponent's sign: 400 digits without an
+    // exponent are too large, "0.(400 zeros)1e5" too small.
+    value = beyondLargest(ascii) ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;
 }

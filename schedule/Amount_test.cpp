@@ -139,6 +139,22 @@ TEST(NumberOfText, ReadsLeadingNumber) {
   EXPECT_EQ(std::numeric_limits<double>::infinity(), numberOfText("1e999"));
   EXPECT_EQ(-std::numeric_limits<double>::infinity(), numberOfText("-1e999"));
   EXPECT_EQ(0.0, numberOfText("1e-999"));
+  // Out of range by their digits, whatever the exponent's sign says.
+  const std::string manyDigits(400, '8');
+  const struct {
+    std::string text;
+    double want;
+  } outOfRange[] = {
+      {manyDigits, std::numeric_limits<double>::infinity()},
+      {manyDigits + "e-10", std::numeric_limits<double>::infinity()},
+      {"-" + manyDigits + ".5", -std::numeric_limits<double>::infinity()},
+      {"0." + std::string(400, '0') + "1e5", 0.0},
+      {"1e-99999999999999999999999", 0.0},
+      {"1e99999999999999999999999", std::numeric_limits<double>::infinity()},
+      {"3249012585622.6" + std::string(400, '0') + "e9223372036854775807",
+       std::numeric_limits<double>::infinity()},
+  };
+  for (const auto& c : outOfRange) EXPECT_EQ(c.want, numberOfText(c.text)) << c.text;
 }
 
 TEST(AmountOfText, DeletesEveryComma) {

@@ -50,7 +50,9 @@ template <typename Cells>
 void encode(char* out, const Cells& cells, std::size_t count) {
   for (std::size_t c = 0; c < count; ++c) {
     out = putVarint(out, cells[c].size());
-    std::memcpy(out, cells[c].data(), cells[c].size());
+    // An empty cell may have no storage at all: memcpy from null is undefined
+    // even for zero bytes.
+    if (!cells[c].empty()) std::memcpy(out, cells[c].data(), cells[c].size());
     out += cells[c].size();
   }
 }

@@ -4,6 +4,7 @@
 
 #include "schedule/ScheduleLine.h"
 #include "schedule/ScheduleTotals.h"
+#include "store/GbkCodec.h"
 #include "store/Schema.h"
 
 namespace fa {
@@ -131,7 +132,11 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   std::vector<Value> params;
   for (int g = 0; g < kScheduleGridCount; ++g) {
     const std::string ownName(kBindings[g].category);
-    const std::string currentName = categoryName(g);
+    // A stored name that is not valid GBK reads with replacement characters
+    // and cannot be bound again (the whole query would fail); the grid then
+    // lists its own name's assets.
+    std::string currentName = categoryName(g);
+    if (!gbk::canEncode(currentName)) currentName.clear();
     params.emplace_back(ownName);
     params.emplace_back(currentName.empty() ? ownName : currentName);
 
@@ -193,7 +198,8 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
                          line.marked ? kMarkedBackground : kUnmarkedBackground);
     }
   }
-  const bool readable = assets.isValid();
+  // A step that failed midway (a damaged page) leaves the grid short, not complete.
+  const bool readable = assets.isValid() && !assets.failed();
   assets.close();
 
   for (int g = 0; g < kScheduleGridCount; ++g) {

@@ -90,7 +90,8 @@ class Schedule {
   int visibleGrid() const;
   bool isRecomputing() const { return m_recomputing; }
   // False when a query of the last recompute could not run (no such table, a
-  // closed connection); the grids then hold no asset lines.
+  // closed connection) or stopped on a damaged page; the grids then hold no
+  // asset lines, or only those read before the damage.
   bool registerReadable() const { return m_registerReadable; }
 
  private:

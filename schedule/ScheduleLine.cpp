@@ -58,11 +58,15 @@ std::optional<std::int64_t> lifeEndMonths(double monthly, double cost) {
   if (!fuzzyGreater(monthly, 0) || !fuzzyGreater(cost, 0)) return std::nullopt;
   const double target = 0.9 * cost - kTolerance;
   double months = std::max(0.0, std::ceil(target / monthly));
+  // A life longer than any cap needs no exact month; and from 2^53 on a double
+  // cannot step by one, so the search below would never end (a cost typed as
+  // 2010201001151111511 with a monthly amount of 20 froze every recompute).
+  constexpr double kBeyondAnyCap = 1e15;
+  if (!(months < kBeyondAnyCap)) return static_cast<std::int64_t>(kBeyondAnyCap);
   // Division rounds; settle on the least whole number that truly reaches it.
   while (months > 0 && (months - 1) * monthly >= target) months -= 1;
   while (months * monthly < target) months += 1;
-  constexpr double kBeyondAnyCap = 1e15;
-  return static_cast<std::int64_t>(std::min(months, kBeyondAnyCap));
+  return static_cast<std::int64_t>(months);
 }
 
 void evaluateLine(ScheduleLine& line, const Date& selected, int monthCap, EvaluationSums& sums) {

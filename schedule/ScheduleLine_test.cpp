@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace fa {
@@ -121,6 +122,9 @@ TEST(LifeEndMonths, LeastMonthsReachingTheResidual) {
       {0, 36000, std::nullopt},
       {900, 0, std::nullopt},
       {-900, 36000, std::nullopt},
+      // Lives beyond any cap end at once, also where a double cannot count months.
+      {20, 2010201001151111511.0, 1000000000000000}, {0.01, 1e300, 1000000000000000},
+      {1, std::numeric_limits<double>::infinity(), 1000000000000000},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.want, lifeEndMonths(c.monthly, c.cost)) << c.monthly << " " << c.cost;

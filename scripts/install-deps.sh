@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev libsqlite3-dev libzip-dev libpugixml-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
+  # fuzz targets (libFuzzer and the sanitizers' runtime come with clang)
+  clang libclang-rt-14-dev
   # CJK faces for the screen and for printed pages
   fonts-wqy-microhei fonts-arphic-uming
   # headless runs, screenshots and checks of printed pages

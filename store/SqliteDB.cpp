@@ -181,7 +181,7 @@ std::vector<std::string> detail::readAll(const std::shared_ptr<sqlite3>& connect
       items.push_back(std::move(text));
     }
   }
-  if (!any) items.clear();
+  if (!any || result.failed()) items.clear();  // an error midway gives no partial list
   return items;
 }
 

@@ -31,12 +31,15 @@ bool SqliteDataset::rewind() {
   int rc;
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) ++m_count;
   sqlite3_reset(statement);
-  return rc == SQLITE_DONE;
+  m_failed = rc != SQLITE_DONE;
+  return !m_failed;
 }
 
 bool SqliteDataset::next() {
   if (!m_statement) return false;
-  m_onRow = sqlite3_step(m_statement.get()) == SQLITE_ROW;
+  const int rc = sqlite3_step(m_statement.get());
+  m_onRow = rc == SQLITE_ROW;
+  m_failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
   return m_onRow;
 }
 
@@ -98,6 +101,7 @@ bool SqliteDataset::close() {
   m_columnNames.clear();
   m_count = 0;
   m_onRow = false;
+  m_failed = false;
   return had;
 }
 

@@ -37,6 +37,9 @@ class SqliteDataset {
   // The count found by the last rewind; 0 before any rewind.
   int count() const { return m_count; }
   bool onRow() const { return m_onRow; }
+  // True when the last step stopped on an error (a damaged file, another
+  // process's lock) instead of at the end: the rows seen so far are not all.
+  bool failed() const { return m_failed; }
 
   // Column names of the result, UTF-8.
   const std::vector<std::string>& columnNames() const { return m_columnNames; }
@@ -69,6 +72,7 @@ class SqliteDataset {
   std::vector<std::string> m_columnNames;
   int m_count = 0;
   bool m_onRow = false;
+  bool m_failed = false;
 };
 
 }  // namespace fa

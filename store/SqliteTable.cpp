@@ -27,6 +27,7 @@ bool SqliteTable::load(const std::shared_ptr<sqlite3>& connection, const std::st
     ids.readField(1, id);
     rowIds.push_back(id);
   }
+  if (ids.failed()) return false;  // a damaged or locked table is no empty one
   m_columnNames = names.columnNames();
   m_rowIds = std::move(rowIds);
   m_connection = connection;

@@ -1,0 +1,71 @@
+#include "app/DatabaseNotice.h"
+
+#include <QStringList>
+
+namespace fa {
+
+namespace {
+
+const QString kNothingWritten =
+    QStringLiteral("程序不会改写数据库，也不会更新备份 test.bak。");
+
+QString problemText(const LayoutProblem& problem) {
+  const QString table = QString::fromStdString(problem.table);
+  switch (problem.kind) {
+    case LayoutProblem::Kind::MissingTable:
+      return QStringLiteral("缺少“%1”表，或该表无法读出").arg(table);
+    case LayoutProblem::Kind::TooFewRows:
+      if (problem.found == 0) return QStringLiteral("“%1”表没有数据").arg(table);
+      return QStringLiteral("“%1”表只有 %2 行，应有 %3 行")
+          .arg(table)
+          .arg(problem.found)
+          .arg(problem.expected);
+    case LayoutProblem::Kind::MissingColumn:
+      return QStringLiteral("“%1”表缺少“%2”列").arg(table, QString::fromStdString(problem.column));
+    case LayoutProblem::Kind::MisplacedDepartments:
+      return QStringLiteral("“%1”表的第 10 到 15 列不是六个部门的列").arg(table);
+    case LayoutProblem::Kind::UnreadableText:
+      return QStringLiteral("“%1”表第 %2 行有无法识别的文字（不是 GBK 编码），显示为 �")
+          .arg(table)
+          .arg(problem.found);
+  }
+  return {};
+}
+
+}  // namespace
+
+Message fileStateMessage(FileState state) {
+  switch (state) {
+    case FileState::Locked:
+      return {QStringLiteral("数据库正被其他程序使用，请稍后再试！"), QStringLiteral("数据库忙"),
+              MessageIcon::Exclamation};
+    case FileState::Damaged:
+      return {QStringLiteral("数据库文件 test.sdb 已损坏，部分内容无法读出！") + kNothingWritten +
+                  QStringLiteral("可在关闭程序后用备份 test.bak 替换它。"),
+              QStringLiteral("数据库损坏"), MessageIcon::Stop};
+    case FileState::Healthy:
+      return {QStringLiteral("数据库中缺少“密码”表，无法核对口令！"),
+              QStringLiteral("数据库不完整"), MessageIcon::Exclamation};
+    case FileState::Missing:
+    case FileState::NotADatabase:
+      break;
+  }
+  return {QStringLiteral("数据库文件无法打开，可能已损坏或不是数据库文件！"),
+          QStringLiteral("不能打开数据库"), MessageIcon::Exclamation};
+}
+
+Message layoutMessage(const std::vector<LayoutProblem>& problems) {
+  if (problems.empty()) return {QString()};
+  QStringList lines;
+  for (const LayoutProblem& problem : problems) lines << QStringLiteral("· ") + problemText(problem);
+  return {QStringLiteral("数据库 test.sdb 缺少程序需要的内容：\n") + lines.join(QLatin1Char('\n')) +
+              QStringLiteral("\n缺少的内容显示为空。") + kNothingWritten,
+          QStringLiteral("数据库不完整"), MessageIcon::Exclamation};
+}
+
+Message backupKeptMessage() {
+  return {QStringLiteral("数据库文件 test.sdb 已损坏，备份 test.bak 保持原样，未被覆盖。"),
+          QStringLiteral("数据库损坏"), MessageIcon::Stop};
+}
+
+}  // namespace fa

@@ -1,0 +1,25 @@
+#pragma once
+// What the user is told when test.sdb is damaged, locked or lacks what the
+// program needs. Every text says what was found and what the program does
+// about it: it carries on, and writes nothing to a file it found wanting
+// (the previous backup test.bak stays as it was).
+
+#include <vector>
+
+#include "app/Messenger.h"
+#include "store/DatabaseCheck.h"
+
+namespace fa {
+
+// The file cannot be read as it is (any state but Healthy), or, for Healthy,
+// the password table cannot be read.
+Message fileStateMessage(FileState state);
+
+// Everything checkLayout found, in one message. Empty problems: no message
+// (an empty text).
+Message layoutMessage(const std::vector<LayoutProblem>& problems);
+
+// Closing found the file damaged and kept the previous backup.
+Message backupKeptMessage();
+
+}  // namespace fa

@@ -1,0 +1,44 @@
+// The GBK codec: texts on their way into the file (UTF-8 to GBK) and out of it
+// (GBK, possibly damaged, to UTF-8).
+//
+// Properties: every decoded text is valid UTF-8; a text that encodes decodes
+// back to itself (nothing is ever stored mangled); invalid UTF-8 never
+// encodes; canEncode agrees with fromUtf8; GBK bytes that decode without a
+// replacement character encode back to the same bytes.
+
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "store/GbkCodec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::string input = fa::fuzz::printable(bytes);
+
+  // Out of the file: the bytes as GBK.
+  const std::string decoded = fa::gbk::toUtf8(bytes);
+  FA_FUZZ_CHECK(fa::fuzz::isValidUtf8(decoded), "GBK \"%s\" decodes as \"%s\"", input.c_str(),
+                fa::fuzz::printable(decoded).c_str());
+  if (decoded.find("\xEF\xBF\xBD") == std::string::npos) {
+    const std::optional<std::string> again = fa::gbk::fromUtf8(decoded);
+    FA_FUZZ_CHECK(again && *again == bytes, "GBK \"%s\" decodes as \"%s\" and encodes as \"%s\"",
+                  input.c_str(), fa::fuzz::printable(decoded).c_str(),
+                  again ? fa::fuzz::printable(*again).c_str() : "(nothing)");
+  }
+
+  // Into the file: the bytes as UTF-8.
+  const std::optional<std::string> encoded = fa::gbk::fromUtf8(bytes);
+  FA_FUZZ_CHECK(encoded.has_value() == fa::gbk::canEncode(bytes), "UTF-8 \"%s\"", input.c_str());
+  if (!fa::fuzz::isValidUtf8(bytes)) {
+    FA_FUZZ_CHECK(!encoded, "invalid UTF-8 \"%s\" encodes as \"%s\"", input.c_str(),
+                  fa::fuzz::printable(*encoded).c_str());
+  }
+  if (encoded) {
+    const std::string back = fa::gbk::toUtf8(*encoded);
+    FA_FUZZ_CHECK(back == bytes, "UTF-8 \"%s\" encodes as \"%s\" and decodes as \"%s\"",
+                  input.c_str(), fa::fuzz::printable(*encoded).c_str(),
+                  fa::fuzz::printable(back).c_str());
+  }
+  return 0;
+}

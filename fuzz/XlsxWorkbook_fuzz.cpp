@@ -1,0 +1,116 @@
+// The report template reader: moban.xlsx lies beside the executable, where
+// anyone may replace it with another file, damaged or foreign.
+//
+// An input starting with "PK" is the template file itself (a zip archive);
+// any other input is a list of package parts, each a line with its name and
+// then its XML, parts separated by a line "=====" — so that the mutations
+// reach the XML of the parts rather than the zip container. The template is
+// loaded as the export loads it; a template that loads is filled as the export
+// fills one (texts, bold, colours, centring, copied row formats, a picture),
+// written to bytes and loaded again. Properties: no crash, leak or undefined
+// behaviour; a failed load says why and names the file; a failed write says
+// why; a workbook we filled and wrote loads again.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "output/XlsxWorkbook.h"
+#include "output/ZipPackage.h"
+
+namespace {
+
+constexpr std::string_view kSeparator = "\n=====\n";
+
+// The bytes of the archive the input stands for; false when it cannot be zipped.
+bool archiveOf(std::string_view input, std::string& archive) {
+  if (input.starts_with("PK")) {
+    archive = input;
+    return true;
+  }
+  std::vector<std::string_view> parts;
+  while (!input.empty()) {
+    const std::size_t end = input.find(kSeparator);
+    parts.push_back(input.substr(0, end));
+    if (end == std::string_view::npos) break;
+    input.remove_prefix(end + kSeparator.size());
+  }
+  std::vector<fa::ZipSource> entries;
+  for (const std::string_view part : parts) {
+    const std::size_t newline = part.find('\n');
+    if (newline == 0 || newline == std::string_view::npos) continue;
+    entries.push_back({part.substr(0, newline), part.substr(newline + 1)});
+  }
+  return !entries.empty() && fa::makeZip(entries, archive).ok();
+}
+
+std::string scratchFile(const char* name) {
+  static const std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  return dir + "/fa-fuzz-" + std::to_string(getpid()) + "-" + name;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A 1 x 1 PNG, as a logo.
+const std::string kPicture(
+    "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89\0\0\0\rIDATx"
+    "\x9c" "c\xf8\xff\xff?\0\x05\xfe\x02\xfe\xa7" "5\x81\x84\0\0\0\0IEND\xae" "B`\x82",
+    67);
+
+void fillAsTheExportDoes(fa::XlsxWorkbook& book) {
+  book.setText(*fa::parseRange("A1:L1"), "  某某电子有限公司");
+  book.centre(*fa::parseRange("A1:L1"));
+  book.setText(*fa::parseRange("A3:D3"), "电子设备");
+  book.setText(5, 7, "办公室");
+  for (int row = 7; row < 12; ++row) {
+    book.copyRowFormats(6, row, 1, 12);
+    book.setText(row, 1, "笔记本电脑 & <联想> \"x\"");
+    book.setText(row, 3, "1,234.50");
+  }
+  book.setBold({8, 1, 8, 12});
+  book.setFontColour({9, 1, 10, 12}, 0x8050FF);
+  book.setText(11, 2, "");
+  book.addPicture(kPicture, {10, 10, 60, 43});
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string archive;
+  if (!archiveOf(std::string_view(reinterpret_cast<const char*>(data), size), archive)) return 0;
+  const std::string path = scratchFile("moban.xlsx");
+  writeFile(path, archive);
+
+  fa::XlsxWorkbook book;
+  const fa::OutputStatus loaded = book.load(path);
+  FA_FUZZ_CHECK(loaded.ok() == book.isLoaded(), "status \"%s\"", loaded.error.c_str());
+  if (!loaded.ok()) {
+    FA_FUZZ_CHECK(loaded.error.find(path) != std::string::npos, "failure without the file: \"%s\"",
+                  loaded.error.c_str());
+    return 0;
+  }
+
+  fillAsTheExportDoes(book);
+  std::string written;
+  const fa::OutputStatus bytes = book.toBytes(written);
+  if (!bytes.ok()) {
+    // A template can load and still be unusable (two cell tables, say): the
+    // export then tells why.
+    FA_FUZZ_CHECK(!bytes.error.empty(), "a write failed without a reason");
+    return 0;
+  }
+  const std::string again = scratchFile("result.xlsx");
+  writeFile(again, written);
+  fa::XlsxWorkbook reloaded;
+  const fa::OutputStatus reread = reloaded.load(again);
+  FA_FUZZ_CHECK(reread.ok(), "the filled workbook does not load again: \"%s\"",
+                reread.error.c_str());
+  return 0;
+}

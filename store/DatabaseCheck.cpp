@@ -1,0 +1,168 @@
+#include "store/DatabaseCheck.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+
+#include "store/Schema.h"
+#include "store/Statement.h"
+
+namespace fa {
+
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+FileState stateOf(int rc) {
+  switch (rc & 0xFF) {  // primary code of an extended one
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+      return FileState::Healthy;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return FileState::Locked;
+    case SQLITE_NOTADB:
+      return FileState::NotADatabase;
+    default:
+      return FileState::Damaged;
+  }
+}
+
+// Checks that a small table can be read and has enough rows, and that the
+// named text columns hold GBK in every row (blobs such as the logo are bytes,
+// not texts, and are left alone).
+void checkRows(const SqliteDB& db, const char* table, int expected,
+               std::initializer_list<const char*> textColumns,
+               std::vector<LayoutProblem>& problems) {
+  SqliteDataset rows = detail::query(
+      db.connection(), "SELECT * FROM " + quoteIdentifier(table) + " ORDER BY _ROWID_", {});
+  std::vector<int> texts;
+  for (const char* column : textColumns) {
+    if (const int index = rows.indexOf(column); index >= 0) texts.push_back(index + 1);
+  }
+  int found = 0;
+  std::vector<int> damagedRows;
+  while (rows.next()) {
+    ++found;
+    const bool damaged = std::any_of(texts.begin(), texts.end(), [&](int column) {
+      std::string text;
+      rows.readField(column, text);
+      return text.find(kReplacementCharacter) != std::string::npos;
+    });
+    if (damaged) damagedRows.push_back(found);
+  }
+  if (!rows.isValid() || rows.failed()) {
+    problems.push_back({LayoutProblem::Kind::MissingTable, table, {}, 0, 0});
+    return;
+  }
+  if (found < expected) {
+    problems.push_back({LayoutProblem::Kind::TooFewRows, table, {}, expected, found});
+  }
+  for (const int row : damagedRows) {
+    problems.push_back({LayoutProblem::Kind::UnreadableText, table, {}, 0, row});
+  }
+}
+
+void checkAssetColumns(const SqliteDB& db, std::vector<LayoutProblem>& problems) {
+  SqliteDataset columns = detail::query(
+      db.connection(), "SELECT * FROM " + quoteIdentifier(schema::kAssets) + " LIMIT 0", {});
+  if (!columns.isValid()) {
+    problems.push_back({LayoutProblem::Kind::MissingTable, schema::kAssets, {}, 0, 0});
+    return;
+  }
+  const std::vector<std::string>& names = columns.columnNames();
+  bool misplaced = names.size() < schema::kFirstDepartmentColumn + schema::kDepartmentCount - 1u;
+  for (const char* column : schema::kAssetColumns) {
+    const std::string_view name = column;
+    const auto position = std::find(names.begin(), names.end(), name);
+    const bool department = name.starts_with("部门");
+    if (department) continue;  // addressed by position only
+    if (position == names.end()) {
+      problems.push_back({LayoutProblem::Kind::MissingColumn, schema::kAssets, column, 0, 0});
+      continue;
+    }
+    const int at = static_cast<int>(position - names.begin()) + 1;
+    if (at >= schema::kFirstDepartmentColumn &&
+        at < schema::kFirstDepartmentColumn + schema::kDepartmentCount) {
+      misplaced = true;
+    }
+  }
+  if (misplaced) {
+    problems.push_back({LayoutProblem::Kind::MisplacedDepartments, schema::kAssets, {}, 0, 0});
+  }
+}
+
+}  // namespace
+
+FileState checkFile(const std::string& path, int busyTimeoutMs) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return FileState::Missing;
+  sqlite3* handle = nullptr;
+  const int openRc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr);
+  const std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(handle, sqlite3_close_v2);
+  if (openRc != SQLITE_OK) return FileState::NotADatabase;
+  sqlite3_busy_timeout(handle, busyTimeoutMs);
+  sqlite3_extended_result_codes(handle, 1);
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &raw, nullptr);
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+  if (rc != SQLITE_OK) return stateOf(rc);
+  bool clean = true;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    clean = clean && text != nullptr && std::string_view(text) == "ok";
+  }
+  if (rc != SQLITE_DONE) return stateOf(rc);
+  return clean ? FileState::Healthy : FileState::Damaged;
+}
+
+std::vector<LayoutProblem> checkLayout(const SqliteDB& db) {
+  std::vector<LayoutProblem> problems;
+  checkAssetColumns(db, problems);
+  checkRows(db, schema::kCategories, 3, {"类别名称", "有效期限"}, problems);
+  checkRows(db, schema::kHeading, 1, {"标题"}, problems);
+  checkRows(db, schema::kPassword, 1, {}, problems);
+  checkRows(db, schema::kDepartments, schema::kDepartmentCount, {"部门名称"}, problems);
+  return problems;
+}
+
+std::string describe(const LayoutProblem& problem) {
+  const std::string table = "table " + problem.table;
+  switch (problem.kind) {
+    case LayoutProblem::Kind::MissingTable:
+      return table + " is missing or cannot be read";
+    case LayoutProblem::Kind::TooFewRows:
+      return table + " has " + std::to_string(problem.found) + " rows, needs " +
+             std::to_string(problem.expected);
+    case LayoutProblem::Kind::MissingColumn:
+      return table + " has no column " + problem.column;
+    case LayoutProblem::Kind::MisplacedDepartments:
+      return table + ": columns 10 to 15 are not the six department columns";
+    case LayoutProblem::Kind::UnreadableText:
+      return table + ", row " + std::to_string(problem.found) + ": a text is not valid GBK";
+  }
+  return table;
+}
+
+std::string describe(FileState state) {
+  switch (state) {
+    case FileState::Healthy:
+      return "is a sound database";
+    case FileState::Missing:
+      return "does not exist";
+    case FileState::NotADatabase:
+      return "is not an SQLite database";
+    case FileState::Damaged:
+      return "is damaged";
+    case FileState::Locked:
+      return "is locked by another program; try again later";
+  }
+  return "cannot be read";
+}
+
+}  // namespace fa
