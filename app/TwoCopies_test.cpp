@@ -60,7 +60,7 @@ class TwoCopiesTest : public testing::Test {
     return copy;
   }
 
-  // Sends a command and returns the answer (empty when none came).
+  // Sends a command and returns the answer (empty fields when none came).
   static Fields ask(DriverProcess& copy, const Fields& command) {
     copy.send(command);
     return answerOf(copy, command.front());
@@ -101,7 +101,7 @@ TEST_F(TwoCopiesTest, AddsOfDifferentAssetsAtTheSameTimeAreAllStoredAsConfirmed)
       }
     }
   }
-  // Each copy's rows in its own order; the two copies' rows interleave.
+  // The two copies' rows interleave in the table: compared as a set.
   const DatabaseRows after = test::databaseRows(sdb());
   std::set<std::vector<std::string>> stored(after.at("记录表").begin(), after.at("记录表").end());
   for (const std::string& name : confirmed) {

@@ -25,7 +25,7 @@
 //   hold write|read ms -> "holding <begun>", then "hold <committed>"   a
 //        transaction of this copy that holds the write lock (as a long write
 //        would) or a read lock (as a long read would) for ms milliseconds
-//   close -> "close"                     closes the main window and exits
+//   close -> "close <messages>"          closes the main window and exits
 //
 // <messages> are the texts of the message boxes shown by the command, joined
 // by "|", as are the headings. The dates are typed as 2024年5月17日.
