@@ -49,10 +49,29 @@ bool archiveOf(std::string_view input, std::string& archive) {
   return !entries.empty() && fa::makeZip(entries, archive).ok();
 }
 
-std::string scratchFile(const char* name) {
-  static const std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  return dir + "/fa-fuzz-" + std::to_string(getpid()) + "-" + name;
-}
+// The two files a run works on, in memory where there is a place for it;
+// removed when the run ends.
+class ScratchFiles {
+ public:
+  ScratchFiles() {
+    const std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    const std::string prefix = dir + "/fa-fuzz-" + std::to_string(getpid()) + "-";
+    m_template = prefix + "moban.xlsx";
+    m_result = prefix + "result.xlsx";
+  }
+  ~ScratchFiles() {
+    std::remove(m_template.c_str());
+    std::remove(m_result.c_str());
+  }
+  const std::string& templatePath() const { return m_template; }
+  const std::string& resultPath() const { return m_result; }
+
+ private:
+  std::string m_template;
+  std::string m_result;
+};
+
+const ScratchFiles kScratch;
 
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -85,7 +104,7 @@ void fillAsTheExportDoes(fa::XlsxWorkbook& book) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string archive;
   if (!archiveOf(std::string_view(reinterpret_cast<const char*>(data), size), archive)) return 0;
-  const std::string path = scratchFile("moban.xlsx");
+  const std::string& path = kScratch.templatePath();
   writeFile(path, archive);
 
   fa::XlsxWorkbook book;
@@ -106,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FA_FUZZ_CHECK(!bytes.error.empty(), "a write failed without a reason");
     return 0;
   }
-  const std::string again = scratchFile("result.xlsx");
+  const std::string& again = kScratch.resultPath();
   writeFile(again, written);
   fa::XlsxWorkbook reloaded;
   const fa::OutputStatus reread = reloaded.load(again);
