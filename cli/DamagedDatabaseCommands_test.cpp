@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/TestCli.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -15,17 +17,11 @@
 namespace fa {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test::CliRun;
 
+// Runs fixed-assets-cli with the arguments (already quoted for the shell).
 CliRun runCli(const test::TempDir& dir, const std::string& arguments) {
-  const std::string out = dir.file("stdout"), err = dir.file("stderr");
-  const int status = std::system(
-      (std::string(FA_CLI_PATH) + " " + arguments + " >'" + out + "' 2>'" + err + "'").c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::readFile(out), test::readFile(err)};
+  return test::runCli(FA_CLI_PATH, arguments, dir.path().string());
 }
 
 struct Case {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "cli/TestCli.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -13,24 +15,11 @@
 namespace fa {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test::CliRun;
 
 // Runs fixed-assets-cli with the arguments (already quoted for the shell).
 CliRun runCli(const test::TempDir& dir, const std::string& arguments) {
-  const std::string out = dir.file("stdout"), err = dir.file("stderr");
-  const int status = std::system(
-      (std::string(FA_CLI_PATH) + " " + arguments + " >'" + out + "' 2>'" + err + "'").c_str());
-  CliRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = test::readFile(out);
-  run.err = test::readFile(err);
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return run;
+  return test::runCli(FA_CLI_PATH, arguments, dir.path().string());
 }
 
 std::string joined(const std::vector<std::string>& lines, const char* end) {
