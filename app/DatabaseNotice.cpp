@@ -6,8 +6,7 @@ namespace fa {
 
 namespace {
 
-const QString kNothingWritten =
-    QStringLiteral("程序不会改写数据库，也不会更新备份 test.bak。");
+const QString kNothingWritten = QStringLiteral("程序不会改写数据库，也不会更新备份 test.bak。");
 
 QString problemText(const LayoutProblem& problem) {
   const QString table = QString::fromStdString(problem.table);
@@ -57,7 +56,8 @@ Message fileStateMessage(FileState state) {
 Message layoutMessage(const std::vector<LayoutProblem>& problems) {
   if (problems.empty()) return {QString()};
   QStringList lines;
-  for (const LayoutProblem& problem : problems) lines << QStringLiteral("· ") + problemText(problem);
+  for (const LayoutProblem& problem : problems)
+    lines << QStringLiteral("· ") + problemText(problem);
   return {QStringLiteral("数据库 test.sdb 缺少程序需要的内容：\n") + lines.join(QLatin1Char('\n')) +
               QStringLiteral("\n缺少的内容显示为空。") + kNothingWritten,
           QStringLiteral("数据库不完整"), MessageIcon::Exclamation};
@@ -66,6 +66,13 @@ Message layoutMessage(const std::vector<LayoutProblem>& problems) {
 Message backupKeptMessage() {
   return {QStringLiteral("数据库文件 test.sdb 已损坏，备份 test.bak 保持原样，未被覆盖。"),
           QStringLiteral("数据库损坏"), MessageIcon::Stop};
+}
+
+Message backupNotWrittenMessage(const QString& detail) {
+  return {QStringLiteral("备份文件 test.bak 未能更新，原来的备份保持原样，未被覆盖。"
+                         "磁盘可能已满或无法写入，请腾出空间后再关闭一次程序。\n（%1）")
+              .arg(detail),
+          QStringLiteral("备份失败"), MessageIcon::Exclamation};
 }
 
 }  // namespace fa

@@ -22,4 +22,8 @@ Message layoutMessage(const std::vector<LayoutProblem>& problems);
 // Closing found the file damaged and kept the previous backup.
 Message backupKeptMessage();
 
+// Closing could not write a whole new backup (a full disk, say) and kept the
+// previous one; detail is the technical reason, shown on a line of its own.
+Message backupNotWrittenMessage(const QString& detail);
+
 }  // namespace fa

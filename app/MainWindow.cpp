@@ -4,17 +4,16 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QFile>
-#include <QMenu>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "BuildSettings.h"
 #include "app/AnchorLayout.h"
 #include "app/AppFont.h"
 #include "app/Controls.h"
+#include "app/DatabaseBackup.h"
 #include "app/DatabaseNotice.h"
 #include "app/DropDownList.h"
 #include "app/GridView.h"
@@ -51,44 +50,6 @@ QStringList toQStringList(const std::vector<std::string>& texts) {
 
 QString mainWindowCaption() {
   return QStringLiteral("固定资产折旧明细表  —— 固定资产折旧明细表开发组 出品");
-}
-
-bool replaceBackup(const QString& database, const QString& backup) {
-  QFile source(database);
-  if (!source.open(QIODevice::ReadOnly)) return false;
-  QSaveFile target(backup);
-  if (!target.open(QIODevice::WriteOnly)) return false;
-  while (!source.atEnd()) {
-    const QByteArray chunk = source.read(1 << 20);
-    if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
-      target.cancelWriting();
-      return false;
-    }
-  }
-  return target.commit();
-}
-
-BackupResult backUpDatabase(const QString& database, const QString& backup) {
-  SqliteDB db;
-  if (!db.open(database.toStdString(), false, SqliteDB::Mode::ReadOnly) || !db.execute("BEGIN")) {
-    return BackupResult::Failed;
-  }
-  SqliteDataset check = db.query("PRAGMA quick_check");
-  bool clean = true;
-  while (check.next()) {
-    std::string line;
-    check.readField(1, line);
-    clean = clean && line == "ok";
-  }
-  if (!check.isValid() || check.failed()) return BackupResult::Failed;
-  if (!clean) return BackupResult::Damaged;
-  // The transaction's shared lock lasts until the copy is complete. (Closing
-  // the copy's own handle on the file drops this process's locks on it, so the
-  // transaction ends right after.)
-  const bool copied = replaceBackup(database, backup);
-  check.close();
-  db.execute("COMMIT");
-  return copied ? BackupResult::Copied : BackupResult::Failed;
 }
 
 MainWindow::MainWindow(Session& session, QWidget* parent)
@@ -129,12 +90,11 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   title->setFont(sizedFont(16, true));
   for (int g = 0; g < kScheduleGridCount; ++g) {
     const QByteArray name = QStringLiteral("高级表格%1").arg(g + 1).toUtf8();
-    m_grids[g] = placeControl(new GridView(m_schedule.grid(g), this), name.constData(),
-                              {-1, 152, 796, 416});
+    m_grids[g] =
+        placeControl(new GridView(m_schedule.grid(g), this), name.constData(), {-1, 152, 796, 416});
     connect(m_grids[g], &GridView::contextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(at + QPoint(3, 3)); });
-    connect(m_grids[g], &GridView::cursorMoved, this,
-            [this, g] { m_assetPage->pickAssetLine(g); });
+    connect(m_grids[g], &GridView::cursorMoved, this, [this, g] { m_assetPage->pickAssetLine(g); });
   }
   buildContextMenu();
 
@@ -151,7 +111,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   inspectDatabase();
   loadHeading();
   m_schedule.setUpGrids();
-  m_categoryBox->addItems(toQStringList(m_session.db.readAll("Select Distinct 类别名称 from 类别")));
+  m_categoryBox->addItems(
+      toQStringList(m_session.db.readAll("Select Distinct 类别名称 from 类别")));
   if (m_categoryBox->count() > 0) m_categoryBox->setCurrentIndex(0);
   refreshSchedule();
 }
@@ -162,15 +123,16 @@ QWidget* MainWindow::buildSchedulePage() {
   auto* page = new QWidget(m_band);
   makeTransparentLabel(page, "透明标签1", {8, 36, 48, 22}, QStringLiteral("查看类别"));
   m_categoryBox = placeControl(new QComboBox(page), "组合框1", {62, 37, 110, 20});
-  m_categoryBox->setPlaceholderText(QString::fromUtf8(kNoCategoryChosen.data(),
-                                                      kNoCategoryChosen.size()));
+  m_categoryBox->setPlaceholderText(
+      QString::fromUtf8(kNoCategoryChosen.data(), kNoCategoryChosen.size()));
   QPushButton* refresh =
       makeButton(page, "刷新显示", {184, 35, 69, 23}, QStringLiteral("刷新显示"));
   connect(refresh, &QPushButton::clicked, this, &MainWindow::refreshSchedule);
   m_statusLine = makeTransparentLabel(page, "标签24", {273, 33, 352, 17});
   m_lifeStatus = makeTransparentLabel(page, "标签25", {273, 48, 240, 17});
   makeButton(page, "保存修改", {608, 11, 68, 23}, QStringLiteral("保存修改"))->hide();
-  QPushButton* preview = makeButton(page, "打印预览", {631, 35, 68, 23}, QStringLiteral("打印预览"));
+  QPushButton* preview =
+      makeButton(page, "打印预览", {631, 35, 68, 23}, QStringLiteral("打印预览"));
   QPushButton* exportButton =
       makeButton(page, "导出报表", {713, 35, 68, 23}, QStringLiteral("导出报表"));
   connect(preview, &QPushButton::clicked, this, &MainWindow::showPrintPreview);
@@ -199,9 +161,7 @@ void MainWindow::buildContextMenu() {
 }
 
 void MainWindow::registerAnchors() {
-  auto find = [this](const char* name) {
-    return findChild<QWidget*>(QString::fromUtf8(name));
-  };
+  auto find = [this](const char* name) { return findChild<QWidget*>(QString::fromUtf8(name)); };
   m_anchors->registerControl(m_band, true, true, true, false);
   for (GridView* grid : m_grids) m_anchors->registerControl(grid, true, true, true, true);
   m_anchors->registerControl(find("打印预览"), false, false, true, false);
@@ -358,8 +318,7 @@ void MainWindow::exportReport() {
 void MainWindow::showPrintPreview() {
   for (int g = 0; g < kScheduleGridCount; ++g) {
     if (!m_grids[g]->isVisible()) continue;
-    const std::string title =
-        printTitle(m_categoryCaption->text().toStdString(), selectedDate());
+    const std::string title = printTitle(m_categoryCaption->text().toStdString(), selectedDate());
     m_schedule.grid(g).setPrintTitle(title);
     const PrintLayout layout(m_schedule.grid(g), title);
     QPrinter printer(QPrinter::HighResolution);
@@ -380,7 +339,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_session.db.close();
     const BackupResult backup =
         backUpDatabase(m_session.databasePath(), m_session.file(QStringLiteral("test.bak")));
-    if (backup == BackupResult::Damaged) m_session.messenger->show(this, backupKeptMessage());
+    if (backup.kind == BackupResult::Kind::Damaged) {
+      m_session.messenger->show(this, backupKeptMessage());
+    } else if (backup.kind == BackupResult::Kind::Failed) {
+      m_session.messenger->show(this,
+                                backupNotWrittenMessage(QString::fromStdString(backup.error)));
+    }
   }
   event->accept();
 }

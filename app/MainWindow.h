@@ -71,7 +71,6 @@ class MainWindow final : public QWidget, public ScheduleHost {
   // A print preview is about to open (tests close it from here).
   void printPreviewOpened(QWidget* dialog);
 
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -102,31 +101,18 @@ class MainWindow final : public QWidget, public ScheduleHost {
   CategoryPage* m_categoryPage;
   HeadingPage* m_headingPage;
   DepartmentPage* m_departmentPage;
-  QComboBox* m_categoryBox;  // 组合框1
-  QLabel* m_statusLine;      // 标签24
-  QLabel* m_lifeStatus;      // 标签25
-  PictureBox* m_logo;        // 图片框1
-  QLabel* m_heading;         // 标签1
-  QLabel* m_categoryCaption; // 标签16
-  QDateEdit* m_month;        // 日期框1
+  QComboBox* m_categoryBox;   // 组合框1
+  QLabel* m_statusLine;       // 标签24
+  QLabel* m_lifeStatus;       // 标签25
+  PictureBox* m_logo;         // 图片框1
+  QLabel* m_heading;          // 标签1
+  QLabel* m_categoryCaption;  // 标签16
+  QDateEdit* m_month;         // 日期框1
   std::array<GridView*, kScheduleGridCount> m_grids{};
   QMenu* m_menu;
 };
 
 // "固定资产折旧明细表" with the author's credit.
 QString mainWindowCaption();
-
-// Copies the database to the backup beside it through a temporary file and a
-// rename, so that a failure leaves the previous backup whole. False on failure.
-bool replaceBackup(const QString& database, const QString& backup);
-
-enum class BackupResult { Copied, Damaged, Failed };
-
-// Replaces the backup with a copy of the database, but only of a database that
-// passes SQLite's quick check, read under a shared lock so that no other
-// process can commit while it is copied. Damaged: the check found damage and
-// the backup was left alone; Failed: the database could not be read or the
-// copy failed, and the backup is whole as before.
-BackupResult backUpDatabase(const QString& database, const QString& backup);
 
 }  // namespace fa

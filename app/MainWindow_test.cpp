@@ -8,17 +8,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
-#include <QTabBar>
 
 #include "app/AnchorLayout.h"
+#include "app/DatabaseBackup.h"
 #include "app/GridView.h"
 #include "app/PictureBox.h"
 #include "app/RecordingMessenger.h"
 #include "app/Session.h"
 #include "app/TabBand.h"
 #include "store/Schema.h"
+#include "store/SmallDisk.h"
 #include "store/TestDatabase.h"
 
 namespace fa {
@@ -36,15 +38,15 @@ class MainWindowTest : public testing::Test {
     const char* insert =
         "INSERT INTO 记录表 (资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, 月折旧额, "
         "月折旧额2, 部门01) VALUES (?, ?, ?, ?, '1', ?, ?, ?, ?)";
-    ASSERT_TRUE(db.execute(insert, {std::string("电子设备"), std::string("20100110"),
-                                    std::string("20100115"), std::string("电脑A"),
-                                    std::string("7200"), 108.0, 108.0, 108.0}));
-    ASSERT_TRUE(db.execute(insert, {std::string("生产设备"), std::string("20090601"),
-                                    std::string("20090601"), std::string("车床"),
-                                    std::string("12000"), 90.0, 90.0, 90.0}));
-    ASSERT_TRUE(db.execute(insert, {std::string("运输设备"), std::string("20101005"),
-                                    std::string("20101005"), std::string("货车"),
-                                    std::string("60000"), 900.0, 900.0, 900.0}));
+    ASSERT_TRUE(db.execute(
+        insert, {std::string("电子设备"), std::string("20100110"), std::string("20100115"),
+                 std::string("电脑A"), std::string("7200"), 108.0, 108.0, 108.0}));
+    ASSERT_TRUE(db.execute(
+        insert, {std::string("生产设备"), std::string("20090601"), std::string("20090601"),
+                 std::string("车床"), std::string("12000"), 90.0, 90.0, 90.0}));
+    ASSERT_TRUE(db.execute(
+        insert, {std::string("运输设备"), std::string("20101005"), std::string("20101005"),
+                 std::string("货车"), std::string("60000"), 900.0, 900.0, 900.0}));
     window = std::make_unique<MainWindow>(session);
     window->show();
   }
@@ -126,8 +128,7 @@ TEST_F(MainWindowTest, PageSwitchRefillsTheListsWithoutRecomputing) {
   EXPECT_EQ(-1, control<QComboBox>("组合框4")->currentIndex());
   EXPECT_EQ(revision, window->schedule().grid(0).revision()) << "no recompute";
   // The department page shows the names read when the headings were set up.
-  EXPECT_EQ(QString::fromUtf8(schema::kDefaultDepartments[0]),
-            control<QLineEdit>("部门1")->text());
+  EXPECT_EQ(QString::fromUtf8(schema::kDefaultDepartments[0]), control<QLineEdit>("部门1")->text());
   band->setCurrentPage(1);
   EXPECT_EQ(6, control<QComboBox>("组合框3")->count());
   EXPECT_EQ(3, control<QComboBox>("组合框3")->itemData(2).toInt());
@@ -200,23 +201,92 @@ TEST_F(MainWindowTest, ClosingCompactsTheDatabaseAndReplacesTheBackup) {
   EXPECT_EQ(database, test::readFile(dir.file("test.bak")));
 }
 
-TEST(ReplaceBackup, AFailedCopyLeavesThePreviousBackupWhole) {
-  test::TempDir dir;
-  const QString backup = QString::fromStdString(dir.file("test.bak"));
-  test::writeFile(dir.file("test.bak"), "previous");
-  EXPECT_FALSE(replaceBackup(QString::fromStdString(dir.file("missing.sdb")), backup));
-  EXPECT_EQ("previous", test::readFile(dir.file("test.bak")));
-  test::writeFile(dir.file("test.sdb"), "current");
-  EXPECT_TRUE(replaceBackup(QString::fromStdString(dir.file("test.sdb")), backup));
-  EXPECT_EQ("current", test::readFile(dir.file("test.bak")));
-  EXPECT_EQ(2u, std::distance(std::filesystem::directory_iterator(dir.path()),
-                              std::filesystem::directory_iterator()))
-      << "no temporary file is left beside them";
+// A disk that takes `room` bytes and then answers "No space left on device".
+AtomicFileOptions diskWithRoomFor(std::size_t room) {
+  auto taken = std::make_shared<std::size_t>(0);
+  return {[room, taken](int fd, const void* data, std::size_t size) -> ssize_t {
+    if (*taken >= room) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const std::size_t n = std::min(size, room - *taken);
+    *taken += n;
+    return ::write(fd, data, n);
+  }};
+}
+
+TEST(ReplaceBackup, OnlyAWholeCopyOfADatabaseReplacesThePreviousBackup) {
+  struct Case {
+    const char* what;
+    const char* source;  // file name in the directory
+    std::size_t room;    // bytes the disk takes
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"missing database", "missing.sdb", SIZE_MAX, false},
+      {"not a database", "notes.txt", SIZE_MAX, false},
+      {"disk full at the first byte", "test.sdb", 0, false},
+      {"disk full within the copy", "test.sdb", 4096, false},
+      {"disk full at the last page", "test.sdb", 8191, false},
+      {"room enough", "test.sdb", SIZE_MAX, true},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"", {}}));
+    test::writeFile(dir.file("notes.txt"), std::string(8192, 'n'));
+    test::writeFile(dir.file("test.bak"), "previous");
+    const Status status =
+        replaceBackup(QString::fromStdString(dir.file(c.source)),
+                      QString::fromStdString(dir.file("test.bak")), diskWithRoomFor(c.room));
+    EXPECT_EQ(c.replaced, status.ok()) << c.what << ": " << status.error;
+    EXPECT_EQ(c.replaced ? test::readFile(dir.file("test.sdb")) : "previous",
+              test::readFile(dir.file("test.bak")))
+        << c.what;
+    EXPECT_EQ(3u, std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()))
+        << c.what << ": no temporary file is left beside them";
+  }
+}
+
+// Closing on a full disk: the compaction and the backup both fail, the user is
+// told, and both files are as they were. The register is 1 MiB + 8 KiB and the
+// disk has room for all of it but its last 4 KiB, so only the copy's last,
+// small write fails.
+TEST(ClosingOnAFullDisk, KeepsThePreviousBackupAndSaysSo) {
+  test::SmallDisk disk(4 * 1024 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();
+  RecordingMessenger messages;
+  Session session;
+  session.runDirectory = QString::fromStdString(disk.path().string());
+  session.messenger = &messages;
+  ASSERT_EQ("", schema::createDatabase(disk.file("test.sdb"), {"", {}}));
+  {
+    SqliteDB db;
+    ASSERT_TRUE(db.open(disk.file("test.sdb")));
+    ASSERT_TRUE(db.execute("CREATE TABLE filler (x)"));
+    ASSERT_TRUE(db.execute("INSERT INTO filler VALUES (randomblob(1048576 - 28192))"));
+  }
+  const std::string backup = test::readFile(disk.file("test.sdb"));
+  ASSERT_EQ(1048576u + 8192u, backup.size()) << "the fixture's register has that size";
+  test::writeFile(disk.file("test.bak"), backup);
+  ASSERT_TRUE(session.openDatabase());
+  auto window = std::make_unique<MainWindow>(session);
+  window->show();
+  disk.fillLeaving(backup.size() - 4096);
+  ASSERT_EQ(backup.size() - 4096, disk.freeBytes());
+
+  window->close();
+  const std::string kept = test::readFile(disk.file("test.bak"));
+  EXPECT_TRUE(kept == backup) << "test.bak is now " << kept.size() << " bytes";
+  EXPECT_TRUE(test::readFile(disk.file("test.sdb")) == backup);
+  ASSERT_EQ(1u, messages.shown.size());
+  EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("备份文件 test.bak 未能更新")))
+      << messages.shown[0].text.toStdString();
 }
 
 TEST_F(MainWindowTest, AnchoredControlsFollowResizesAndReturnExactly) {
-  const QStringList names{"选择夹1", "高级表格1", "高级表格2", "高级表格3",
-                          "打印预览", "导出报表", "标签24",   "日期框1", "标签1"};
+  const QStringList names{"选择夹1",  "高级表格1", "高级表格2", "高级表格3", "打印预览",
+                          "导出报表", "标签24",    "日期框1",   "标签1"};
   QMap<QString, QRect> designed;
   for (const QString& name : names) {
     designed[name] = window->findChild<QWidget*>(name)->geometry();

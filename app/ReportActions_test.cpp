@@ -13,6 +13,7 @@
 #include "app/Session.h"
 #include "output/WorkbookReader.h"
 #include "store/Schema.h"
+#include "store/SmallDisk.h"
 #include "store/TestDatabase.h"
 
 namespace fa {
@@ -20,17 +21,23 @@ namespace {
 
 class ReportActionsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    session.runDirectory = QString::fromStdString(dir.path().string());
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(start(dir.path())); }
+
+  // A register with one asset in folder, and the main window on it.
+  void start(const std::filesystem::path& folder) {
+    window.reset();
+    session.runDirectory = QString::fromStdString(folder.string());
     session.messenger = &messages;
     session.now = [] { return QDateTime(QDate(2010, 9, 17), QTime(10, 0)); };
     session.openExternally = [this](const QUrl& url) {
       opened.push_back(url);
       return true;
     };
-    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"", {}}));
+    const std::string database = (folder / "test.sdb").string();
+    if (!std::filesystem::exists(database))
+      ASSERT_EQ("", schema::createDatabase(database, {"", {}}));
     SqliteDB db;
-    ASSERT_TRUE(db.open(dir.file("test.sdb")));
+    ASSERT_TRUE(db.open(database));
     ASSERT_TRUE(db.execute(
         "INSERT INTO 记录表 (资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, 月折旧额, "
         "月折旧额2, 部门01) VALUES ('电子设备', '20100110', '20100115', '电脑A', '1', '7200', "
@@ -74,6 +81,25 @@ TEST_F(ReportActionsTest, ExportWithoutTheTemplateIsToldAndWritesNoResult) {
       << messages.shown[0].text.toStdString();
   EXPECT_TRUE(opened.empty());
   EXPECT_FALSE(std::filesystem::exists(dir.file("2010年9月份固定资产折旧明细表.xlsx")));
+}
+
+TEST_F(ReportActionsTest, ExportOnAFullDiskIsToldAndKeepsTheEarlierWorkbook) {
+  test::SmallDisk disk(1024 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();
+  ASSERT_NO_FATAL_FAILURE(start(disk.path()));
+  std::filesystem::copy_file(FA_TEMPLATE_WORKBOOK, disk.file("moban.xlsx"));
+  click("导出报表");
+  ASSERT_TRUE(messages.shown.empty());
+  const std::string result = disk.file("2010年9月份固定资产折旧明细表.xlsx");
+  const std::string earlier = test::readFile(result);
+  disk.fillLeaving(earlier.size() / 2);
+
+  click("导出报表");
+  EXPECT_EQ(1u, opened.size()) << "only the first, complete workbook is opened";
+  ASSERT_EQ(1u, messages.shown.size());
+  EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("无法保存导出的报表")))
+      << messages.shown[0].text.toStdString();
+  EXPECT_TRUE(test::readFile(result) == earlier);
 }
 
 TEST_F(ReportActionsTest, PrintPreviewOpensForTheVisibleGridWithItsTitle) {

@@ -1,15 +1,11 @@
 #include "cli/PdfCommand.h"
 
-#include <sys/stat.h>
-
 #include <QGuiApplication>
-#include <QPrinter>
-#include <QTemporaryFile>
 #include <cstdio>
-#include <filesystem>
 
 #include "cli/ReportSource.h"
-#include "output/PrintLayout.h"
+#include "output/PdfFile.h"
+#include "store/AtomicFile.h"
 
 namespace fa {
 
@@ -29,13 +25,6 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-// A new file's usual permissions (a temporary file starts private).
-std::filesystem::perms newFilePermissions() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<std::filesystem::perms>(0666 & ~mask);
-}
-
 }  // namespace
 
 int runPdfCommand(const std::vector<std::string>& args) {
@@ -45,6 +34,8 @@ int runPdfCommand(const std::vector<std::string>& args) {
   }
   if (request.out.empty())
     return fail(std::string("missing --out FILE.pdf (usage: ") + kUsage + ")");
+  if (const Status replaceable = checkReplaceable(request.out); !replaceable.ok())
+    return fail(replaceable.error);
 
   ReportSource source;
   if (const std::string error = source.load(request); !error.empty()) return fail(error);
@@ -61,27 +52,9 @@ int runPdfCommand(const std::vector<std::string>& args) {
   char* argv[] = {name, nullptr};
   const QGuiApplication application(argc, argv);
 
-  // The pages go to a temporary file beside the target, which replaces the
-  // target only when complete.
-  const std::filesystem::path target = std::filesystem::absolute(request.out);
-  QTemporaryFile pages(QString::fromStdString((target.parent_path() / ".fa-pdf-XXXXXX").string()));
-  if (!pages.open())
-    return fail("cannot write " + request.out + ": " + pages.errorString().toStdString());
-  pages.close();
-
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(pages.fileName());
-  printer.setDocName(QString::fromStdString(source.title()));
-  PrintLayout::preparePrinter(printer);
   const PrintLayout layout(source.grid(), source.title());
-  if (layout.paint(&printer) <= 0 || pages.size() == 0) return fail("cannot write " + request.out);
-
-  std::error_code error;
-  std::filesystem::permissions(pages.fileName().toStdString(), newFilePermissions(), error);
-  std::filesystem::rename(pages.fileName().toStdString(), target, error);
-  if (error) return fail("cannot write " + request.out + ": " + error.message());
-  pages.setAutoRemove(false);
+  if (const OutputStatus written = writePdf(request.out, layout, source.title()); !written.ok())
+    return fail(written.error);
   return 0;
 }
 

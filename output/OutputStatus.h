@@ -1,18 +1,11 @@
 #pragma once
-// OutputStatus: the outcome of a step of the report output. An empty error
-// means success; otherwise error is one sentence for the user (no trailing
-// period), naming the file concerned.
+// OutputStatus: the outcome of a step of the report output; the store's
+// Status under the name the output code has always used.
 
-#include <string>
+#include "store/Status.h"
 
 namespace fa {
 
-struct OutputStatus {
-  std::string error;
-
-  bool ok() const { return error.empty(); }
-  static OutputStatus success() { return {}; }
-  static OutputStatus failure(std::string text) { return {std::move(text)}; }
-};
+using OutputStatus = Status;
 
 }  // namespace fa

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "output/AtomicFile.h"
 #include "output/PackageParts.h"
 #include "output/ZipPackage.h"
+#include "store/AtomicFile.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {

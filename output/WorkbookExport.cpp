@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "output/AtomicFile.h"
 #include "output/XlsxWorkbook.h"
+#include "store/AtomicFile.h"
 
 namespace fa {
 
@@ -117,6 +117,10 @@ std::string ExportResult::describe() const {
   return detail;
 }
 
+std::string ExportResult::reasonLine() const {
+  return detail.empty() ? std::string() : "\n（" + detail + "）";
+}
+
 std::string ExportResult::userMessage() const {
   switch (failure) {
     case Failure::None:
@@ -126,9 +130,9 @@ std::string ExportResult::userMessage() const {
     case Failure::TemplateUnreadable:
       return "报表模板文件无法读取：" + path;
     case Failure::LogoNotWritable:
-      return "无法写入标志文件：" + path;
+      return "无法写入标志文件：" + path + reasonLine();
     case Failure::ResultNotWritable:
-      return "无法保存导出的报表：" + path;
+      return "无法保存导出的报表：" + path + reasonLine();
   }
   return detail;
 }
@@ -144,6 +148,15 @@ ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files
   }
   fillSheet(book, inputs);
 
+  // Both targets are checked before either is written, so that a result that
+  // cannot be replaced (a link, a device) leaves no new logo file behind.
+  if (OutputStatus replaceable = checkReplaceable(files.resultPath); !replaceable.ok()) {
+    return failed(ExportResult::Failure::ResultNotWritable, files.resultPath, replaceable.error);
+  }
+  if (!files.logoPath.empty()) {
+    if (OutputStatus replaceable = checkReplaceable(files.logoPath); !replaceable.ok())
+      return failed(ExportResult::Failure::LogoNotWritable, files.logoPath, replaceable.error);
+  }
   if (!files.logoPath.empty()) {
     const std::string_view bytes(reinterpret_cast<const char*>(inputs.logo.data()),
                                  inputs.logo.size());

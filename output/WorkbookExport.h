@@ -74,8 +74,12 @@ struct ExportResult {
   bool ok() const { return failure == Failure::None; }
   // One line for a log or standard error.
   std::string describe() const;
-  // The sentence for the user's message box.
+  // The sentence for the user's message box; a file that could not be
+  // written gets the technical reason on a second line (a full disk, say).
   std::string userMessage() const;
+
+ private:
+  std::string reasonLine() const;
 };
 
 ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files);

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <pugixml.hpp>
 
-#include "output/AtomicFile.h"
 #include "output/PackageParts.h"
 #include "output/SharedStrings.h"
 #include "output/SheetData.h"
 #include "output/XlsxStyles.h"
 #include "output/ZipPackage.h"
+#include "store/AtomicFile.h"
 
 namespace fa {
 

@@ -1,0 +1,33 @@
+#pragma once
+// The backup the program leaves beside the database when it closes: test.bak,
+// a copy of test.sdb that replaces the previous copy only when it is whole.
+
+#include <QString>
+#include <string>
+
+#include "store/AtomicFile.h"
+
+namespace fa {
+
+// Copies the database to the backup through the shared atomic write: the copy
+// is flushed, its size checked and SQLite's quick check run on it before it
+// replaces the backup. On failure the previous backup is byte-identical and no
+// temporary file is left; the status says why.
+Status replaceBackup(const QString& database, const QString& backup,
+                     AtomicFileOptions options = {});
+
+struct BackupResult {
+  enum class Kind { Copied, Damaged, Failed };
+  Kind kind = Kind::Failed;
+  std::string error;  // why a Failed backup failed
+};
+
+// Replaces the backup with a copy of the database, but only of a database that
+// passes SQLite's quick check, read under a shared lock so that no other
+// process can commit while it is copied. Damaged: the check found damage and
+// the backup was left alone; Failed: the database could not be read or the
+// copy failed, and the backup is whole as before.
+BackupResult backUpDatabase(const QString& database, const QString& backup,
+                            AtomicFileOptions options = {});
+
+}  // namespace fa

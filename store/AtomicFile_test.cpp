@@ -1,0 +1,164 @@
+#include "store/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "store/SmallDisk.h"
+#include "store/TestDatabase.h"
+
+namespace fa {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t entriesIn(const fs::path& dir) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {}));
+}
+
+// A disk that takes `room` bytes and then answers "No space left on device".
+AtomicFileOptions diskWithRoomFor(std::size_t room) {
+  auto taken = std::make_shared<std::size_t>(0);
+  return {[room, taken](int fd, const void* data, std::size_t size) -> ssize_t {
+    if (*taken >= room) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const std::size_t n = std::min(size, room - *taken);
+    *taken += n;
+    return ::write(fd, data, n);
+  }};
+}
+
+TEST(AtomicFile, ReplacesTheTargetAndKeepsItsPermissions) {
+  test::TempDir dir;
+  const std::string target = dir.file("report.xlsx");
+  test::writeFile(target, "old contents");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(writeFileAtomically(target, "new contents").ok());
+  EXPECT_EQ("new contents", test::readFile(target));
+  EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+            fs::status(target).permissions());
+  EXPECT_EQ(1u, entriesIn(dir.path())) << "no temporary file is left";
+}
+
+TEST(AtomicFile, AWriteTheDiskRefusesLeavesTheTargetByteIdentical) {
+  const std::string bytes(100000, 'x');
+  const std::size_t rooms[] = {0, 1, 4095, 4096, 65536, bytes.size() - 1};
+  for (const std::size_t room : rooms) {
+    test::TempDir dir;
+    const std::string target = dir.file("test.bak");
+    test::writeFile(target, "the previous backup");
+    const Status status = writeFileAtomically(target, bytes, diskWithRoomFor(room));
+    EXPECT_FALSE(status.ok()) << room;
+    EXPECT_NE(std::string::npos, status.error.find("No space left on device")) << status.error;
+    EXPECT_NE(std::string::npos, status.error.find(target)) << status.error;
+    EXPECT_EQ("the previous backup", test::readFile(target)) << room;
+    EXPECT_EQ(1u, entriesIn(dir.path())) << room;
+  }
+}
+
+TEST(AtomicFile, AFailedCheckOfTheFinishedFileLeavesTheTargetAlone) {
+  test::TempDir dir;
+  const std::string target = dir.file("pages.pdf");
+  test::writeFile(target, "good pages");
+  std::string checked;
+  AtomicFile file(target);
+  ASSERT_TRUE(file.open().ok());
+  ASSERT_TRUE(file.append("truncated").ok());
+  const Status status = file.commit([&](const std::string& path) {
+    checked = test::readFile(path);
+    return Status::failure("no trailer");
+  });
+  EXPECT_EQ("truncated", checked) << "the check sees the finished temporary file";
+  EXPECT_NE(std::string::npos, status.error.find("no trailer")) << status.error;
+  EXPECT_EQ("good pages", test::readFile(target));
+  EXPECT_EQ(1u, entriesIn(dir.path()));
+}
+
+TEST(AtomicFile, AFileWrittenByNameMustNotBeEmpty) {
+  test::TempDir dir;
+  const std::string target = dir.file("pages.pdf");
+  test::writeFile(target, "good pages");
+  AtomicFile file(target);
+  ASSERT_TRUE(file.open().ok());
+  const std::string temporary = file.handOver();
+  EXPECT_EQ(dir.path(), fs::path(temporary).parent_path()) << "written beside the target";
+  EXPECT_FALSE(file.commit().ok());
+  EXPECT_EQ("good pages", test::readFile(target));
+
+  AtomicFile second(target);
+  ASSERT_TRUE(second.open().ok());
+  test::writeFile(second.handOver(), "new pages");
+  ASSERT_TRUE(second.commit().ok());
+  EXPECT_EQ("new pages", test::readFile(target));
+  EXPECT_EQ(1u, entriesIn(dir.path()));
+}
+
+// Whatever is at the target and is not a regular file is refused and left as
+// it was: a link is neither followed nor replaced.
+TEST(AtomicFile, RefusesTargetsThatAreNotRegularFiles) {
+  struct Case {
+    const char* what;
+    bool needsRoot;
+    void (*make)(const std::string& path, const std::string& elsewhere);
+  };
+  const Case cases[] = {
+      {"link to a file", false,
+       [](const std::string& path, const std::string& elsewhere) {
+         fs::create_symlink(elsewhere, path);
+       }},
+      {"dangling link", false,
+       [](const std::string& path, const std::string&) { fs::create_symlink("nowhere", path); }},
+      {"directory", false,
+       [](const std::string& path, const std::string&) { fs::create_directory(path); }},
+      {"pipe", false,
+       [](const std::string& path, const std::string&) {
+         ASSERT_EQ(0, ::mkfifo(path.c_str(), 0644));
+       }},
+      {"character device", true,
+       [](const std::string& path, const std::string&) {
+         ASSERT_EQ(0, ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)));
+       }},
+  };
+  for (const Case& c : cases) {
+    if (c.needsRoot && ::geteuid() != 0) continue;  // only root makes device nodes
+    test::TempDir dir;
+    const std::string target = dir.file("out.pdf");
+    const std::string elsewhere = dir.file("elsewhere");
+    test::writeFile(elsewhere, "someone else's file");
+    c.make(target, elsewhere);
+    struct stat before {};
+    ASSERT_EQ(0, ::lstat(target.c_str(), &before)) << c.what;
+
+    EXPECT_FALSE(checkReplaceable(target).ok()) << c.what;
+    const Status status = writeFileAtomically(target, "pages");
+    EXPECT_NE(std::string::npos, status.error.find("not a regular file")) << c.what;
+    struct stat after {};
+    ASSERT_EQ(0, ::lstat(target.c_str(), &after)) << c.what;
+    EXPECT_EQ(before.st_mode, after.st_mode) << c.what;
+    EXPECT_EQ(before.st_ino, after.st_ino) << c.what;
+    EXPECT_EQ("someone else's file", test::readFile(elsewhere)) << c.what;
+    EXPECT_EQ(2u, entriesIn(dir.path())) << c.what;
+  }
+}
+
+TEST(AtomicFile, AFullDiskLeavesTheTargetByteIdentical) {
+  test::SmallDisk disk(256 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();
+  const std::string target = disk.file("test.bak");
+  const std::string previous(64 * 1024, 'p');
+  test::writeFile(target, previous);
+  disk.fillLeaving(20 * 1024);
+  const Status status = writeFileAtomically(target, std::string(64 * 1024 + 100, 'n'));
+  EXPECT_FALSE(status.ok());
+  EXPECT_EQ(previous, test::readFile(target));
+  EXPECT_EQ(2u, entriesIn(disk.path())) << "the target and the filler, no temporary file";
+}
+
+}  // namespace
+}  // namespace fa
