@@ -1,25 +1,67 @@
 #include "app/InstanceLock.h"
 
+#include <signal.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <cerrno>
 
 namespace fa {
 
-InstanceLock::InstanceLock(const QString& name) {
+namespace {
+
+QString runtimeDirectory() {
+  const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return directory.isEmpty() ? QDir::tempPath() : directory;
+}
+
+bool processRuns(qint64 pid) {
+  // EPERM: the process exists but belongs to another user.
+  return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// True when the existing lock file names a process that runs now and that
+// wrote it as this program. tryLock has already replaced the lock of a process
+// that ended; it keeps whatever it cannot read as a lock (an empty or garbled
+// file, a directory) and a lock naming a running process, whichever program
+// wrote it.
+bool heldByRunningCopy(const QLockFile& lock) {
+  qint64 pid = 0;
+  QString hostName;
+  QString application;
+  if (!lock.getLockInfo(&pid, &hostName, &application)) return false;
+  return application == QCoreApplication::applicationName() && processRuns(pid);
+}
+
+}  // namespace
+
+InstanceLock::InstanceLock(const QString& name)
+    : InstanceLock(name, name.isEmpty() ? QString() : runtimeDirectory()) {}
+
+InstanceLock::InstanceLock(const QString& name, const QString& directory) {
   if (name.isEmpty()) return;
-  QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (directory.isEmpty()) directory = QDir::tempPath();
   m_path = directory + QLatin1Char('/') + name + QStringLiteral(".lock");
 }
 
 bool InstanceLock::acquire() {
   if (m_path.isEmpty()) return true;
-  m_lock = std::make_unique<QLockFile>(m_path);
+  auto lock = std::make_unique<QLockFile>(m_path);
   // Only a lock of a dead process is stale, however old a live one is.
-  m_lock->setStaleLockTime(0);
-  if (m_lock->tryLock(0)) return true;
-  m_lock.reset();
-  return false;
+  lock->setStaleLockTime(0);
+  bool taken = lock->tryLock(0);
+  if (!taken && lock->error() == QLockFile::LockFailedError) {
+    if (heldByRunningCopy(*lock)) return false;
+    // Not a lock of a running copy: replace it. Removing fails for a
+    // directory, and for the lock of a copy that started meanwhile.
+    lock->removeStaleLockFile();
+    taken = lock->tryLock(0);
+    if (!taken && lock->error() == QLockFile::LockFailedError && heldByRunningCopy(*lock)) {
+      return false;
+    }
+  }
+  if (taken) m_lock = std::move(lock);
+  return true;
 }
 
 void InstanceLock::release() { m_lock.reset(); }

@@ -2,8 +2,13 @@
 // Single instance while logging in: a lock file named after the executable's
 // file name, in the user's runtime directory (or the temporary directory).
 //
-// Held from the login window's creation until it is destroyed. A lock left by
-// a process that no longer runs does not block.
+// Held from the login window's creation until it is destroyed. Only a lock
+// of another running copy of this program blocks: a lock left by a process
+// that no longer runs, or a file at the lock's place that is no lock at all
+// (empty, unreadable, written by something else), is replaced. When no lock
+// can be made (a directory in the way, a folder that is read-only or full),
+// the program starts without one: a second copy is then not detected, which
+// is better than a program that never starts.
 
 #include <QLockFile>
 #include <QString>
@@ -15,12 +20,17 @@ class InstanceLock {
  public:
   // name: the executable's file name; an empty name takes no lock.
   explicit InstanceLock(const QString& name);
+  // The same lock file kept in `directory` instead of the runtime directory.
+  InstanceLock(const QString& name, const QString& directory);
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // False when another running copy holds the lock.
+  // False only when another running copy holds the lock; true when this
+  // one took it, and when it could not be made (see above).
   bool acquire();
   void release();
+  // True while this one holds the lock file.
+  bool held() const { return m_lock != nullptr; }
   QString path() const { return m_path; }
 
  private:

@@ -24,11 +24,14 @@ constexpr std::array<GridBinding, kScheduleGridCount> kBindings{{
 // order, each row with the set of grids that list it (bit g for grid g: its
 // own category name or the name now at its position in 类别), received up to
 // the end of the month. A scan in row-id order needs neither an index look-up
-// per row nor a sort.
+// per row nor a sort. The date is compared as the text it reads back as: a
+// file written by another tool may hold it as a number, and SQLite orders
+// every number before every text, so 20300101 would pass any month's bound.
 constexpr std::string_view kRegisterQuery =
     "SELECT (资产类别 IN (?1, ?2)) + 2 * (资产类别 IN (?3, ?4)) + 4 * (资产类别 IN (?5, ?6)), * "
     "FROM 记录表 NOT INDEXED "
-    "WHERE 资产类别 IN (?1, ?2, ?3, ?4, ?5, ?6) AND 入厂日期 <= ?7 ORDER BY _ROWID_";
+    "WHERE 资产类别 IN (?1, ?2, ?3, ?4, ?5, ?6) AND CAST(入厂日期 AS TEXT) <= ?7 "
+    "ORDER BY _ROWID_";
 
 constexpr std::array<int, 6> kHeaderWidths{160, 30, 80, 80, 80, 80};
 constexpr std::array<std::string_view, 6> kHeaderTexts{"固定资产名称", "数量",   "原  值",

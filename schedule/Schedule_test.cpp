@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "schedule/ScheduleTotals.h"
 #include "schedule/TestRegister.h"
+#include "store/Schema.h"
 #include "store/TestDatabase.h"
 
 namespace fa {
@@ -278,6 +280,56 @@ TEST(ScheduleWithoutDatabase, ShowsOnlyTotals) {
     EXPECT_EQ("0.00", grid.text(6, 2)) << g;
   }
   EXPECT_EQ(std::vector<std::string>(6), schedule.departments());
+}
+
+// A register written by another tool, with no declared column types, may hold
+// a date as a number; SQLite orders every number before every text.
+TEST(ScheduleOfAnUntypedRegister, DatesStoredAsNumbersAreBoundedAsTexts) {
+  test::TempDir dir;
+  SqliteDB db;
+  ASSERT_NO_FATAL_FAILURE(test::createRegister(dir.file("test.sdb"), db));
+  std::string columns;
+  for (const char* column : schema::kAssetColumns) {
+    columns += (columns.empty() ? "" : ", ") + std::string(column);
+  }
+  ASSERT_TRUE(db.execute("DROP TABLE 记录表"));
+  ASSERT_TRUE(db.execute("CREATE TABLE 记录表 (" + columns + ")"));
+
+  struct Case {
+    const char* name;
+    Value arrival;  // 入厂日期 as stored
+    const char* cost;
+    bool listed;  // in the schedule of December 2026
+  } cases[] = {
+      {"text 20261231", std::string("20261231"), "1000", true},
+      {"integer 20200101", std::int64_t{20200101}, "2000", true},
+      {"integer 20261231", std::int64_t{20261231}, "4000", true},
+      {"real 20200101", 20200101.0, "8000", true},
+      {"integer 20300101", std::int64_t{20300101}, "16000", false},
+      {"real 20270101", 20270101.0, "32000", false},
+      {"text 20270101", std::string("20270101"), "64000", false},
+  };
+  std::vector<std::string> listed;
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(
+        test::addAsset(db, {"电子设备", c.name, "1台", "", "20260101", c.cost, 5, 1}));
+    ASSERT_TRUE(db.execute("UPDATE 记录表 SET 入厂日期 = ? WHERE 固定资产名称 = ?",
+                           {c.arrival, std::string(c.name)}))
+        << c.name;
+    if (c.listed) listed.emplace_back(c.name);
+  }
+
+  Schedule schedule(db);
+  ASSERT_TRUE(schedule.recompute({2026, 12, 15}, "电子设备"));
+  const Grid& g = schedule.grid(0);
+  std::vector<std::string> shown;
+  for (int i = 0; i < schedule.assetCount(0); ++i) shown.push_back(g.text(2 + i, 0));
+  EXPECT_EQ(listed, shown);
+  // Own total and grand total hold the listed costs alone: 1000 + 2000 + 4000 + 8000.
+  const int totalRow = 2 + schedule.assetCount(0);
+  EXPECT_EQ("15,000.00", g.text(totalRow, 2));
+  EXPECT_EQ("总合计：", g.text(g.rowCount() - 1, 0));
+  EXPECT_EQ("15,000.00", g.text(g.rowCount() - 1, 2));
 }
 
 }  // namespace
