@@ -123,5 +123,34 @@ TEST_F(ExportedSchemaOrderTest, APictureAddedToAnExistingDrawingKeepsTheOrder) {
   EXPECT_EQ(1u, checked.count("xdr:absoluteAnchor"));
 }
 
+TEST(SchemaOrderOfStyles, AColourGoesBeforeTheFontNameWhenTheTemplatesFontHasNoSize) {
+  // A template from another tool: the body font (that of row 6) has no size.
+  test::TempDir dir;
+  ZipPackage package;
+  ASSERT_TRUE(package.read(kTemplate).ok());
+  std::string styles = *package.find("xl/styles.xml");
+  const std::string sizedBodyFont = R"(<font><sz val="10"/><color rgb="FF000000"/>)";
+  ASSERT_NE(std::string::npos, styles.find(sizedBodyFont));
+  styles.replace(styles.find(sizedBodyFont), sizedBodyFont.size(), "<font>");
+  std::vector<ZipSource> entries;
+  for (const ZipPart& part : package.parts())
+    entries.push_back({part.name, part.name == "xl/styles.xml" ? styles : part.data});
+  std::string archive;
+  ASSERT_TRUE(makeZip(entries, archive).ok());
+  const std::string templatePath = dir.file("other.xlsx");
+  test::writeFile(templatePath, archive);
+
+  XlsxWorkbook book;
+  ASSERT_TRUE(book.load(templatePath).ok());
+  book.setText(6, 1, "服务器");
+  book.setBold(rowRange(6, 1, 12));
+  book.setFontColour(rowRange(6, 1, 12), 0x8050FF);
+  const std::string path = dir.file("out.xlsx");
+  ASSERT_TRUE(book.save(path).ok());
+  std::set<std::string> checked;
+  for (const std::string& fault : faultsOf(path, checked)) ADD_FAILURE() << fault;
+  EXPECT_EQ(1u, checked.count("x:font"));
+}
+
 }  // namespace
 }  // namespace fa
