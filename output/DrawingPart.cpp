@@ -79,16 +79,20 @@ void addPictureAnchor(pugi::xml_document& drawing, const std::string& imageRelat
   auto add = [](pugi::xml_node parent, const std::string& prefix, const char* name) {
     return parent.append_child((prefix + name).c_str());
   };
-  // The anchor and the shape both carry the position and size.
-  auto place = [&](pugi::xml_node position, pugi::xml_node size) {
+  // The anchor and the shape both carry the position and then the size, in
+  // that order, as the schema requires. They are appended in separate
+  // statements: the arguments of one call are evaluated in no set order.
+  auto place = [&](pugi::xml_node parent, const std::string& prefix, const char* positionName) {
+    pugi::xml_node position = add(parent, prefix, positionName);
     setEmu(position, "x", placement.left);
     setEmu(position, "y", placement.top);
+    pugi::xml_node size = add(parent, prefix, "ext");
     setEmu(size, "cx", placement.width);
     setEmu(size, "cy", placement.height);
   };
 
   pugi::xml_node anchor = add(root, xdr, "absoluteAnchor");
-  place(add(anchor, xdr, "pos"), add(anchor, xdr, "ext"));
+  place(anchor, xdr, "pos");
   pugi::xml_node pic = add(anchor, xdr, "pic");
   pugi::xml_node names = add(pic, xdr, "nvPicPr");
   pugi::xml_node name = add(names, xdr, "cNvPr");
@@ -100,7 +104,7 @@ void addPictureAnchor(pugi::xml_document& drawing, const std::string& imageRelat
   add(add(fill, a, "stretch"), a, "fillRect");
   pugi::xml_node shape = add(pic, xdr, "spPr");
   pugi::xml_node transform = add(shape, a, "xfrm");
-  place(add(transform, a, "off"), add(transform, a, "ext"));
+  place(transform, a, "off");
   pugi::xml_node geometry = add(shape, a, "prstGeom");
   geometry.append_attribute("prst") = "rect";
   add(geometry, a, "avLst");

@@ -44,6 +44,20 @@ QFont songFont(int pixels, bool bold) {
   return font;
 }
 
+// Amounts and counts ("1,234.50", "-0.50", "60"): texts of digits with
+// only signs, group separators and a decimal point besides.
+bool isFigure(std::string_view text) {
+  bool digit = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c != ',' && c != '.' && c != '-' && c != '+') {
+      return false;
+    }
+  }
+  return digit;
+}
+
 }  // namespace
 
 std::string printTitle(std::string_view category, const Date& month) {
@@ -250,7 +264,19 @@ void PrintLayout::paintCell(QPainter& painter, const Geometry& g, int row, int c
   // One line, vertically centred; placed by hand, which costs far less than
   // a laid-out rectangle for a hundred thousand cells.
   const QFontMetricsF& metrics = g.metrics[style];
+  const double middle = inner.top() + inner.height() / 2;
   double width = g.width(style, shown);
+  if (width > inner.width() && isFigure(text)) {
+    // A figure cut short would read as another amount: it is drawn smaller,
+    // just as wide as the cell, and stays centred on the row.
+    const double shrink = inner.width() / width;
+    painter.save();
+    painter.translate(inner.left(), middle + (metrics.ascent() - metrics.descent()) / 2 * shrink);
+    painter.scale(shrink, shrink);
+    painter.drawText(QPointF(0, 0), shown);
+    painter.restore();
+    return;
+  }
   if (width > inner.width()) {
     shown = metrics.elidedText(shown, Qt::ElideRight, inner.width());
     width = metrics.horizontalAdvance(shown);
@@ -258,9 +284,7 @@ void PrintLayout::paintCell(QPainter& painter, const Geometry& g, int row, int c
   double x = inner.left();
   if (alignment == Alignment::Centre) x += (inner.width() - width) / 2;
   if (alignment == Alignment::Right) x = inner.right() - width;
-  const double baseline =
-      inner.top() + (inner.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
-  painter.drawText(QPointF(x, baseline), shown);
+  painter.drawText(QPointF(x, middle + (metrics.ascent() - metrics.descent()) / 2), shown);
 }
 
 }  // namespace fa

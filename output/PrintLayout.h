@@ -8,7 +8,9 @@
 // text with them, so the page looks like the grid on screen: its merges,
 // bold texts, alignment, backgrounds (marked lines, the grand-total label)
 // and text colours (totals). Hidden columns (width 0) are left out. A grid
-// with header rows only gives one page.
+// with header rows only gives one page. A figure wider than its cell is
+// drawn smaller until it fits, never cut; other texts too wide for their
+// cell (long names) end in "…".
 //
 // Painting uses QPainter calls only, so PDFs keep real, searchable text. The
 // layout reads the grid while painting; the grid must outlive it and must not

@@ -7,6 +7,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
+#include <numeric>
 
 #include "schedule/Schedule.h"
 #include "schedule/TestRegister.h"
@@ -30,6 +33,29 @@ std::vector<std::string> pdfPages(const std::string& path) {
     start = end + 1;
   }
   return pages;
+}
+
+// A word of a PDF page and its horizontal extent in points from the page's
+// left edge, as poppler finds them.
+struct PdfWord {
+  std::string text;
+  double left = 0;
+  double right = 0;
+};
+
+std::vector<PdfWord> pdfWordsOfPage1(const std::string& path) {
+  QProcess process;
+  process.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", QString::fromStdString(path), "-"});
+  EXPECT_TRUE(process.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed to read PDFs";
+  const QString html = QString::fromUtf8(process.readAllStandardOutput());
+  static const QRegularExpression word(
+      R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+  std::vector<PdfWord> words;
+  for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
+    words.push_back(
+        {m.captured(3).toStdString(), m.captured(1).toDouble(), m.captured(2).toDouble()});
+  }
+  return words;
 }
 
 int countOf(const std::string& text, const std::string& what) {
@@ -142,6 +168,53 @@ TEST_F(PrintLayoutTest, QtsPreviewShowsTheSamePages) {
   preview.updatePreview();
   EXPECT_EQ(layout.pageCount(printer), preview.pageCount());
   EXPECT_GE(preview.pageCount(), 2);
+}
+
+TEST_F(PrintLayoutTest, FiguresAreNeverCutAndStayInsideTheirCell) {
+  // From 10,000,000.00 on, an amount is wider than its column at the grid's
+  // text size; a hundred thousand assets reach such totals.
+  struct Case {
+    int column;
+    const char* figure;
+    int alignment;
+  } cases[] = {
+      {2, "123,456,789,012.34", kAlignCentre},  // acquisition cost, 80 px
+      {3, "10,000,000.00", kAlignRight},          {5, "-9,876,543,210.98", 0},
+      {6, "925,925,917.59", kAlignCentre},  // a department, 78 px
+      {11, "99,999,999,999,999.99", kAlignRight},
+  };
+  const int widths[] = {160, 30, 80, 80, 80, 80, 78, 78, 78, 78, 78, 78};
+  Grid grid(static_cast<int>(std::size(cases)), static_cast<int>(std::size(widths)));
+  double gridWidth = 0;
+  for (int c = 0; c < grid.columnCount(); ++c) {
+    grid.setColumnWidth(c, widths[c]);
+    gridWidth += widths[c];
+  }
+  for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+    const Case& c = cases[row];
+    grid.setText(row, c.column, c.figure);
+    grid.setAlignment({row, c.column, row, c.column}, c.alignment);
+  }
+  const std::vector<PdfWord> words = pdfWordsOfPage1(printPdf(grid, "t"));
+
+  // The columns share the printable width (A4 landscape less 10 mm margins).
+  QPrinter printer;
+  PrintLayout::preparePrinter(printer);
+  const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+  const double pointsPerPixel = area.width() / gridWidth;
+  for (const Case& c : cases) {
+    const double cellLeft =
+        area.left() + std::accumulate(widths, widths + c.column, 0.0) * pointsPerPixel;
+    const double cellRight = cellLeft + widths[c.column] * pointsPerPixel;
+    const auto word = std::find_if(words.begin(), words.end(),
+                                   [&](const PdfWord& w) { return w.text == c.figure; });
+    if (word == words.end()) {
+      ADD_FAILURE() << c.figure << " is not printed whole";
+      continue;
+    }
+    EXPECT_GE(word->left, cellLeft - 0.5) << c.figure;
+    EXPECT_LE(word->right, cellRight + 0.5) << c.figure;
+  }
 }
 
 TEST(PrintTitle, JoinsCategoryAndMonthWithoutLeadingZero) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <pugixml.hpp>
+#include <string_view>
 
 #include "output/PackageParts.h"
 
@@ -46,6 +47,12 @@ struct Table {
     return index;
   }
 };
+
+// Excel reads a font's children only in one order (b, i, ..., sz, color,
+// name, family, charset, scheme), although the schema allows any.
+bool followsFontColour(std::string_view child) {
+  return child == "name" || child == "family" || child == "charset" || child == "scheme";
+}
 
 void setAttribute(pugi::xml_node node, const char* name, const char* value) {
   pugi::xml_attribute attribute = node.attribute(name);
@@ -124,8 +131,14 @@ int XlsxStyles::derive(int format, Change change, std::uint32_t argument) {
       std::snprintf(rgb, sizeof rgb, "FF%06X", static_cast<unsigned>(argument));
       pugi::xml_node colour = copy.child("color");
       if (!colour) {
-        const pugi::xml_node size = copy.child("sz");
-        colour = size ? copy.insert_child_after("color", size) : copy.append_child("color");
+        pugi::xml_node before;
+        for (const pugi::xml_node child : copy.children()) {
+          if (followsFontColour(child.name())) {
+            before = child;
+            break;
+          }
+        }
+        colour = before ? copy.insert_child_before("color", before) : copy.append_child("color");
       }
       for (const char* name : {"theme", "indexed", "tint", "auto", "rgb"})
         colour.remove_attribute(name);
