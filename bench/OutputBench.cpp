@@ -14,7 +14,7 @@
 
 #include "output/PrintLayout.h"
 #include "output/WorkbookExport.h"
-#include "schedule/Amount.h"
+#include "register/Amount.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
 

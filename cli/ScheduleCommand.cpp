@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "schedule/DateText.h"
+#include "register/DateText.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
 #include "store/DatabaseCheck.h"

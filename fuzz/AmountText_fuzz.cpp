@@ -18,7 +18,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "schedule/Amount.h"
+#include "register/Amount.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "schedule/DateText.h"
+#include "register/DateText.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "schedule/DateText.h"
+#include "register/DateText.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "schedule/Amount.h"
+#include "register/Amount.h"
 
 namespace {
 

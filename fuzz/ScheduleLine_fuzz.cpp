@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "schedule/Amount.h"
+#include "register/Amount.h"
 #include "schedule/ScheduleLine.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QString>
 
-#include "schedule/DateText.h"
+#include "register/DateText.h"
 #include "store/Value.h"
 
 class QWidget;

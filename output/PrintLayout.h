@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "schedule/DateText.h"
+#include "register/DateText.h"
 #include "schedule/Grid.h"
 
 class QPainter;

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/DateText.h"
+#include "register/DateText.h"
 #include "schedule/Grid.h"
 #include "store/Value.h"
 

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "schedule/DateText.h"
+#include "register/DateText.h"
 #include "schedule/Grid.h"
 #include "store/SqliteDB.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "schedule/Amount.h"
+#include "register/Amount.h"
 
 namespace fa {
 namespace {

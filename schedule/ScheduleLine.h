@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "schedule/DateText.h"
+#include "register/DateText.h"
 
 namespace fa {
 

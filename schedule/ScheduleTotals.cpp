@@ -1,6 +1,6 @@
 #include "schedule/ScheduleTotals.h"
 
-#include "schedule/Amount.h"
+#include "register/Amount.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
 

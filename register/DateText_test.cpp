@@ -1,4 +1,4 @@
-#include "schedule/DateText.h"
+#include "register/DateText.h"
 
 #include <gtest/gtest.h>
 

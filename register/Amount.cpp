@@ -1,4 +1,4 @@
-#include "schedule/Amount.h"
+#include "register/Amount.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <system_error>
 
-#include "schedule/TextScan.h"
+#include "register/TextScan.h"
 
 namespace fa {
 namespace {

@@ -1,4 +1,4 @@
-#include "schedule/Amount.h"
+#include "register/Amount.h"
 
 #include <gtest/gtest.h>
 

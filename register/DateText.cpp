@@ -1,8 +1,8 @@
-#include "schedule/DateText.h"
+#include "register/DateText.h"
 
 #include <array>
 
-#include "schedule/TextScan.h"
+#include "register/TextScan.h"
 
 namespace fa {
 namespace {
