@@ -6,25 +6,17 @@
 #include "app/Controls.h"
 #include "app/DateBox.h"
 #include "app/DropDownList.h"
-#include "app/GridModel.h"
 #include "app/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
 #include "schedule/Amount.h"
 #include "schedule/DateText.h"
-#include "schedule/Schedule.h"
-#include "schedule/ScheduleLine.h"
 #include "store/Schema.h"
 #include "store/Transaction.h"
 
 namespace fa {
 
 namespace {
-
-// The page's index in the tab band, and the first asset line of a grid
-// (rows 0 and 1 are the header).
-constexpr int kRecordPage = 1;
-constexpr int kFirstAssetRow = 2;
 
 // Share of the cost that depreciates: the residual value is 10 %.
 constexpr double kDepreciableShare = 0.9;
@@ -45,23 +37,6 @@ Message badYearsMessage(const QString& category) {
                          "请先在“添加/修改类别”页修改有效期限。")
               .arg(category),
           QStringLiteral("注意："), MessageIcon::Exclamation};
-}
-
-Message deleteQuestion() {
-  return {QStringLiteral("数据删除后不可恢复！确认要删除数据吗？"), QStringLiteral("系统提问"),
-          MessageIcon::Question, MessageButtons::YesNo, Answer::No};
-}
-
-Message notDeletedMessage() {
-  return {QStringLiteral("数据未删除！"), QStringLiteral("系统信息"), MessageIcon::Information};
-}
-
-// A stored date as the date box shows it; a text that names no date leaves
-// the box empty rather than showing the stand-in year 100.
-QDate shownDate(std::string_view stored) {
-  const Date date = dateOfText(stored);
-  if (date == kUnreadableDate) return {};
-  return QDate(date.year, date.month, date.day);
 }
 
 // The stored form of a date box's text: 2010年9月7日 gives 20100907, an empty
@@ -266,108 +241,6 @@ void AssetPage::modifyAsset() {
     tell(m_host, notWrittenMessage());
   } else if (!changed) {
     tell(m_host, assetGoneMessage(QStringLiteral("修改未保存")));
-  }
-}
-
-// --- Asset lines of the schedule grids -----------------------------------
-
-bool AssetPage::isAssetLine(int grid, int row) const {
-  return row >= kFirstAssetRow && row < kFirstAssetRow + m_host.schedule().assetCount(grid);
-}
-
-void AssetPage::pickAssetLine(int g) {
-  Schedule& schedule = m_host.schedule();
-  const Grid& grid = schedule.grid(g);
-  const int row = grid.cursorRow();
-  m_host.showPickedStatus({}, {}, Qt::black);
-  // Total, separator and grand-total rows show nothing.
-  const bool assetLine = isAssetLine(g, row);
-  std::string received;
-  std::string start;
-  const std::string name = assetLine ? grid.text(row, col::kName) : std::string();
-  if (!name.empty()) {
-    Session& session = m_host.session();
-    session.result =
-        session.db.query("SELECT 入厂日期, 计提日期 FROM 记录表 WHERE 固定资产名称 = ?", {name});
-    if (session.result.next()) {
-      session.result.readField("入厂日期", received);
-      session.result.readField("计提日期", start);
-    }
-    session.result.close();
-    const LifeStatus life =
-        lifeStatus(start, grid.textView(row, col::kCost), grid.textView(row, col::kMonthly2),
-                   m_host.selectedDate(), Schedule::monthCap(g));
-    m_host.showPickedStatus(QString::fromStdString(dateLine(name, received, start)),
-                            QString::fromStdString(life.text), toQColor(life.colour));
-  }
-  if (m_host.currentPage() != kRecordPage || row < kFirstAssetRow || schedule.assetCount(g) < 1) {
-    return;
-  }
-  if (assetLine) {
-    loadAsset(g, row, received, start);
-  } else {
-    clearFields();
-  }
-}
-
-void AssetPage::loadAsset(int g, int row, const std::string& received, const std::string& start) {
-  const Grid& grid = m_host.schedule().grid(g);
-  // The name stored now at the grid's position: a modify keeps the asset there.
-  const std::vector<std::string> categories = m_host.session().db.readAll(schema::kCategories);
-  const std::size_t item = static_cast<std::size_t>(g) * 2;
-  const QString category =
-      item < categories.size() ? QString::fromStdString(categories[item]) : QString();
-  m_category->setCurrentIndex(m_category->findText(category, Qt::MatchExactly));
-  m_received->setDate(shownDate(received));
-  m_depreciationStart->setDate(shownDate(start));
-  m_pickedName = QString::fromStdString(grid.text(row, col::kName));
-  m_name->setText(m_pickedName);
-  m_quantity->setText(QString::fromStdString(grid.text(row, col::kQuantity)));
-  m_cost->setText(QString::fromStdString(grid.text(row, col::kCost)).remove(QLatin1Char(',')));
-  // The department is the first column that carries an amount; a line whose
-  // amounts all show 0.00 leaves the choice as it is.
-  for (int k = 1; k <= schema::kDepartmentCount; ++k) {
-    const std::string_view amount = grid.textView(row, col::kFirstDepartment + k - 1);
-    if (!amount.empty() && amount != kZeroAmount) {
-      m_department->setCurrentIndex(m_department->findData(k));
-      break;
-    }
-  }
-}
-
-void AssetPage::clearFields() {
-  m_category->setCurrentIndex(-1);
-  m_received->clear();
-  m_depreciationStart->clear();
-  m_name->clear();
-  m_quantity->clear();
-  m_cost->clear();
-  m_department->setCurrentIndex(-1);
-}
-
-void AssetPage::deleteAssetAtCursor() {
-  Schedule& schedule = m_host.schedule();
-  for (int g = 0; g < kScheduleGridCount; ++g) {
-    Grid& grid = schedule.grid(g);
-    const int row = grid.cursorRow();
-    if (!grid.visible() || !isAssetLine(g, row)) continue;
-    if (tell(m_host, deleteQuestion()) != Answer::Yes) {
-      tell(m_host, notDeletedMessage());
-      continue;
-    }
-    SqliteDB& db = m_host.session().db;
-    const bool deleted =
-        db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?", {grid.text(row, col::kName)});
-    const bool removed = deleted && db.changes() > 0;
-    grid.deleteRow(row);
-    m_host.refreshSchedule();
-    // The refresh shows what the file holds; a delete that removed nothing
-    // (another running copy renamed or deleted the asset) is told as well.
-    if (!deleted) {
-      tell(m_host, notWrittenMessage());
-    } else if (!removed) {
-      tell(m_host, assetGoneMessage(QStringLiteral("数据未删除")));
-    }
   }
 }
 
