@@ -39,6 +39,14 @@ Message badYearsMessage(const QString& category) {
           QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
+// A file another tool wrote may hold several assets of one name, which a
+// modify by name cannot tell apart.
+Message nameNotUniqueMessage(const QString& name, int rows) {
+  return {QStringLiteral("数据库中有%1条名为“%2”的资产记录，无法确定要修改哪一条，修改未保存！")
+              .arg(QString::number(rows), name),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
+}
+
 // The stored form of a date box's text: 2010年9月7日 gives 20100907, an empty
 // box the empty text.
 std::string storedDate(const DateBox* box) { return compactDateText(box->text().toStdString()); }
@@ -227,20 +235,31 @@ void AssetPage::modifyAsset() {
   Session& session = m_host.session();
   session.result.close();
   session.openDatabase();
+  // The update stands only when it changed exactly the picked asset: a file
+  // without the unique index may hold a second asset of that name, which
+  // must not take on this one's category, cost and quantity.
+  Transaction transaction(session.db);
   // Only the typed columns: the amounts computed by the add stay as they are.
-  const bool written = session.db.execute(
-      "UPDATE 记录表 SET 资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, "
-      "固定资产名称 = ? WHERE 固定资产名称 = ?",
-      {m_category->currentText().toStdString(), m_quantity->text().toStdString(),
-       m_cost->text().toStdString(), storedDate(m_received), storedDate(m_depreciationStart), name,
-       m_pickedName.toStdString()});
-  const bool changed = written && session.db.changes() > 0;
+  const bool written =
+      transaction.begun() &&
+      session.db.execute(
+          "UPDATE 记录表 SET 资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, "
+          "固定资产名称 = ? WHERE 固定资产名称 = ?",
+          {m_category->currentText().toStdString(), m_quantity->text().toStdString(),
+           m_cost->text().toStdString(), storedDate(m_received), storedDate(m_depreciationStart),
+           name, m_pickedName.toStdString()});
+  const int changed = written ? session.db.changes() : 0;
+  const bool committed = written && changed == 1 && transaction.commit();
+  // Ended before any message: an open message box must not keep the register locked.
+  transaction.rollback();
   m_host.dialogParent()->update();
   // Another running copy may have deleted or renamed the asset since it was picked.
-  if (!written) {
+  if (!written || (changed == 1 && !committed)) {
     tell(m_host, notWrittenMessage());
-  } else if (!changed) {
+  } else if (changed == 0) {
     tell(m_host, assetGoneMessage(QStringLiteral("修改未保存")));
+  } else if (changed > 1) {
+    tell(m_host, nameNotUniqueMessage(m_pickedName, changed));
   }
 }
 

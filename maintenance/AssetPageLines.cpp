@@ -26,6 +26,11 @@ namespace {
 constexpr int kRecordPage = 1;
 constexpr int kFirstAssetRow = 2;
 
+Message deletedRowsMessage(const QString& name, int rows) {
+  return {QStringLiteral("名为“%1”的资产有%2条记录，已全部删除！").arg(name, QString::number(rows)),
+          QStringLiteral("系统信息"), MessageIcon::Information};
+}
+
 Message deleteQuestion() {
   return {QStringLiteral("数据删除后不可恢复！确认要删除数据吗？"), QStringLiteral("系统提问"),
           MessageIcon::Question, MessageButtons::YesNo, Answer::No};
@@ -130,17 +135,20 @@ void AssetPage::deleteAssetAtCursor() {
       continue;
     }
     SqliteDB& db = m_host.session().db;
-    const bool deleted =
-        db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?", {grid.text(row, col::kName)});
-    const bool removed = deleted && db.changes() > 0;
+    const std::string name = grid.text(row, col::kName);
+    const bool deleted = db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?", {name});
+    const int removed = deleted ? db.changes() : 0;
     grid.deleteRow(row);
     m_host.refreshSchedule();
     // The refresh shows what the file holds; a delete that removed nothing
-    // (another running copy renamed or deleted the asset) is told as well.
+    // (another running copy renamed or deleted the asset) is told as well,
+    // and so is one that removed several assets of that name.
     if (!deleted) {
       tell(m_host, notWrittenMessage());
-    } else if (!removed) {
+    } else if (removed == 0) {
       tell(m_host, assetGoneMessage(QStringLiteral("数据未删除")));
+    } else if (removed > 1) {
+      tell(m_host, deletedRowsMessage(QString::fromStdString(name), removed));
     }
   }
 }

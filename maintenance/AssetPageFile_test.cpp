@@ -1,0 +1,59 @@
+#include "maintenance/AssetPage.h"
+
+// The record page over a file as other tools may leave it: two assets of one
+// name (legal without the unique index).
+
+#include "maintenance/testing/MainWindowFixture.h"
+
+namespace fa {
+namespace {
+
+using test::DatabaseRows;
+
+class AssetPageFileTest : public test::MainWindowFixture {
+ protected:
+  // A second 打印机, in another category, as a tool without the unique index
+  // on the name could store it.
+  void storeSecondPrinter() {
+    ASSERT_TRUE(session.db.execute("DROP INDEX 记录表_固定资产名称"));
+    ASSERT_TRUE(test::insertAsset(
+        session.db, {"运输设备", "20210101", "20210101", "打印机", "6", "50000", 750, 6}));
+  }
+};
+
+TEST_F(AssetPageFileTest, AModifyOfANameThatTwoAssetsShareChangesNeitherAndSaysSo) {
+  storeSecondPrinter();
+  openPage(kRecordPage);
+  pick(0, 3);
+  ASSERT_EQ("打印机", text("编辑框2"));
+  const DatabaseRows before = databaseRows();
+  type("编辑框3", "9");
+  type("编辑框4", "4000");
+  click("按钮4");
+
+  const Message notUnique{"数据库中有2条名为“打印机”的资产记录，无法确定要修改哪一条，修改未保存！",
+                          "注意：", MessageIcon::Exclamation};
+  EXPECT_EQ((std::vector<Message>{confirmSaveQuestion(), notUnique}), messages.shown);
+  EXPECT_EQ(before, databaseRows());
+}
+
+TEST_F(AssetPageFileTest, ADeleteOfANameThatTwoAssetsShareRemovesBothAndSaysHowMany) {
+  storeSecondPrinter();
+  pick(0, 3);
+  DatabaseRows expected = databaseRows();
+  auto& assets = expected.at("记录表");
+  assets.erase(assets.end() - 1);
+  assets.erase(assets.begin() + 1);
+  deleteAtCursor();
+
+  const Message deleteQuestion{"数据删除后不可恢复！确认要删除数据吗？", "系统提问",
+                               MessageIcon::Question, MessageButtons::YesNo, Answer::No};
+  const Message howMany{"名为“打印机”的资产有2条记录，已全部删除！", "系统信息",
+                        MessageIcon::Information};
+  EXPECT_EQ((std::vector<Message>{deleteQuestion, howMany}), messages.shown);
+  EXPECT_EQ(expected, databaseRows());
+  EXPECT_EQ(2, window->schedule().assetCount(0));
+}
+
+}  // namespace
+}  // namespace fa
