@@ -193,6 +193,8 @@ void AssetPage::addAsset() {
   m_hidden->clear();
   m_host.setChosenCategory(category);
   m_host.refreshSchedule();
+  // The refresh shows what the file holds; why the row is not there is told.
+  if (!posted) tell(m_host, notWrittenMessage());
 }
 
 bool AssetPage::insertRecord(const QString& category, const std::string& name, int years) {

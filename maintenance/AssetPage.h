@@ -13,11 +13,12 @@
 //
 // Another running copy may edit the same register. An add checks the name and
 // stores the row in one write transaction, so two copies never store one name
-// twice; "添加成功" means the row is in the file. A modify or delete that the
-// database refuses, or that finds no asset of the picked name any more (the
-// other copy deleted or renamed it), is told in a message. A file written by
-// another tool may hold several assets of one name: a modify then changes
-// none of them and says so; a delete removes them all and says how many.
+// twice; "添加成功" means the row is in the file, and "添加失败" comes with the
+// reason. A modify or delete that the database refuses, or that finds no
+// asset of the picked name any more (the other copy deleted or renamed it),
+// is told in a message. A file written by another tool may hold several
+// assets of one name: a modify then changes none of them and says so; a
+// delete removes them all and says how many.
 
 #include <QString>
 #include <QWidget>

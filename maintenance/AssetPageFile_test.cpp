@@ -1,14 +1,22 @@
 #include "maintenance/AssetPage.h"
 
-// The record page over a file as other tools may leave it: two assets of one
-// name (legal without the unique index).
+// The record page over a file as other tools and copies may leave it: two
+// assets of one name (legal without the unique index), a file that cannot be
+// written, a file another process holds locked.
+
+#include <memory>
 
 #include "maintenance/testing/MainWindowFixture.h"
+#include "store/DamagedDatabases.h"
 
 namespace fa {
 namespace {
 
 using test::DatabaseRows;
+
+const Message kNotWritten{
+    "数据未能写入数据库！数据库可能正被另一个程序使用或无法写入，请稍后再试。", "注意：",
+    MessageIcon::Exclamation};
 
 class AssetPageFileTest : public test::MainWindowFixture {
  protected:
@@ -53,6 +61,46 @@ TEST_F(AssetPageFileTest, ADeleteOfANameThatTwoAssetsShareRemovesBothAndSaysHowM
   EXPECT_EQ((std::vector<Message>{deleteQuestion, howMany}), messages.shown);
   EXPECT_EQ(expected, databaseRows());
   EXPECT_EQ(2, window->schedule().assetCount(0));
+}
+
+TEST_F(AssetPageFileTest, AnAddThatCannotReachTheFileSaysWhy) {
+  const struct {
+    const char* what;
+    bool locked;  // else the file is read-only
+  } cases[] = {{"read-only file", false}, {"another process holds the write lock", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startOver();
+    openPage(kRecordPage);
+    choose("组合框2", "生产设备");
+    type("编辑框1", "2024年5月17日");
+    type("编辑框2", "铣床");
+    type("编辑框3", "3");
+    type("编辑框4", "1500");
+    choose("组合框3", "销售部");
+    const DatabaseRows before = databaseRows();
+    std::unique_ptr<test::LockingProcess> lock;
+    std::unique_ptr<test::ReadOnlyFile> readOnly;
+    if (c.locked) {
+      lock = std::make_unique<test::LockingProcess>(dir.file("test.sdb"),
+                                                    test::LockingProcess::Kind::Write);
+      ASSERT_TRUE(lock->active());
+    } else {
+      readOnly = std::make_unique<test::ReadOnlyFile>(dir.file("test.sdb"));
+      if (!readOnly->active()) {
+        std::cout << "skipped: cannot make a file read-only here\n";
+        continue;
+      }
+    }
+    messages.shown.clear();
+    click("按钮3");
+
+    EXPECT_EQ("添加失败", labelText("标签10"));
+    EXPECT_EQ(std::vector<Message>{kNotWritten}, messages.shown);
+    lock.reset();
+    readOnly.reset();
+    EXPECT_EQ(before, databaseRows());
+  }
 }
 
 }  // namespace
