@@ -1,5 +1,6 @@
 #include "maintenance/AssetPage.h"
 
+#include <QComboBox>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -56,6 +57,22 @@ bool isStorableDate(const DateBox* box) {
   return box->text().isEmpty() || (box->hasValidDate() && storedDate(box).size() == 8);
 }
 
+// Refills a list and shows again the item it showed: the same text, or else
+// the item at the same place (renamed meanwhile on its page), or else the
+// first. A page switch must not change what a later modify stores.
+void refill(QComboBox* box, const QStringList& names, const QVariantList& values) {
+  const QString shownText = box->currentText();
+  const int shownIndex = box->currentIndex();
+  box->clear();
+  for (int n = 0; n < names.size(); ++n) {
+    box->addItem(names[n], n < values.size() ? values[n] : QVariant());
+  }
+  int item = shownText.isEmpty() ? -1 : box->findText(shownText, Qt::MatchExactly);
+  if (item < 0 && shownIndex < box->count()) item = shownIndex;
+  if (item < 0 && box->count() > 0) item = 0;
+  box->setCurrentIndex(item);
+}
+
 }  // namespace
 
 AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(host) {
@@ -96,15 +113,12 @@ AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(
   connect(m_modify, &QPushButton::clicked, this, &AssetPage::modifyAsset);
 }
 
-void AssetPage::fillCategories(const QStringList& names) {
-  m_category->clear();
-  m_category->addItems(names);
-  if (!names.isEmpty()) m_category->setCurrentIndex(0);
-}
+void AssetPage::fillCategories(const QStringList& names) { refill(m_category, names, {}); }
 
 void AssetPage::fillDepartments(const QStringList& names) {
-  m_department->clear();
-  for (int n = 0; n < names.size(); ++n) m_department->addItem(names[n], n + 1);
+  QVariantList numbers;
+  for (int n = 1; n <= names.size(); ++n) numbers << n;
+  refill(m_department, names, numbers);
 }
 
 void AssetPage::clearResult() { m_result->clear(); }

@@ -9,7 +9,8 @@
 // asset line is one of the rows 2 to n + 1 of a grid with n assets; pick,
 // load and delete act only on those, never on a total or separator row.
 // Typed dates read and show as 2010年9月17日 and are stored as eight digits
-// (20100917); the 计提日期 box may stay empty.
+// (20100917); the 计提日期 box may stay empty. A page switch refills the
+// category and department lists and keeps the items they showed.
 //
 // Another running copy may edit the same register. An add checks the name and
 // stores the row in one write transaction, so two copies never store one name
@@ -44,7 +45,9 @@ class AssetPage final : public QWidget {
   AssetPage(ScheduleHost& host, QWidget* band);
 
   // Page switch: the category list is refilled; the department choice lists
-  // the six department names with the numbers 1 to 6.
+  // the six department names with the numbers 1 to 6. Each list shows again
+  // the item it showed: the same name, else the one at its place (renamed
+  // meanwhile), else the first.
   void fillCategories(const QStringList& names);
   void fillDepartments(const QStringList& names);
   void clearResult();
