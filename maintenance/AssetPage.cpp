@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 #include "app/Controls.h"
 #include "app/DateBox.h"
@@ -40,6 +39,13 @@ Message badYearsMessage(const QString& category) {
           QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
+// A number box whose text is no number of the form it takes; form says what
+// to type instead.
+Message notANumberMessage(const QString& caption, const QString& form) {
+  return {QStringLiteral("%1填写不正确！请填写%2。").arg(caption, form), QStringLiteral("注意："),
+          MessageIcon::Exclamation};
+}
+
 // A file another tool wrote may hold several assets of one name, which a
 // modify by name cannot tell apart.
 Message nameNotUniqueMessage(const QString& name, int rows) {
@@ -55,6 +61,21 @@ std::string storedDate(const DateBox* box) { return compactDateText(box->text().
 // Empty, or a real day written in full so that it is stored as eight digits.
 bool isStorableDate(const DateBox* box) {
   return box->text().isEmpty() || (box->hasValidDate() && storedDate(box).size() == 8);
+}
+
+// The forms the number boxes take: a whole quantity, and a cost of at most
+// two decimals. The boxes keep whatever is typed; add and modify refuse a
+// text of another form rather than store it or drop a character of it.
+bool isQuantity(const QString& text) {
+  static const QRegularExpression form(
+      QRegularExpression::anchoredPattern(QStringLiteral("\\d{1,9}")));
+  return form.match(text).hasMatch();
+}
+
+bool isCost(const QString& text) {
+  static const QRegularExpression form(
+      QRegularExpression::anchoredPattern(QStringLiteral("\\d{1,12}(\\.\\d{0,2})?|\\.\\d{1,2}")));
+  return form.match(text).hasMatch();
 }
 
 // Refills a list and shows again the item it showed: the same text, or else
@@ -81,11 +102,7 @@ AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(
   m_depreciationStart = placeControl(new DateBox(this), "编辑框10", {204, 27, 92, 21});
   m_name = makeEdit(this, "编辑框2", {302, 27, 133, 21});
   m_quantity = makeEdit(this, "编辑框3", {441, 27, 51, 21});
-  m_quantity->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), this));
   m_cost = makeEdit(this, "编辑框4", {498, 27, 92, 21});
-  m_cost->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d{0,2})?")), this));
   m_department = placeControl(new DropDownList(this), "组合框3", {595, 27, 92, 20});
   m_add = makeButton(this, "按钮3", {697, 26, 37, 38}, QStringLiteral("添加"));
   m_modify = makeButton(this, "按钮4", {746, 26, 37, 38}, QStringLiteral("修改"));
@@ -143,6 +160,20 @@ bool AssetPage::checkFields() {
     if (!isStorableDate(d.box)) {
       tell(m_host, badDateMessage(QString::fromUtf8(d.caption)));
       d.box->setFocus();
+      return false;
+    }
+  }
+  const struct {
+    QLineEdit* box;
+    bool (*isNumber)(const QString&);
+    const char* caption;
+    const char* form;
+  } numbers[] = {{m_quantity, isQuantity, "数量", "整数，如 3"},
+                 {m_cost, isCost, "原值", "数字，最多两位小数，如 1500.50"}};
+  for (const auto& n : numbers) {
+    if (!n.isNumber(n.box->text())) {
+      tell(m_host, notANumberMessage(QString::fromUtf8(n.caption), QString::fromUtf8(n.form)));
+      n.box->setFocus();
       return false;
     }
   }

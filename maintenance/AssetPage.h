@@ -9,7 +9,9 @@
 // asset line is one of the rows 2 to n + 1 of a grid with n assets; pick,
 // load and delete act only on those, never on a total or separator row.
 // Typed dates read and show as 2010年9月17日 and are stored as eight digits
-// (20100917); the 计提日期 box may stay empty. A page switch refills the
+// (20100917); the 计提日期 box may stay empty. The quantity and cost boxes keep
+// every character typed; a text that is no whole quantity or no cost of at
+// most two decimals is refused, naming the box. A page switch refills the
 // category and department lists and keeps the items they showed.
 //
 // Another running copy may edit the same register. An add checks the name and

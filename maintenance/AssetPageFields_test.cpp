@@ -1,7 +1,8 @@
 #include "maintenance/AssetPage.h"
 
-// The record page's fields keep what the operator showed: a page switch never
-// changes the category or department on show.
+// The record page's fields keep what the operator typed and showed: a number
+// box never drops a character, and a page switch never changes the category
+// or department on show.
 
 #include "maintenance/testing/MainWindowFixture.h"
 
@@ -11,7 +12,45 @@ namespace {
 using test::assetColumn;
 using test::DatabaseRows;
 
+Message notANumber(const char* caption, const char* form) {
+  return {QStringLiteral("%1填写不正确！请填写%2。").arg(caption, form), "注意：",
+          MessageIcon::Exclamation};
+}
+
 using AssetPageFieldsTest = test::MainWindowFixture;
+
+TEST_F(AssetPageFieldsTest, ANumberBoxKeepsWhatWasTypedAndAddOrModifyRefusesWhatIsNoNumber) {
+  const Message cost = notANumber("原值", "数字，最多两位小数，如 1500.50");
+  const Message quantity = notANumber("数量", "整数，如 3");
+  const struct {
+    const char* box;
+    const char* typed;
+    Message message;
+  } cases[] = {
+      {"编辑框4", "1O00", cost},   {"编辑框4", "1500.555", cost}, {"编辑框4", "-1500", cost},
+      {"编辑框4", "1,500", cost},  {"编辑框4", ".", cost},        {"编辑框3", "3a", quantity},
+      {"编辑框3", "-3", quantity}, {"编辑框3", "2.5", quantity},
+  };
+  openPage(kRecordPage);
+  for (const auto& c : cases) {
+    for (const char* button : {"按钮3", "按钮4"}) {
+      SCOPED_TRACE(testing::Message() << c.box << " " << c.typed << " " << button);
+      pick(0, 2);
+      // A name of its own, so that the add would otherwise store a row.
+      type("编辑框2", "扫描仪");
+      type(c.box, c.typed);
+      EXPECT_EQ(c.typed, text(c.box));
+      const DatabaseRows before = databaseRows();
+      messages.shown.clear();
+      click(button);
+
+      EXPECT_EQ(std::vector<Message>{c.message}, messages.shown);
+      EXPECT_EQ(control<QWidget>(c.box), window->focusWidget());
+      EXPECT_EQ("", labelText("标签10"));
+      EXPECT_EQ(before, databaseRows());
+    }
+  }
+}
 
 TEST_F(AssetPageFieldsTest,
        APageSwitchKeepsTheCategoryAndDepartmentShownSoModifyStoresOnlyTheChange) {
