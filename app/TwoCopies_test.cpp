@@ -92,11 +92,12 @@ TEST_F(TwoCopiesTest, AddsOfDifferentAssetsAtTheSameTimeAreAllStoredAsConfirmed)
     for (int n = 0; n < kAdds; ++n) {
       const Fields answer = answerOf(*copy, "add");
       ASSERT_EQ(4u, answer.size()) << joined(answer);
-      EXPECT_EQ("", answer[3]) << joined(answer);
       if (answer[2] == "添加成功") {
+        EXPECT_EQ("", answer[3]) << joined(answer);
         confirmed.insert(answer[1]);
       } else {
         EXPECT_EQ("添加失败", answer[2]) << joined(answer);
+        EXPECT_EQ(kNotWritten, answer[3]) << joined(answer);
         ++failed;
       }
     }
@@ -188,7 +189,7 @@ TEST_F(TwoCopiesTest, AWriteWaitsForTheOtherCopysLockAndAFailureIsToldAsOne) {
     if (c.operation == Operation::Add) {
       if (c.stored) expected.at("记录表").push_back(test::addedRow("电子设备", "等待中的资产"));
       EXPECT_EQ(c.stored ? "添加成功" : "添加失败", r.answer.at(2)) << joined(r.answer);
-      EXPECT_EQ("", r.answer.at(3));
+      EXPECT_EQ(c.stored ? "" : kNotWritten, r.answer.at(3));
     } else {
       if (c.stored) {
         for (int n = 0; n < 6; ++n) expected.at("部门")[n] = {sqlText(names[n])};
@@ -364,7 +365,9 @@ TEST_F(TwoCopiesTest, TwoCopiesAddingOneNameAtOnceStoreItOnce) {
         ++confirmed;
         EXPECT_EQ("", answer.at(3));
       } else {
-        EXPECT_TRUE(answer.at(3) == kDuplicate || answer.at(2) == "添加失败") << joined(answer);
+        EXPECT_TRUE(answer.at(3) == kDuplicate ||
+                    (answer.at(2) == "添加失败" && answer.at(3) == kNotWritten))
+            << joined(answer);
       }
     }
     EXPECT_EQ(1, confirmed);

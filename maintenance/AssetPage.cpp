@@ -1,30 +1,22 @@
 #include "maintenance/AssetPage.h"
 
+#include <QComboBox>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 #include "app/Controls.h"
 #include "app/DateBox.h"
 #include "app/DropDownList.h"
-#include "app/GridModel.h"
 #include "app/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/Amount.h"
 #include "register/DateText.h"
-#include "schedule/Schedule.h"
-#include "schedule/ScheduleLine.h"
 #include "store/Schema.h"
 #include "store/Transaction.h"
 
 namespace fa {
 
 namespace {
-
-// The page's index in the tab band, and the first asset line of a grid
-// (rows 0 and 1 are the header).
-constexpr int kRecordPage = 1;
-constexpr int kFirstAssetRow = 2;
 
 // Share of the cost that depreciates: the residual value is 10 %.
 constexpr double kDepreciableShare = 0.9;
@@ -47,21 +39,19 @@ Message badYearsMessage(const QString& category) {
           QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
-Message deleteQuestion() {
-  return {QStringLiteral("数据删除后不可恢复！确认要删除数据吗？"), QStringLiteral("系统提问"),
-          MessageIcon::Question, MessageButtons::YesNo, Answer::No};
+// A number box whose text is no number of the form it takes; form says what
+// to type instead.
+Message notANumberMessage(const QString& caption, const QString& form) {
+  return {QStringLiteral("%1填写不正确！请填写%2。").arg(caption, form), QStringLiteral("注意："),
+          MessageIcon::Exclamation};
 }
 
-Message notDeletedMessage() {
-  return {QStringLiteral("数据未删除！"), QStringLiteral("系统信息"), MessageIcon::Information};
-}
-
-// A stored date as the date box shows it; a text that names no date leaves
-// the box empty rather than showing the stand-in year 100.
-QDate shownDate(std::string_view stored) {
-  const Date date = dateOfText(stored);
-  if (date == kUnreadableDate) return {};
-  return QDate(date.year, date.month, date.day);
+// A file another tool wrote may hold several assets of one name, which a
+// modify by name cannot tell apart.
+Message nameNotUniqueMessage(const QString& name, int rows) {
+  return {QStringLiteral("数据库中有%1条名为“%2”的资产记录，无法确定要修改哪一条，修改未保存！")
+              .arg(QString::number(rows), name),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
 // The stored form of a date box's text: 2010年9月7日 gives 20100907, an empty
@@ -73,6 +63,37 @@ bool isStorableDate(const DateBox* box) {
   return box->text().isEmpty() || (box->hasValidDate() && storedDate(box).size() == 8);
 }
 
+// The forms the number boxes take: a whole quantity, and a cost of at most
+// two decimals. The boxes keep whatever is typed; add and modify refuse a
+// text of another form rather than store it or drop a character of it.
+bool isQuantity(const QString& text) {
+  static const QRegularExpression form(
+      QRegularExpression::anchoredPattern(QStringLiteral("\\d{1,9}")));
+  return form.match(text).hasMatch();
+}
+
+bool isCost(const QString& text) {
+  static const QRegularExpression form(
+      QRegularExpression::anchoredPattern(QStringLiteral("\\d{1,12}(\\.\\d{0,2})?|\\.\\d{1,2}")));
+  return form.match(text).hasMatch();
+}
+
+// Refills a list and shows again the item it showed: the same text, or else
+// the item at the same place (renamed meanwhile on its page), or else the
+// first. A page switch must not change what a later modify stores.
+void refill(QComboBox* box, const QStringList& names, const QVariantList& values) {
+  const QString shownText = box->currentText();
+  const int shownIndex = box->currentIndex();
+  box->clear();
+  for (int n = 0; n < names.size(); ++n) {
+    box->addItem(names[n], n < values.size() ? values[n] : QVariant());
+  }
+  int item = shownText.isEmpty() ? -1 : box->findText(shownText, Qt::MatchExactly);
+  if (item < 0 && shownIndex < box->count()) item = shownIndex;
+  if (item < 0 && box->count() > 0) item = 0;
+  box->setCurrentIndex(item);
+}
+
 }  // namespace
 
 AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(host) {
@@ -81,11 +102,7 @@ AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(
   m_depreciationStart = placeControl(new DateBox(this), "编辑框10", {204, 27, 92, 21});
   m_name = makeEdit(this, "编辑框2", {302, 27, 133, 21});
   m_quantity = makeEdit(this, "编辑框3", {441, 27, 51, 21});
-  m_quantity->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), this));
   m_cost = makeEdit(this, "编辑框4", {498, 27, 92, 21});
-  m_cost->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d{0,2})?")), this));
   m_department = placeControl(new DropDownList(this), "组合框3", {595, 27, 92, 20});
   m_add = makeButton(this, "按钮3", {697, 26, 37, 38}, QStringLiteral("添加"));
   m_modify = makeButton(this, "按钮4", {746, 26, 37, 38}, QStringLiteral("修改"));
@@ -113,15 +130,12 @@ AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(
   connect(m_modify, &QPushButton::clicked, this, &AssetPage::modifyAsset);
 }
 
-void AssetPage::fillCategories(const QStringList& names) {
-  m_category->clear();
-  m_category->addItems(names);
-  if (!names.isEmpty()) m_category->setCurrentIndex(0);
-}
+void AssetPage::fillCategories(const QStringList& names) { refill(m_category, names, {}); }
 
 void AssetPage::fillDepartments(const QStringList& names) {
-  m_department->clear();
-  for (int n = 0; n < names.size(); ++n) m_department->addItem(names[n], n + 1);
+  QVariantList numbers;
+  for (int n = 1; n <= names.size(); ++n) numbers << n;
+  refill(m_department, names, numbers);
 }
 
 void AssetPage::clearResult() { m_result->clear(); }
@@ -146,6 +160,20 @@ bool AssetPage::checkFields() {
     if (!isStorableDate(d.box)) {
       tell(m_host, badDateMessage(QString::fromUtf8(d.caption)));
       d.box->setFocus();
+      return false;
+    }
+  }
+  const struct {
+    QLineEdit* box;
+    bool (*isNumber)(const QString&);
+    const char* caption;
+    const char* form;
+  } numbers[] = {{m_quantity, isQuantity, "数量", "整数，如 3"},
+                 {m_cost, isCost, "原值", "数字，最多两位小数，如 1500.50"}};
+  for (const auto& n : numbers) {
+    if (!n.isNumber(n.box->text())) {
+      tell(m_host, notANumberMessage(QString::fromUtf8(n.caption), QString::fromUtf8(n.form)));
+      n.box->setFocus();
       return false;
     }
   }
@@ -210,6 +238,8 @@ void AssetPage::addAsset() {
   m_hidden->clear();
   m_host.setChosenCategory(category);
   m_host.refreshSchedule();
+  // The refresh shows what the file holds; why the row is not there is told.
+  if (!posted) tell(m_host, notWrittenMessage());
 }
 
 bool AssetPage::insertRecord(const QString& category, const std::string& name, int years) {
@@ -252,122 +282,31 @@ void AssetPage::modifyAsset() {
   Session& session = m_host.session();
   session.result.close();
   session.openDatabase();
+  // The update stands only when it changed exactly the picked asset: a file
+  // without the unique index may hold a second asset of that name, which
+  // must not take on this one's category, cost and quantity.
+  Transaction transaction(session.db);
   // Only the typed columns: the amounts computed by the add stay as they are.
-  const bool written = session.db.execute(
-      "UPDATE 记录表 SET 资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, "
-      "固定资产名称 = ? WHERE 固定资产名称 = ?",
-      {m_category->currentText().toStdString(), m_quantity->text().toStdString(),
-       m_cost->text().toStdString(), storedDate(m_received), storedDate(m_depreciationStart), name,
-       m_pickedName.toStdString()});
-  const bool changed = written && session.db.changes() > 0;
+  const bool written =
+      transaction.begun() &&
+      session.db.execute(
+          "UPDATE 记录表 SET 资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, "
+          "固定资产名称 = ? WHERE 固定资产名称 = ?",
+          {m_category->currentText().toStdString(), m_quantity->text().toStdString(),
+           m_cost->text().toStdString(), storedDate(m_received), storedDate(m_depreciationStart),
+           name, m_pickedName.toStdString()});
+  const int changed = written ? session.db.changes() : 0;
+  const bool committed = written && changed == 1 && transaction.commit();
+  // Ended before any message: an open message box must not keep the register locked.
+  transaction.rollback();
   m_host.dialogParent()->update();
   // Another running copy may have deleted or renamed the asset since it was picked.
-  if (!written) {
+  if (!written || (changed == 1 && !committed)) {
     tell(m_host, notWrittenMessage());
-  } else if (!changed) {
+  } else if (changed == 0) {
     tell(m_host, assetGoneMessage(QStringLiteral("修改未保存")));
-  }
-}
-
-// --- Asset lines of the schedule grids -----------------------------------
-
-bool AssetPage::isAssetLine(int grid, int row) const {
-  return row >= kFirstAssetRow && row < kFirstAssetRow + m_host.schedule().assetCount(grid);
-}
-
-void AssetPage::pickAssetLine(int g) {
-  Schedule& schedule = m_host.schedule();
-  const Grid& grid = schedule.grid(g);
-  const int row = grid.cursorRow();
-  m_host.showPickedStatus({}, {}, Qt::black);
-  // Total, separator and grand-total rows show nothing.
-  const bool assetLine = isAssetLine(g, row);
-  std::string received;
-  std::string start;
-  const std::string name = assetLine ? grid.text(row, col::kName) : std::string();
-  if (!name.empty()) {
-    Session& session = m_host.session();
-    session.result =
-        session.db.query("SELECT 入厂日期, 计提日期 FROM 记录表 WHERE 固定资产名称 = ?", {name});
-    if (session.result.next()) {
-      session.result.readField("入厂日期", received);
-      session.result.readField("计提日期", start);
-    }
-    session.result.close();
-    const LifeStatus life =
-        lifeStatus(start, grid.textView(row, col::kCost), grid.textView(row, col::kMonthly2),
-                   m_host.selectedDate(), Schedule::monthCap(g));
-    m_host.showPickedStatus(QString::fromStdString(dateLine(name, received, start)),
-                            QString::fromStdString(life.text), toQColor(life.colour));
-  }
-  if (m_host.currentPage() != kRecordPage || row < kFirstAssetRow || schedule.assetCount(g) < 1) {
-    return;
-  }
-  if (assetLine) {
-    loadAsset(g, row, received, start);
-  } else {
-    clearFields();
-  }
-}
-
-void AssetPage::loadAsset(int g, int row, const std::string& received, const std::string& start) {
-  const Grid& grid = m_host.schedule().grid(g);
-  // The name stored now at the grid's position: a modify keeps the asset there.
-  const std::vector<std::string> categories = m_host.session().db.readAll(schema::kCategories);
-  const std::size_t item = static_cast<std::size_t>(g) * 2;
-  const QString category =
-      item < categories.size() ? QString::fromStdString(categories[item]) : QString();
-  m_category->setCurrentIndex(m_category->findText(category, Qt::MatchExactly));
-  m_received->setDate(shownDate(received));
-  m_depreciationStart->setDate(shownDate(start));
-  m_pickedName = QString::fromStdString(grid.text(row, col::kName));
-  m_name->setText(m_pickedName);
-  m_quantity->setText(QString::fromStdString(grid.text(row, col::kQuantity)));
-  m_cost->setText(QString::fromStdString(grid.text(row, col::kCost)).remove(QLatin1Char(',')));
-  // The department is the first column that carries an amount; a line whose
-  // amounts all show 0.00 leaves the choice as it is.
-  for (int k = 1; k <= schema::kDepartmentCount; ++k) {
-    const std::string_view amount = grid.textView(row, col::kFirstDepartment + k - 1);
-    if (!amount.empty() && amount != kZeroAmount) {
-      m_department->setCurrentIndex(m_department->findData(k));
-      break;
-    }
-  }
-}
-
-void AssetPage::clearFields() {
-  m_category->setCurrentIndex(-1);
-  m_received->clear();
-  m_depreciationStart->clear();
-  m_name->clear();
-  m_quantity->clear();
-  m_cost->clear();
-  m_department->setCurrentIndex(-1);
-}
-
-void AssetPage::deleteAssetAtCursor() {
-  Schedule& schedule = m_host.schedule();
-  for (int g = 0; g < kScheduleGridCount; ++g) {
-    Grid& grid = schedule.grid(g);
-    const int row = grid.cursorRow();
-    if (!grid.visible() || !isAssetLine(g, row)) continue;
-    if (tell(m_host, deleteQuestion()) != Answer::Yes) {
-      tell(m_host, notDeletedMessage());
-      continue;
-    }
-    SqliteDB& db = m_host.session().db;
-    const bool deleted =
-        db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?", {grid.text(row, col::kName)});
-    const bool removed = deleted && db.changes() > 0;
-    grid.deleteRow(row);
-    m_host.refreshSchedule();
-    // The refresh shows what the file holds; a delete that removed nothing
-    // (another running copy renamed or deleted the asset) is told as well.
-    if (!deleted) {
-      tell(m_host, notWrittenMessage());
-    } else if (!removed) {
-      tell(m_host, assetGoneMessage(QStringLiteral("数据未删除")));
-    }
+  } else if (changed > 1) {
+    tell(m_host, nameNotUniqueMessage(m_pickedName, changed));
   }
 }
 

@@ -9,13 +9,19 @@
 // asset line is one of the rows 2 to n + 1 of a grid with n assets; pick,
 // load and delete act only on those, never on a total or separator row.
 // Typed dates read and show as 2010年9月17日 and are stored as eight digits
-// (20100917); the 计提日期 box may stay empty.
+// (20100917); the 计提日期 box may stay empty. The quantity and cost boxes keep
+// every character typed; a text that is no whole quantity or no cost of at
+// most two decimals is refused, naming the box. A page switch refills the
+// category and department lists and keeps the items they showed.
 //
 // Another running copy may edit the same register. An add checks the name and
 // stores the row in one write transaction, so two copies never store one name
-// twice; "添加成功" means the row is in the file. A modify or delete that the
-// database refuses, or that finds no asset of the picked name any more (the
-// other copy deleted or renamed it), is told in a message.
+// twice; "添加成功" means the row is in the file, and "添加失败" comes with the
+// reason. A modify or delete that the database refuses, or that finds no
+// asset of the picked name any more (the other copy deleted or renamed it),
+// is told in a message. A file written by another tool may hold several
+// assets of one name: a modify then changes none of them and says so; a
+// delete removes them all and says how many.
 
 #include <QString>
 #include <QWidget>
@@ -41,7 +47,9 @@ class AssetPage final : public QWidget {
   AssetPage(ScheduleHost& host, QWidget* band);
 
   // Page switch: the category list is refilled; the department choice lists
-  // the six department names with the numbers 1 to 6.
+  // the six department names with the numbers 1 to 6. Each list shows again
+  // the item it showed: the same name, else the one at its place (renamed
+  // meanwhile), else the first.
   void fillCategories(const QStringList& names);
   void fillDepartments(const QStringList& names);
   void clearResult();

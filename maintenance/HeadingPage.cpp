@@ -86,16 +86,21 @@ void HeadingPage::storeHeading() {
   session.openDatabase();
   SqliteTable& table = session.table;
   bool logoLost = false;
-  if (!table.open(schema::kHeading, session.db) || !table.first()) return;
-  if (table.beginEdit()) {
-    // An empty text or empty bytes are left out: that field keeps its value.
-    table.setField("标题", m_title->text().toStdString());
+  if (!table.open(schema::kHeading, session.db) || !table.first()) {
+    tell(m_host, notWrittenMessage());
+    return;
+  }
+  bool written = table.beginEdit();
+  if (written) {
+    // An empty text or empty bytes are left out: that field keeps its value,
+    // and with neither set there is nothing to write.
+    bool set = table.setField("标题", m_title->text().toStdString());
     if (!m_logoFile.isEmpty()) {
       const Bytes logo = fileBytes(m_logoFile);
       logoLost = logo.empty();
-      table.setField("标志", logo);
+      set = table.setField("标志", logo) || set;
     }
-    table.post();
+    written = !set || table.post();
   }
   // What is stored now, whatever the write did.
   table.reload();
@@ -104,6 +109,8 @@ void HeadingPage::storeHeading() {
   table.readField("标题", title);
   table.readField("标志", logo);
   m_host.showHeading(QString::fromStdString(title), logo);
+  // The heading shows what the file holds; that the typed one is not is told.
+  if (!written) tell(m_host, notWrittenMessage());
   if (logoLost) {
     tell(m_host, unreadableLogoMessage(m_logoFile));
     m_logoFile.clear();

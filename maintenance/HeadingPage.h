@@ -5,7 +5,9 @@
 // file when the heading is stored; the choice is kept for later stores. A
 // file that can no longer be read at that moment leaves the stored logo as
 // it is: the user is told, and the file is forgotten. An empty heading text
-// leaves the stored heading as it is.
+// leaves the stored heading as it is. A store that does not reach the file
+// (another running copy holding it past the busy timeout, a file that cannot
+// be written) is told, and the schedule page shows the heading still stored.
 
 #include <QString>
 #include <QWidget>

@@ -4,9 +4,11 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <deque>
+#include <memory>
 
 #include "app/PictureBox.h"
 #include "maintenance/testing/MainWindowFixture.h"
+#include "store/DamagedDatabases.h"
 
 namespace fa {
 namespace {
@@ -137,6 +139,45 @@ TEST_F(HeadingPageTest, NothingIsStoredUnlessConfirmedOrWhenTheTitleCannotBeStor
     EXPECT_EQ(c.shown, messages.shown) << c.title;
     EXPECT_EQ(before, databaseRows()) << c.title;
     EXPECT_EQ("某某电子有限公司", labelText("标签1")) << c.title;
+  }
+}
+
+TEST_F(HeadingPageTest, AStoreThatCannotReachTheFileSaysSoAndShowsTheStoredHeading) {
+  const Message notWritten{
+      "数据未能写入数据库！数据库可能正被另一个程序使用或无法写入，请稍后再试。", "注意：",
+      MessageIcon::Exclamation};
+  const struct {
+    const char* what;
+    bool locked;  // else the file is read-only
+  } cases[] = {{"read-only file", false}, {"another process holds the write lock", true}};
+  answerDialogs({writePicture("red.png", pictureBytes(Qt::red))});
+  click("更换图标");
+  const DatabaseRows before = databaseRows();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<test::LockingProcess> lock;
+    std::unique_ptr<test::ReadOnlyFile> readOnly;
+    if (c.locked) {
+      lock = std::make_unique<test::LockingProcess>(dir.file("test.sdb"),
+                                                    test::LockingProcess::Kind::Write);
+      ASSERT_TRUE(lock->active());
+    } else {
+      readOnly = std::make_unique<test::ReadOnlyFile>(dir.file("test.sdb"));
+      if (!readOnly->active()) {
+        std::cout << "skipped: cannot make a file read-only here\n";
+        continue;
+      }
+    }
+    type("编辑框7", "新标题");
+    messages.shown.clear();
+    click("按钮2");
+
+    EXPECT_EQ((std::vector<Message>{confirmSaveQuestion(), notWritten}), messages.shown);
+    EXPECT_EQ("某某电子有限公司", labelText("标签1"));
+    EXPECT_EQ(kLogo, shownLogo());
+    lock.reset();
+    readOnly.reset();
+    EXPECT_EQ(before, databaseRows());
   }
 }
 

@@ -245,5 +245,11 @@ inline int assetColumn(const char* name) {
 
 }  // namespace fa::test
 
-// Readable QStrings in test failures.
+// Readable QStrings and messages in test failures.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
+
+namespace fa {
+inline void PrintTo(const Message& message, std::ostream* os) {
+  *os << message.title.toStdString() << " " << message.text.toStdString();
+}
+}  // namespace fa

@@ -1,0 +1,156 @@
+#include "maintenance/AssetPage.h"
+
+// The record page's work on the schedule grids: pick an asset line (show its
+// dates and life status, load it onto the page) and delete the asset at the
+// cursor.
+
+#include <QLineEdit>
+
+#include "app/DateBox.h"
+#include "app/DropDownList.h"
+#include "app/GridModel.h"
+#include "app/Session.h"
+#include "maintenance/PageMessages.h"
+#include "maintenance/ScheduleHost.h"
+#include "register/DateText.h"
+#include "schedule/Schedule.h"
+#include "schedule/ScheduleLine.h"
+#include "store/Schema.h"
+
+namespace fa {
+
+namespace {
+
+// The page's index in the tab band, and the first asset line of a grid
+// (rows 0 and 1 are the header).
+constexpr int kRecordPage = 1;
+constexpr int kFirstAssetRow = 2;
+
+Message deletedRowsMessage(const QString& name, int rows) {
+  return {QStringLiteral("名为“%1”的资产有%2条记录，已全部删除！").arg(name, QString::number(rows)),
+          QStringLiteral("系统信息"), MessageIcon::Information};
+}
+
+Message deleteQuestion() {
+  return {QStringLiteral("数据删除后不可恢复！确认要删除数据吗？"), QStringLiteral("系统提问"),
+          MessageIcon::Question, MessageButtons::YesNo, Answer::No};
+}
+
+Message notDeletedMessage() {
+  return {QStringLiteral("数据未删除！"), QStringLiteral("系统信息"), MessageIcon::Information};
+}
+
+// A stored date as the date box shows it; a text that names no date leaves
+// the box empty rather than showing the stand-in year 100.
+QDate shownDate(std::string_view stored) {
+  const Date date = dateOfText(stored);
+  if (date == kUnreadableDate) return {};
+  return QDate(date.year, date.month, date.day);
+}
+
+}  // namespace
+
+bool AssetPage::isAssetLine(int grid, int row) const {
+  return row >= kFirstAssetRow && row < kFirstAssetRow + m_host.schedule().assetCount(grid);
+}
+
+void AssetPage::pickAssetLine(int g) {
+  Schedule& schedule = m_host.schedule();
+  const Grid& grid = schedule.grid(g);
+  const int row = grid.cursorRow();
+  m_host.showPickedStatus({}, {}, Qt::black);
+  // Total, separator and grand-total rows show nothing.
+  const bool assetLine = isAssetLine(g, row);
+  std::string received;
+  std::string start;
+  const std::string name = assetLine ? grid.text(row, col::kName) : std::string();
+  if (!name.empty()) {
+    Session& session = m_host.session();
+    session.result =
+        session.db.query("SELECT 入厂日期, 计提日期 FROM 记录表 WHERE 固定资产名称 = ?", {name});
+    if (session.result.next()) {
+      session.result.readField("入厂日期", received);
+      session.result.readField("计提日期", start);
+    }
+    session.result.close();
+    const LifeStatus life =
+        lifeStatus(start, grid.textView(row, col::kCost), grid.textView(row, col::kMonthly2),
+                   m_host.selectedDate(), Schedule::monthCap(g));
+    m_host.showPickedStatus(QString::fromStdString(dateLine(name, received, start)),
+                            QString::fromStdString(life.text), toQColor(life.colour));
+  }
+  if (m_host.currentPage() != kRecordPage || row < kFirstAssetRow || schedule.assetCount(g) < 1) {
+    return;
+  }
+  if (assetLine) {
+    loadAsset(g, row, received, start);
+  } else {
+    clearFields();
+  }
+}
+
+void AssetPage::loadAsset(int g, int row, const std::string& received, const std::string& start) {
+  const Grid& grid = m_host.schedule().grid(g);
+  // The name stored now at the grid's position: a modify keeps the asset there.
+  const std::vector<std::string> categories = m_host.session().db.readAll(schema::kCategories);
+  const std::size_t item = static_cast<std::size_t>(g) * 2;
+  const QString category =
+      item < categories.size() ? QString::fromStdString(categories[item]) : QString();
+  m_category->setCurrentIndex(m_category->findText(category, Qt::MatchExactly));
+  m_received->setDate(shownDate(received));
+  m_depreciationStart->setDate(shownDate(start));
+  m_pickedName = QString::fromStdString(grid.text(row, col::kName));
+  m_name->setText(m_pickedName);
+  m_quantity->setText(QString::fromStdString(grid.text(row, col::kQuantity)));
+  m_cost->setText(QString::fromStdString(grid.text(row, col::kCost)).remove(QLatin1Char(',')));
+  // The department is the first column that carries an amount; a line whose
+  // amounts all show 0.00 leaves the choice as it is.
+  for (int k = 1; k <= schema::kDepartmentCount; ++k) {
+    const std::string_view amount = grid.textView(row, col::kFirstDepartment + k - 1);
+    if (!amount.empty() && amount != kZeroAmount) {
+      m_department->setCurrentIndex(m_department->findData(k));
+      break;
+    }
+  }
+}
+
+void AssetPage::clearFields() {
+  m_category->setCurrentIndex(-1);
+  m_received->clear();
+  m_depreciationStart->clear();
+  m_name->clear();
+  m_quantity->clear();
+  m_cost->clear();
+  m_department->setCurrentIndex(-1);
+}
+
+void AssetPage::deleteAssetAtCursor() {
+  Schedule& schedule = m_host.schedule();
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    Grid& grid = schedule.grid(g);
+    const int row = grid.cursorRow();
+    if (!grid.visible() || !isAssetLine(g, row)) continue;
+    if (tell(m_host, deleteQuestion()) != Answer::Yes) {
+      tell(m_host, notDeletedMessage());
+      continue;
+    }
+    SqliteDB& db = m_host.session().db;
+    const std::string name = grid.text(row, col::kName);
+    const bool deleted = db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?", {name});
+    const int removed = deleted ? db.changes() : 0;
+    grid.deleteRow(row);
+    m_host.refreshSchedule();
+    // The refresh shows what the file holds; a delete that removed nothing
+    // (another running copy renamed or deleted the asset) is told as well,
+    // and so is one that removed several assets of that name.
+    if (!deleted) {
+      tell(m_host, notWrittenMessage());
+    } else if (removed == 0) {
+      tell(m_host, assetGoneMessage(QStringLiteral("数据未删除")));
+    } else if (removed > 1) {
+      tell(m_host, deletedRowsMessage(QString::fromStdString(name), removed));
+    }
+  }
+}
+
+}  // namespace fa
