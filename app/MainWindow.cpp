@@ -13,7 +13,6 @@
 #include "app/AnchorLayout.h"
 #include "app/AppFont.h"
 #include "app/Controls.h"
-#include "app/DatabaseBackup.h"
 #include "app/DatabaseNotice.h"
 #include "app/DropDownList.h"
 #include "app/GridView.h"
@@ -26,6 +25,7 @@
 #include "maintenance/HeadingPage.h"
 #include "output/PrintLayout.h"
 #include "output/WorkbookExport.h"
+#include "register/Backup.h"
 #include "store/DatabaseCheck.h"
 #include "store/Schema.h"
 
@@ -335,10 +335,8 @@ void MainWindow::showPrintPreview() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   m_session.result.close();
   if (!m_keepFile && m_session.openDatabase()) {
-    m_session.db.vacuum();
-    m_session.db.close();
-    const BackupResult backup =
-        backUpDatabase(m_session.databasePath(), m_session.file(QStringLiteral("test.bak")));
+    const BackupResult backup = compactAndBackUp(
+        m_session.assetRegister, m_session.file(QStringLiteral("test.bak")).toStdString());
     if (backup.kind == BackupResult::Kind::Damaged) {
       m_session.messenger->show(this, backupKeptMessage());
     } else if (backup.kind == BackupResult::Kind::Failed) {

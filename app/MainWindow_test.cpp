@@ -13,7 +13,6 @@
 #include <QTest>
 
 #include "app/AnchorLayout.h"
-#include "app/DatabaseBackup.h"
 #include "app/GridView.h"
 #include "app/PictureBox.h"
 #include "app/RecordingMessenger.h"
@@ -199,53 +198,6 @@ TEST_F(MainWindowTest, ClosingCompactsTheDatabaseAndReplacesTheBackup) {
   const std::string database = test::readFile(dir.file("test.sdb"));
   EXPECT_LT(database.size(), bloated);
   EXPECT_EQ(database, test::readFile(dir.file("test.bak")));
-}
-
-// A disk that takes `room` bytes and then answers "No space left on device".
-AtomicFileOptions diskWithRoomFor(std::size_t room) {
-  auto taken = std::make_shared<std::size_t>(0);
-  return {[room, taken](int fd, const void* data, std::size_t size) -> ssize_t {
-    if (*taken >= room) {
-      errno = ENOSPC;
-      return -1;
-    }
-    const std::size_t n = std::min(size, room - *taken);
-    *taken += n;
-    return ::write(fd, data, n);
-  }};
-}
-
-TEST(ReplaceBackup, OnlyAWholeCopyOfADatabaseReplacesThePreviousBackup) {
-  struct Case {
-    const char* what;
-    const char* source;  // file name in the directory
-    std::size_t room;    // bytes the disk takes
-    bool replaced;
-  };
-  const Case cases[] = {
-      {"missing database", "missing.sdb", SIZE_MAX, false},
-      {"not a database", "notes.txt", SIZE_MAX, false},
-      {"disk full at the first byte", "test.sdb", 0, false},
-      {"disk full within the copy", "test.sdb", 4096, false},
-      {"disk full at the last page", "test.sdb", 8191, false},
-      {"room enough", "test.sdb", SIZE_MAX, true},
-  };
-  for (const Case& c : cases) {
-    test::TempDir dir;
-    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"", {}}));
-    test::writeFile(dir.file("notes.txt"), std::string(8192, 'n'));
-    test::writeFile(dir.file("test.bak"), "previous");
-    const Status status =
-        replaceBackup(QString::fromStdString(dir.file(c.source)),
-                      QString::fromStdString(dir.file("test.bak")), diskWithRoomFor(c.room));
-    EXPECT_EQ(c.replaced, status.ok()) << c.what << ": " << status.error;
-    EXPECT_EQ(c.replaced ? test::readFile(dir.file("test.sdb")) : "previous",
-              test::readFile(dir.file("test.bak")))
-        << c.what;
-    EXPECT_EQ(3u, std::distance(std::filesystem::directory_iterator(dir.path()),
-                                std::filesystem::directory_iterator()))
-        << c.what << ": no temporary file is left beside them";
-  }
 }
 
 // Closing on a full disk: the compaction and the backup both fail, the user is

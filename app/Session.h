@@ -9,18 +9,27 @@
 
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QUrl>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <string>
 
 #include "app/Messenger.h"
+#include "register/Register.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteTable.h"
 
 namespace fa {
 
 struct Session {
+  Session()
+      : assetRegister(RegisterOptions{kBusyTimeoutMs, [this] {
+                                        const QDate today = now().date();
+                                        return Date{today.year(), today.month(), today.day()};
+                                      }}) {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
   QString runDirectory;  // where test.sdb, test.bak and the exports lie
   Messenger* messenger = nullptr;
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
@@ -30,7 +39,9 @@ struct Session {
     return QDesktopServices::openUrl(url);
   };
 
-  SqliteDB db;
+  // test.sdb; its clock is `now`.
+  Register assetRegister;
+  SqliteDB& db = assetRegister.db();
   SqliteTable table;
   SqliteDataset result;
   Bytes storedPassword;  // the last value read from 密码.口令
@@ -38,9 +49,7 @@ struct Session {
   QString file(const QString& name) const { return runDirectory + QLatin1Char('/') + name; }
   QString databasePath() const { return file(QStringLiteral("test.sdb")); }
   // Reopens the connection on test.sdb of the run directory, never creating it.
-  bool openDatabase() {
-    return db.open(databasePath().toStdString());
-  }
+  bool openDatabase() { return assetRegister.open(databasePath().toStdString()).ok(); }
 };
 
 }  // namespace fa

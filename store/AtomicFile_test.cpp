@@ -14,24 +14,12 @@
 namespace fa {
 namespace {
 
+using test::diskWithRoomFor;
+
 namespace fs = std::filesystem;
 
 std::size_t entriesIn(const fs::path& dir) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {}));
-}
-
-// A disk that takes `room` bytes and then answers "No space left on device".
-AtomicFileOptions diskWithRoomFor(std::size_t room) {
-  auto taken = std::make_shared<std::size_t>(0);
-  return {[room, taken](int fd, const void* data, std::size_t size) -> ssize_t {
-    if (*taken >= room) {
-      errno = ENOSPC;
-      return -1;
-    }
-    const std::size_t n = std::min(size, room - *taken);
-    *taken += n;
-    return ::write(fd, data, n);
-  }};
 }
 
 TEST(AtomicFile, ReplacesTheTargetAndKeepsItsPermissions) {

@@ -1,8 +1,8 @@
 #pragma once
-// Test support: a real, small file system (a tmpfs) mounted on a temporary
-// directory, for the tests that fill a disk. Mounting needs root; CI runs as
-// root. Elsewhere mounted() is false and skipReason() says why, for
-// GTEST_SKIP.
+// Test support for full disks: a real, small file system (a tmpfs) mounted on
+// a temporary directory, for the tests that fill a disk, and an injected
+// writer that fails at a chosen byte. Mounting needs root; CI runs as root.
+// Elsewhere mounted() is false and skipReason() says why, for GTEST_SKIP.
 
 #include <sys/mount.h>
 #include <sys/statvfs.h>
@@ -12,11 +12,27 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "store/AtomicFile.h"
 #include "store/TestDatabase.h"
 
 namespace fa::test {
+
+// A disk that takes `room` bytes and then answers "No space left on device".
+inline AtomicFileOptions diskWithRoomFor(std::size_t room) {
+  auto taken = std::make_shared<std::size_t>(0);
+  return {[room, taken](int fd, const void* data, std::size_t size) -> ssize_t {
+    if (*taken >= room) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const std::size_t n = std::min(size, room - *taken);
+    *taken += n;
+    return ::write(fd, data, n);
+  }};
+}
 
 class SmallDisk {
  public:

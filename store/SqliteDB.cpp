@@ -18,12 +18,12 @@ bool fileExists(const std::string& path) {
 // Opens path with SQLite and reads its schema, which tells a database from
 // any other file at once (SQLite opens lazily). The result code of the first
 // failure, or SQLITE_OK with the connection in `opened`.
-int openAndCheck(const std::string& path, int flags, Connection& opened) {
+int openAndCheck(const std::string& path, int flags, int busyTimeoutMs, Connection& opened) {
   sqlite3* handle = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
   Connection connection(handle, [](sqlite3* db) { sqlite3_close_v2(db); });
   if (rc != SQLITE_OK) return rc;
-  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  sqlite3_busy_timeout(handle, busyTimeoutMs);
   sqlite3_extended_result_codes(handle, 1);
   const int check =
       sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -121,21 +121,31 @@ bool SqliteDB::open(const std::string& path, bool createIfMissing, Mode mode) {
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   if (createIfMissing && mode == Mode::ReadWrite) flags |= SQLITE_OPEN_CREATE;
   Connection connection;
-  int rc = openAndCheck(path, flags, connection);
+  int rc = openAndCheck(path, flags, m_busyTimeoutMs, connection);
   if (rc == SQLITE_READONLY_ROLLBACK) {
     // A process died inside a write and left its journal. A read-only
     // connection cannot undo that write; a read-write one does so on opening
     // (as any later opening would), bringing back the last committed state.
     Connection recovering;
-    if (openAndCheck(path, SQLITE_OPEN_READWRITE, recovering) == SQLITE_OK) {
+    if (openAndCheck(path, SQLITE_OPEN_READWRITE, m_busyTimeoutMs, recovering) == SQLITE_OK) {
       recovering.reset();
-      rc = openAndCheck(path, flags, connection);
+      rc = openAndCheck(path, flags, m_busyTimeoutMs, connection);
     }
   }
   if (rc != SQLITE_OK) return false;
   m_connection = std::move(connection);
   m_path = path;
   return true;
+}
+
+void SqliteDB::setBusyTimeout(int milliseconds) {
+  m_busyTimeoutMs = milliseconds;
+  if (m_connection) sqlite3_busy_timeout(m_connection.get(), milliseconds);
+}
+
+std::string SqliteDB::errorText() const {
+  if (!m_connection) return "the database is not open";
+  return sqlite3_errmsg(m_connection.get());
 }
 
 bool SqliteDB::close() {

@@ -43,6 +43,13 @@ class SqliteDB {
   // (which then opens the file for writing for that moment, when it can).
   bool open(const std::string& path, bool createIfMissing = false, Mode mode = Mode::ReadWrite);
   bool close();
+  // How long statements wait for another process's lock, from now on and for
+  // later opens (kBusyTimeoutMs until set).
+  void setBusyTimeout(int milliseconds);
+  // SQLite's words for the last failure on this connection ("database is
+  // locked", "attempt to write a readonly database"), for a reason shown to
+  // the user; empty of meaning after a success.
+  std::string errorText() const;
   bool isOpen() const { return m_connection != nullptr; }
   const std::string& path() const { return m_path; }
 
@@ -74,6 +81,7 @@ class SqliteDB {
  private:
   Connection m_connection;
   std::string m_path;
+  int m_busyTimeoutMs = kBusyTimeoutMs;
 };
 
 // Quotes an identifier for SQL ("name" with inner quotes doubled).

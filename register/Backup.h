@@ -2,18 +2,19 @@
 // The backup the program leaves beside the database when it closes: test.bak,
 // a copy of test.sdb that replaces the previous copy only when it is whole.
 
-#include <QString>
 #include <string>
 
 #include "store/AtomicFile.h"
 
 namespace fa {
 
+class Register;
+
 // Copies the database to the backup through the shared atomic write: the copy
 // is flushed, its size checked and SQLite's quick check run on it before it
 // replaces the backup. On failure the previous backup is byte-identical and no
 // temporary file is left; the status says why.
-Status replaceBackup(const QString& database, const QString& backup,
+Status replaceBackup(const std::string& database, const std::string& backup,
                      AtomicFileOptions options = {});
 
 struct BackupResult {
@@ -27,7 +28,11 @@ struct BackupResult {
 // process can commit while it is copied. Damaged: the check found damage and
 // the backup was left alone; Failed: the database could not be read or the
 // copy failed, and the backup is whole as before.
-BackupResult backUpDatabase(const QString& database, const QString& backup,
+BackupResult backUpDatabase(const std::string& database, const std::string& backup,
                             AtomicFileOptions options = {});
+
+// What closing the program does with a sound file: compacts the register's
+// file, closes the connection and backs the file up as above.
+BackupResult compactAndBackUp(Register& reg, const std::string& backup);
 
 }  // namespace fa

@@ -1,0 +1,77 @@
+#include "register/Backup.h"
+
+#include <fstream>
+
+#include "register/Register.h"
+#include "store/DatabaseCheck.h"
+#include "store/SqliteDB.h"
+#include "store/SqliteDataset.h"
+
+namespace fa {
+
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+
+Status copyIsWhole(const std::string& path) {
+  const FileState state = checkFile(path);
+  if (state == FileState::Healthy) return Status::success();
+  return Status::failure("the copy " + describe(state));
+}
+
+}  // namespace
+
+Status replaceBackup(const std::string& database, const std::string& backup,
+                     AtomicFileOptions options) {
+  std::ifstream source(database, std::ios::binary);
+  if (!source) return Status::failure("cannot read " + database);
+  AtomicFile target(backup, std::move(options));
+  if (Status opened = target.open(); !opened.ok()) return opened;
+  std::string chunk(kChunk, '\0');
+  while (source) {
+    source.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const auto count = static_cast<std::size_t>(source.gcount());
+    if (count == 0) break;
+    if (Status written = target.append({chunk.data(), count}); !written.ok()) return written;
+  }
+  if (source.bad()) return Status::failure("cannot read " + database);
+  return target.commit(copyIsWhole);
+}
+
+BackupResult backUpDatabase(const std::string& database, const std::string& backup,
+                            AtomicFileOptions options) {
+  SqliteDB db;
+  if (!db.open(database, false, SqliteDB::Mode::ReadOnly) || !db.execute("BEGIN")) {
+    return {BackupResult::Kind::Failed, "cannot read " + database};
+  }
+  SqliteDataset check = db.query("PRAGMA quick_check");
+  bool clean = true;
+  while (check.next()) {
+    std::string line;
+    check.readField(1, line);
+    clean = clean && line == "ok";
+  }
+  if (!check.isValid() || check.failed()) {
+    return {BackupResult::Kind::Failed, "cannot read " + database};
+  }
+  if (!clean) return {BackupResult::Kind::Damaged, {}};
+  // The transaction's shared lock lasts until the copy is complete. (Closing
+  // the copy's own handle on the file drops this process's locks on it, so the
+  // transaction ends right after.)
+  const Status copied = replaceBackup(database, backup, std::move(options));
+  check.close();
+  db.execute("COMMIT");
+  if (!copied.ok()) return {BackupResult::Kind::Failed, copied.error};
+  return {BackupResult::Kind::Copied, {}};
+}
+
+BackupResult compactAndBackUp(Register& reg, const std::string& backup) {
+  if (!reg.reopen().ok()) return {BackupResult::Kind::Failed, "cannot read " + reg.path()};
+  // A compaction that fails (a full disk) leaves the file as it was; the
+  // backup still copies it.
+  reg.db().vacuum();
+  reg.close();
+  return backUpDatabase(reg.path(), backup);
+}
+
+}  // namespace fa

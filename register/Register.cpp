@@ -1,0 +1,50 @@
+#include "register/Register.h"
+
+#include <ctime>
+
+namespace fa {
+
+namespace {
+
+Date systemToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace
+
+Register::Register(RegisterOptions options) : m_options(std::move(options)) {
+  m_db.setBusyTimeout(m_options.busyTimeoutMs);
+}
+
+Outcome Register::open(const std::string& path) {
+  m_path = path;
+  if (!m_db.open(path)) return Outcome::failed(Outcome::Failure::NotRead, "cannot open " + path);
+  return Outcome::done();
+}
+
+Outcome Register::reopen() {
+  if (m_db.isOpen()) return Outcome::done();
+  return open(m_path);
+}
+
+void Register::close() { m_db.close(); }
+
+void Register::setOptions(RegisterOptions options) {
+  m_options = std::move(options);
+  m_db.setBusyTimeout(m_options.busyTimeoutMs);
+}
+
+Date Register::today() const { return m_options.today ? m_options.today() : systemToday(); }
+
+Outcome Register::notWritten() const {
+  return Outcome::failed(Outcome::Failure::NotWritten, m_db.errorText());
+}
+
+Outcome Register::notRead() const {
+  return Outcome::failed(Outcome::Failure::NotRead, m_db.errorText());
+}
+
+}  // namespace fa

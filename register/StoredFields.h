@@ -1,0 +1,31 @@
+#pragma once
+// The one formula for the depreciation fields an added asset stores beside
+// what was typed: the straight-line monthly amount on 90 % of the cost over
+// the category's years, and what has accumulated from the start of
+// depreciation to today. Pure, thread-safe.
+//
+// The schedule recomputes its figures from these each month; 已提折旧 and 净值
+// are the values on the day of the add and are never updated.
+
+#include <string_view>
+
+#include "register/DateText.h"
+
+namespace fa {
+
+// The share of the cost that is depreciated (the rest is the residual value).
+inline constexpr double kDepreciableShare = 0.9;
+
+struct StoredFields {
+  double monthly = 0;      // 月折旧额, 月折旧额2 and the department's column
+  double accumulated = 0;  // 已提折旧
+  double net = 0;          // 净值
+};
+
+// cost: the 原值 text as typed (a text that is not a number counts as 0);
+// years: the category's years of use, at least 1; start: the 计提日期 text
+// (an unreadable or empty one counts as the earliest date, as everywhere).
+StoredFields storedFields(std::string_view cost, int years, std::string_view start,
+                          const Date& today);
+
+}  // namespace fa
