@@ -11,6 +11,7 @@
 #include "maintenance/ScheduleHost.h"
 #include "register/Amount.h"
 #include "register/DateText.h"
+#include "register/StoredFields.h"
 #include "store/Schema.h"
 #include "store/Transaction.h"
 
@@ -18,24 +19,8 @@ namespace fa {
 
 namespace {
 
-// Share of the cost that depreciates: the residual value is 10 %.
-constexpr double kDepreciableShare = 0.9;
-
-Message duplicateNameMessage() {
-  return {QStringLiteral(
-              "该资产名称已经存在！请在名称后面加上序号（如:资产名称02 或 资产名称B）以做区别！"),
-          QStringLiteral("信息："), MessageIcon::Exclamation};
-}
-
 Message badDateMessage(const QString& caption) {
   return {QStringLiteral("%1填写不正确！请按 2010年9月17日 的格式填写。").arg(caption),
-          QStringLiteral("注意："), MessageIcon::Exclamation};
-}
-
-Message badYearsMessage(const QString& category) {
-  return {QStringLiteral("资产类别“%1”的有效期限不是正整数，无法计算月折旧额！"
-                         "请先在“添加/修改类别”页修改有效期限。")
-              .arg(category),
           QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
@@ -44,14 +29,6 @@ Message badYearsMessage(const QString& category) {
 Message notANumberMessage(const QString& caption, const QString& form) {
   return {QStringLiteral("%1填写不正确！请填写%2。").arg(caption, form), QStringLiteral("注意："),
           MessageIcon::Exclamation};
-}
-
-// A file another tool wrote may hold several assets of one name, which a
-// modify by name cannot tell apart.
-Message nameNotUniqueMessage(const QString& name, int rows) {
-  return {QStringLiteral("数据库中有%1条名为“%2”的资产记录，无法确定要修改哪一条，修改未保存！")
-              .arg(QString::number(rows), name),
-          QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
 // The stored form of a date box's text: 2010年9月7日 gives 20100907, an empty

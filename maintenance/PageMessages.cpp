@@ -32,6 +32,45 @@ Message assetGoneMessage(const QString& outcome) {
           QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
+Message duplicateNameMessage() {
+  return {QStringLiteral(
+              "该资产名称已经存在！请在名称后面加上序号（如:资产名称02 或 资产名称B）以做区别！"),
+          QStringLiteral("信息："), MessageIcon::Exclamation};
+}
+
+Message badYearsMessage(const QString& category) {
+  return {QStringLiteral("资产类别“%1”的有效期限不是正整数，无法计算月折旧额！"
+                         "请先在“添加/修改类别”页修改有效期限。")
+              .arg(category),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
+}
+
+Message nameNotUniqueMessage(const QString& name, int rows) {
+  return {QStringLiteral("数据库中有%1条名为“%2”的资产记录，无法确定要修改哪一条，修改未保存！")
+              .arg(QString::number(rows), name),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
+}
+
+Message outcomeMessage(const Outcome& outcome, const OutcomeContext& context) {
+  using Failure = Outcome::Failure;
+  switch (outcome.failure) {
+    case Failure::DuplicateName:
+      return duplicateNameMessage();
+    case Failure::NameNotUnique:
+      return nameNotUniqueMessage(context.name, outcome.rows);
+    case Failure::AssetGone:
+      return assetGoneMessage(context.undone);
+    case Failure::BadYearsOfUse:
+      return badYearsMessage(context.category);
+    case Failure::None:
+    case Failure::NotRead:
+    case Failure::NotWritten:
+    case Failure::CategoryTaken:
+      break;
+  }
+  return notWrittenMessage();
+}
+
 bool isEncodable(const QString& text) { return gbk::canEncode(text.toStdString()); }
 
 bool checkEncodable(ScheduleHost& host, QLineEdit* edit, const QString& caption) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "app/Messenger.h"
+#include "register/Outcome.h"
 
 class QLineEdit;
 
@@ -33,6 +34,28 @@ Message notWrittenMessage();
 // another running copy deleted or renamed it after this one showed it.
 // outcome says what did not happen ("修改未保存").
 Message assetGoneMessage(const QString& outcome);
+
+// Another asset has the name typed.
+Message duplicateNameMessage();
+
+// The category's years of use is not a positive whole number.
+Message badYearsMessage(const QString& category);
+
+// A file another tool wrote may hold several assets of one name, which a
+// modify by name cannot tell apart.
+Message nameNotUniqueMessage(const QString& name, int rows);
+
+// What the message of a failed operation names: the asset, the category, and
+// what did not happen ("修改未保存") when the asset was gone.
+struct OutcomeContext {
+  QString name;
+  QString category;
+  QString undone;
+};
+
+// The one way a page tells the user why an operation of the register did not
+// happen: the message of the outcome's failure, filled from the context.
+Message outcomeMessage(const Outcome& outcome, const OutcomeContext& context = {});
 
 // True when every character of text has a GBK form.
 bool isEncodable(const QString& text);
