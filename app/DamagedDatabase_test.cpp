@@ -23,6 +23,10 @@ namespace fa {
 namespace {
 
 constexpr const char* kPreviousBackup = "the previous backup";
+// What the program waits for another process's lock: long enough for a
+// lock-free statement, short enough that the locked cases do not wait 5 s
+// at every step.
+constexpr int kShortBusyTimeoutMs = 200;
 
 struct Case {
   const char* damage;       // a name of test::damagedDatabases(), or "read-only file"
@@ -76,6 +80,7 @@ class DamagedDatabaseTest : public testing::Test {
     Session session;
     session.runDirectory = QString::fromStdString(dir.path().string());
     session.messenger = &messages;
+    session.assetRegister.setBusyTimeout(kShortBusyTimeoutMs);
     LoginWindow window(session, QString());
     if (!window.start()) return false;
     QSignalSpy loggedIn(&window, &LoginWindow::loggedIn);
@@ -91,6 +96,7 @@ class DamagedDatabaseTest : public testing::Test {
     session.runDirectory = QString::fromStdString(dir.path().string());
     session.messenger = &messages;
     session.now = [] { return QDateTime(QDate(2010, 9, 17), QTime(10, 0)); };
+    session.assetRegister.setBusyTimeout(kShortBusyTimeoutMs);
     MainWindow window(session);
     window.show();
     auto* band = window.findChild<TabBand*>(QStringLiteral("选择夹1"));

@@ -39,8 +39,9 @@ Status replaceBackup(const std::string& database, const std::string& backup,
 }
 
 BackupResult backUpDatabase(const std::string& database, const std::string& backup,
-                            AtomicFileOptions options) {
+                            AtomicFileOptions options, int busyTimeoutMs) {
   SqliteDB db;
+  db.setBusyTimeout(busyTimeoutMs);
   if (!db.open(database, false, SqliteDB::Mode::ReadOnly) || !db.execute("BEGIN")) {
     return {BackupResult::Kind::Failed, "cannot read " + database};
   }
@@ -71,7 +72,7 @@ BackupResult compactAndBackUp(Register& reg, const std::string& backup) {
   // backup still copies it.
   reg.db().vacuum();
   reg.close();
-  return backUpDatabase(reg.path(), backup);
+  return backUpDatabase(reg.path(), backup, {}, reg.options().busyTimeoutMs);
 }
 
 }  // namespace fa

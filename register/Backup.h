@@ -5,6 +5,7 @@
 #include <string>
 
 #include "store/AtomicFile.h"
+#include "store/SqliteDB.h"
 
 namespace fa {
 
@@ -28,8 +29,9 @@ struct BackupResult {
 // process can commit while it is copied. Damaged: the check found damage and
 // the backup was left alone; Failed: the database could not be read or the
 // copy failed, and the backup is whole as before.
+// busyTimeoutMs: how long to wait for another process's write to end.
 BackupResult backUpDatabase(const std::string& database, const std::string& backup,
-                            AtomicFileOptions options = {});
+                            AtomicFileOptions options = {}, int busyTimeoutMs = kBusyTimeoutMs);
 
 // What closing the program does with a sound file: compacts the register's
 // file, closes the connection and backs the file up as above.

@@ -37,6 +37,11 @@ void Register::setOptions(RegisterOptions options) {
   m_db.setBusyTimeout(m_options.busyTimeoutMs);
 }
 
+void Register::setBusyTimeout(int milliseconds) {
+  m_options.busyTimeoutMs = milliseconds;
+  m_db.setBusyTimeout(milliseconds);
+}
+
 Date Register::today() const { return m_options.today ? m_options.today() : systemToday(); }
 
 Outcome Register::notWritten() const {

@@ -42,6 +42,7 @@ class Register {
 
   const RegisterOptions& options() const { return m_options; }
   void setOptions(RegisterOptions options);
+  void setBusyTimeout(int milliseconds);
   Date today() const;
 
   // The connection, for the operations and for the schedule's reads.
