@@ -295,8 +295,8 @@ void MainWindow::exportReport() {
     if (!m_grids[g]->isVisible()) continue;
     const Date month = selectedDate();
     const ReportInputs inputs{&m_schedule.grid(g),
+                              &m_schedule.rowKinds(g),
                               g,
-                              m_schedule.assetCount(g),
                               m_heading->text().toStdString(),
                               m_categoryCaption->text().toStdString(),
                               month,

@@ -15,6 +15,7 @@
 #include "output/PrintLayout.h"
 #include "output/WorkbookExport.h"
 #include "register/Amount.h"
+#include "schedule/RowKinds.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
 
@@ -71,6 +72,21 @@ const Grid& bigGrid() {
   return grid;
 }
 
+// What the rows of bigGrid() are, as the schedule records them.
+const RowKinds& bigGridRows() {
+  static const RowKinds rows = [] {
+    RowKinds k;
+    k.append(RowKind::Header);
+    k.append(RowKind::Header);
+    for (int i = 0; i < kAssets; ++i) k.append(RowKind::AssetLine, i % 7 == 0);
+    for (RowKind kind : {RowKind::OwnTotal, RowKind::Separator, RowKind::OtherTotal,
+                         RowKind::OtherTotal, RowKind::GrandTotal})
+      k.append(kind);
+    return k;
+  }();
+  return rows;
+}
+
 double peakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -83,8 +99,8 @@ void BM_ExportWorkbook100k(benchmark::State& state) {
   std::filesystem::create_directories(dir);
   ReportInputs in;
   in.grid = &grid;
+  in.rows = &bigGridRows();
   in.gridIndex = 2;
-  in.assetCount = kAssets;
   in.heading = "某某电子有限公司";
   in.category = "运输设备";
   in.month = {2015, 3, 1};

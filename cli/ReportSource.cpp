@@ -107,8 +107,8 @@ std::string ReportSource::load(const ReportRequest& request) {
 ReportInputs ReportSource::inputs() const {
   ReportInputs in;
   in.grid = &grid();
+  in.rows = &m_schedule->rowKinds(m_grid);
   in.gridIndex = m_grid;
-  in.assetCount = m_schedule->assetCount(m_grid);
   in.heading = m_heading;
   in.category = m_schedule->caption();
   in.month = m_schedule->selectedDate();

@@ -88,15 +88,18 @@ void printHeader(const Grid& grid, Output& out) {
   line += "\r\n";
 }
 
-void printRows(int gridNumber, const Grid& grid, bool csv, Output& out) {
+// Every row of grid g below the header rows.
+void printRows(const Schedule& schedule, int g, bool csv, Output& out) {
+  const Grid& grid = schedule.grid(g);
   const char separator = csv ? ',' : '\t';
-  const std::string prefix = std::to_string(gridNumber) + separator;
-  for (int r = 2; r < grid.rowCount(); ++r) {
+  const std::string prefix = std::to_string(g + 1) + separator;
+  for (int r = 0; r < grid.rowCount(); ++r) {
+    if (schedule.rowKind(g, r) == RowKind::Header) continue;
     std::string& line = out.buffer();
     line += prefix;
     line += std::to_string(r);
     line += separator;
-    line += grid.background(r, 1) == kMarkedBackground ? '1' : '0';
+    line += schedule.isMarked(g, r) ? '1' : '0';
     for (int c = 0; c < kPrintedColumns; ++c) {
       line += separator;
       if (csv) {
@@ -167,7 +170,7 @@ int runScheduleCommand(const std::vector<std::string>& args) {
   Output out;
   const bool csv = format == "csv";
   if (csv) printHeader(schedule.grid(0), out);
-  for (int g = 0; g < kScheduleGridCount; ++g) printRows(g + 1, schedule.grid(g), csv, out);
+  for (int g = 0; g < kScheduleGridCount; ++g) printRows(schedule, g, csv, out);
   if (!out.finish()) return fail("cannot write the schedule to standard output");
   return 0;
 }

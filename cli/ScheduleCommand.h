@@ -10,8 +10,8 @@ namespace fa {
 // prints every row of the three grids from row 2 to the last (asset lines, own
 // total, separator, the other categories, the grand total) as UTF-8:
 //   tsv: g TAB r TAB marked TAB texts of columns 0 to 11 (an empty cell is an
-//        empty field); marked is 1 when the row's column-1 background is the
-//        marked-line colour.
+//        empty field); marked is 1 for an asset line the schedule marked (not
+//        depreciated normally this month), 0 for every other row.
 //   csv: the same table as RFC 4180 CSV after one header line.
 // A missing, unreadable, damaged or locked database, a malformed month or bad
 // arguments: one line on standard error and exit status 2. A database that

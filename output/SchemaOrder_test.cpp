@@ -78,8 +78,8 @@ class ExportedSchemaOrderTest : public testing::Test {
   std::string exportGrid(int grid) {
     ReportInputs in;
     in.grid = &m_schedule.grid(grid);
+    in.rows = &m_schedule.rowKinds(grid);
     in.gridIndex = grid;
-    in.assetCount = m_schedule.assetCount(grid);
     in.heading = "某某电子有限公司";
     in.category = m_schedule.categoryName(grid);
     in.month = {2015, 3, 10};

@@ -1,8 +1,5 @@
 #include "output/WorkbookExport.h"
 
-#include <QDesktopServices>
-#include <QString>
-#include <QUrl>
 #include <filesystem>
 #include <string_view>
 
@@ -18,10 +15,12 @@ constexpr int kFirstColumn = 1;  // A
 constexpr int kLastColumn = 12;  // L
 constexpr int kShownGridColumns = 12;
 constexpr int kLookRow = 6;       // the template row whose look report lines take
-constexpr int kFirstLineRow = 6;  // sheet row of grid row 2
+constexpr int kFirstLineRow = 6;  // sheet row of the first asset line
 constexpr int kOtherTotalsGrid = 2;
 
-constexpr Colour kMarkedColour = 0x8050FF;
+// The report's styles: a marked line is bold in this colour; totals are blue,
+// the grand total magenta.
+constexpr Colour kMarkedLineColour = 0x8050FF;
 constexpr Colour kTotalsColour = 0xFF0000;      // blue
 constexpr Colour kGrandTotalColour = 0xFF00FF;  // magenta
 constexpr PicturePlacement kLogoPlacement{193, 1.5, 36, 35};
@@ -41,10 +40,13 @@ void writeTotalRow(XlsxWorkbook& book, const Grid& grid, int gridRow, int sheetR
 }
 
 void fillSheet(XlsxWorkbook& book, const ReportInputs& in) {
-  // Without a grid every line and total row reads as empty.
+  // Without a grid every text reads as empty; without row kinds there are no
+  // lines and the total rows are empty.
   static const Grid kNoGrid(0);
+  static const RowKinds kNoRows;
   const Grid& grid = in.grid ? *in.grid : kNoGrid;
-  const int n = in.assetCount;
+  const RowKinds& rows = in.rows ? *in.rows : kNoRows;
+  const int n = rows.count(RowKind::AssetLine);
   const bool otherTotals = in.gridIndex == kOtherTotalsGrid;
 
   book.setText(*parseRange("A1:L1"), std::string(kTitleIndent) + in.heading);
@@ -60,22 +62,25 @@ void fillSheet(XlsxWorkbook& book, const ReportInputs& in) {
   for (int row = kFirstLineRow; row <= lastRow; ++row)
     book.copyRowFormats(kLookRow, row, kFirstColumn, kLastColumn);
 
-  for (int i = 1; i <= n; ++i) {
-    const int sheetRow = i + 5;
-    writeLine(book, grid, i + 1, sheetRow);
-    if (grid.background(i + 1, 1) == kMarkedColour) {
+  int sheetRow = kFirstLineRow;
+  for (int row = 0; row < rows.rowCount(); ++row) {
+    if (rows.kind(row) != RowKind::AssetLine) continue;
+    writeLine(book, grid, row, sheetRow);
+    if (rows.isMarked(row)) {
       book.setBold(rowRange(sheetRow, kFirstColumn, kLastColumn));
-      book.setFontColour(rowRange(sheetRow, kFirstColumn, kLastColumn), kMarkedColour);
+      book.setFontColour(rowRange(sheetRow, kFirstColumn, kLastColumn), kMarkedLineColour);
     }
+    ++sheetRow;
   }
-  writeTotalRow(book, grid, n + 2, n + 7);
+  // A row the grid lacks (-1) writes empty texts.
+  writeTotalRow(book, grid, rows.find(RowKind::OwnTotal), n + 7);
   if (otherTotals) {
-    writeTotalRow(book, grid, n + 4, n + 9);
-    writeTotalRow(book, grid, n + 5, n + 10);
+    writeTotalRow(book, grid, rows.find(RowKind::OtherTotal, 0), n + 9);
+    writeTotalRow(book, grid, rows.find(RowKind::OtherTotal, 1), n + 10);
   }
   book.setFontColour({n + 7, kFirstColumn, n + 10, kLastColumn}, kTotalsColour);
   if (otherTotals) {
-    writeTotalRow(book, grid, n + 6, n + 11);
+    writeTotalRow(book, grid, rows.find(RowKind::GrandTotal), n + 11);
     book.setFontColour(rowRange(n + 11, kFirstColumn, kLastColumn), kGrandTotalColour);
   }
 }
@@ -176,10 +181,6 @@ ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files
   }
   result.path = files.resultPath;
   return result;
-}
-
-bool openWithDefaultApplication(const std::string& path) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 }  // namespace fa

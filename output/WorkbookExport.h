@@ -3,12 +3,14 @@
 // report template, saved under the month's name.
 //
 // The export computes nothing; it copies the texts the grid shows into fixed
-// cells of the template's first sheet:
+// cells of the template's first sheet. It finds each grid row by the kind
+// the schedule recorded for it, never by its colour or its place in the grid;
+// n is the number of asset lines:
 //   A1:L1   eight blanks + the report heading, centred
 //   picture the logo at left 193, top 1.5, 36 x 35 points
 //   A3:D3   the category name          E3:J3  <Y>年<M>月份固定资产折旧明细表
 //   G5:L5   department names 1 to 6
-//   rows 6 to n+5      the asset lines (grid rows 2 to n+1, columns 0 to 11);
+//   rows 6 to n+5      the n asset lines in grid order (columns 0 to 11);
 //                      a marked line is bold and coloured 0x8050FF over A to L
 //   row n+7            the own total row (A bold; B is not written)
 //   rows n+9, n+10     grid 2 (运输设备) only: the other categories' totals
@@ -21,23 +23,24 @@
 // file (whatever their format; empty bytes give an empty file) and stay
 // there. The result is written atomically and replaces a previous export of
 // the same month; when the export fails, no result file is left half written
-// and an earlier one is unchanged. Opening the result for the user is a
-// separate step (openWithDefaultApplication), never done here.
+// and an earlier one is unchanged. Opening the result for the user is the
+// caller's business, never done here.
 
 #include <string>
 #include <vector>
 
 #include "register/DateText.h"
 #include "schedule/Grid.h"
+#include "schedule/RowKinds.h"
 #include "store/Value.h"
 
 namespace fa {
 
 // What the export reads from the window at the moment it runs.
 struct ReportInputs {
-  const Grid* grid = nullptr;            // the grid shown; null writes empty lines
+  const Grid* grid = nullptr;            // the grid shown; null reads as empty texts
+  const RowKinds* rows = nullptr;        // what its rows are (Schedule::rowKinds); null: none
   int gridIndex = 0;                     // 0, 1 or 2 as in Schedule; 2 exports the other totals too
-  int assetCount = 0;                    // the grid's asset lines, n
   std::string heading;                   // the report heading (标签1)
   std::string category;                  // the category caption (标签16)
   Date month;                            // the selected date; only year and month count
@@ -83,9 +86,5 @@ struct ExportResult {
 };
 
 ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files);
-
-// Opens a file with the desktop's default application; false when none could
-// be started. For the program only, never for tests or the command-line tool.
-bool openWithDefaultApplication(const std::string& path);
 
 }  // namespace fa

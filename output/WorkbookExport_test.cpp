@@ -45,8 +45,8 @@ class WorkbookExportTest : public testing::Test {
   ReportInputs inputs(int grid) const {
     ReportInputs in;
     in.grid = &m_schedule.grid(grid);
+    in.rows = &m_schedule.rowKinds(grid);
     in.gridIndex = grid;
-    in.assetCount = m_schedule.assetCount(grid);
     in.heading = "某某电子有限公司";
     in.category = m_schedule.categoryName(grid);
     in.month = kMarch2015;
@@ -139,6 +139,29 @@ TEST_F(WorkbookExportTest, SheetCarriesTheGridAsTheReportLaysItOut) {
   EXPECT_EQ("运输设备合计：", m_schedule.grid(0).text(m_schedule.assetCount(0) + 5, 0));
 }
 
+// The colour of a line on screen is the view's business: the export bolds the
+// lines the schedule marked, whatever they are painted in.
+TEST_F(WorkbookExportTest, MarkedLinesAreBoldWhateverTheirScreenColour) {
+  Grid& grid = m_schedule.grid(0);
+  ASSERT_EQ("服务器", grid.text(2, 0));  // marked
+  ASSERT_EQ("打印机", grid.text(3, 0));  // not marked
+  grid.setBackground({2, 0, 2, 12}, 0x00FF00);
+  grid.setBackground({3, 0, 3, 12}, kMarkedBackground);
+  const test::WorkbookReader sheet = exportAndRead(inputs(0));
+  struct Case {
+    int sheetRow;
+    bool marked;
+  } cases[] = {{6, true}, {7, false}};
+  for (const Case& c : cases) {
+    for (int column = 1; column <= 12; ++column) {
+      const std::string name = cellName(c.sheetRow, column);
+      const test::CellLook cell = sheet.cell(name);
+      EXPECT_EQ(c.marked, cell.bold) << name;
+      EXPECT_EQ(c.marked ? "FF5080" : "000000", cell.fontColour) << name;
+    }
+  }
+}
+
 TEST_F(WorkbookExportTest, MonthsAppearWithoutLeadingZero) {
   struct Case {
     Date month;
@@ -163,8 +186,8 @@ TEST_F(WorkbookExportTest, ASecondExportOfTheMonthReplacesTheFirst) {
   exportAndRead(in);
   in.heading = "新标题";
   in.grid = &m_schedule.grid(2);
+  in.rows = &m_schedule.rowKinds(2);
   in.gridIndex = 2;
-  in.assetCount = m_schedule.assetCount(2);
   const test::WorkbookReader sheet = exportAndRead(in);
   EXPECT_EQ("        新标题", sheet.text("A1"));
   EXPECT_EQ("货车", sheet.text("A6"));

@@ -124,7 +124,8 @@ bool Schedule::recompute(const Date& selected, std::string_view chosenCategory) 
   setAllVisible(false);
 
   m_categoryList = m_db.readAll(schema::kCategories);
-  completeTotals({&m_grids[0], &m_grids[1], &m_grids[2]}, m_categoryList);
+  completeTotals({&m_grids[0], &m_grids[1], &m_grids[2]},
+                 {&m_rowKinds[0], &m_rowKinds[1], &m_rowKinds[2]}, m_categoryList);
   showSelectedCategory(chosenCategory);
   return true;
 }
@@ -147,6 +148,10 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     grid.setRowCount(2);
     grid.setVisible(false);
     grid.reserveRows(2 + categoryRows(ownName, currentName) + 1 + 4);
+    RowKinds& kinds = m_rowKinds[g];
+    kinds.clear();
+    kinds.append(RowKind::Header);
+    kinds.append(RowKind::Header);
   }
   params.emplace_back(monthEnd);
   SqliteDataset assets = m_db.query(kRegisterQuery, params);
@@ -197,6 +202,7 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
       Grid& grid = m_grids[g];
       const int row = grid.rowCount();
       grid.appendRow(line.texts);
+      m_rowKinds[g].append(RowKind::AssetLine, line.marked);
       grid.setBackground({row, 0, row, kLastShownColumn},
                          line.marked ? kMarkedBackground : kUnmarkedBackground);
     }
@@ -209,6 +215,7 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     Grid& grid = m_grids[g];
     const int totalRow = grid.rowCount();
     grid.appendRow();
+    m_rowKinds[g].append(RowKind::OwnTotal);
     grid.setAlignment({0, 0, totalRow, kLastShownColumn}, kAlignCentre);
     const OwnTotals totals = ownTotals(sums[g].fill, sums[g].evaluation);
     grid.setRowTexts(totalRow, totals.texts);

@@ -6,7 +6,9 @@
 // category name or the name now stored at its position in table 类别 (so a
 // renamed category keeps its assets), received up to the end of the selected
 // month, in storage order. Each grid then carries its own total row, an empty
-// row, the totals of the two other categories and the grand total.
+// row, the totals of the two other categories and the grand total. What each
+// row is, and which asset lines are marked, is recorded as the rows are
+// written (rowKind(), isMarked()); the colours are only how they look.
 //
 // The Schedule owns its three grids; the database connection belongs to the
 // caller and must outlive the Schedule. Nothing is ever written to the
@@ -25,13 +27,15 @@
 
 #include "register/DateText.h"
 #include "schedule/Grid.h"
+#include "schedule/RowKinds.h"
 #include "store/SqliteDB.h"
 
 namespace fa {
 
 inline constexpr int kScheduleGridCount = 3;
 
-// Colours of the schedule (Windows colour values 0x00BBGGRR).
+// The look of the schedule grids on screen and in print (Windows colour
+// values 0x00BBGGRR). Nothing reads them back to learn what a row is.
 inline constexpr Colour kMarkedBackground = 0x8050FF;
 inline constexpr Colour kUnmarkedBackground = 0xFFFFFF;
 inline constexpr Colour kOwnTotalTextColour = 0xFF0000;
@@ -94,6 +98,14 @@ class Schedule {
   // asset lines, or only those read before the damage.
   bool registerReadable() const { return m_registerReadable; }
 
+  // What row r of a grid is, and whether it is a marked asset line, as the
+  // last recompute wrote it (RowKind::None everywhere before the first). A
+  // row deleted from the grid by someone else is not seen until the next
+  // recompute, just as assetCount().
+  RowKind rowKind(int grid, int row) const { return m_rowKinds.at(grid).kind(row); }
+  bool isMarked(int grid, int row) const { return m_rowKinds.at(grid).isMarked(row); }
+  const RowKinds& rowKinds(int grid) const { return m_rowKinds.at(grid); }
+
  private:
   void setUpGrid(Grid& grid);
   // Fills the three grids from the register, evaluating each line as it
@@ -107,6 +119,7 @@ class Schedule {
   SqliteDB& m_db;
   std::array<Grid, kScheduleGridCount> m_grids;
   std::array<int, kScheduleGridCount> m_assetCounts{};
+  std::array<RowKinds, kScheduleGridCount> m_rowKinds;
   std::vector<std::string> m_departments;
   std::vector<std::string> m_categoryList;
   std::string m_caption;

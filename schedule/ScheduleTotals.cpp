@@ -15,7 +15,7 @@ void copyTotals(Grid& to, int toRow, const Grid& from, int fromRow) {
 
 }  // namespace
 
-void completeTotals(const std::array<Grid*, 3>& grids,
+void completeTotals(const std::array<Grid*, 3>& grids, const std::array<RowKinds*, 3>& kinds,
                     const std::vector<std::string>& categoryList) {
   const auto label = [&](std::size_t item) {
     std::string name = item < categoryList.size() ? categoryList[item] : std::string();
@@ -26,18 +26,22 @@ void completeTotals(const std::array<Grid*, 3>& grids,
   Grid& g2 = *grids[1];
   Grid& g3 = *grids[2];
 
+  const auto append = [&](int g, RowKind kind, std::string_view column0 = {}) {
+    grids[g]->appendRow(column0);
+    kinds[g]->append(kind);
+  };
   // Every row is appended before any figure is copied, so that each grid's
   // own total row stands at N-5 throughout.
-  g1.appendRow();
-  g1.appendRow(c2);
-  g2.appendRow();
-  g2.appendRow(c1);
-  g3.appendRow();
-  g3.appendRow(c1);
-  g1.appendRow(c3);
-  g2.appendRow(c3);
-  g3.appendRow(c2);
-  for (Grid* g : grids) g->appendRow(kGrandTotalLabel);
+  append(0, RowKind::Separator);
+  append(0, RowKind::OtherTotal, c2);
+  append(1, RowKind::Separator);
+  append(1, RowKind::OtherTotal, c1);
+  append(2, RowKind::Separator);
+  append(2, RowKind::OtherTotal, c1);
+  append(0, RowKind::OtherTotal, c3);
+  append(1, RowKind::OtherTotal, c3);
+  append(2, RowKind::OtherTotal, c2);
+  for (int g = 0; g < 3; ++g) append(g, RowKind::GrandTotal, kGrandTotalLabel);
 
   const auto last = [](const Grid& g) { return g.rowCount() - 1; };
   copyTotals(g1, last(g1) - 2, g2, last(g2) - 4);

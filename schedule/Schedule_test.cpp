@@ -156,6 +156,38 @@ TEST_F(ScheduleTest, ColoursOfTotalRows) {
   }
 }
 
+TEST_F(ScheduleTest, EveryRowSaysWhatItIs) {
+  Schedule schedule(m_db);
+  for (int g = 0; g < 3; ++g) EXPECT_EQ(RowKind::None, schedule.rowKind(g, 0)) << g;
+  ASSERT_TRUE(schedule.recompute({2014, 6, 1}, "电子设备"));  // two lines in grid 0
+  ASSERT_TRUE(schedule.recompute({2015, 1, 20}, "电子设备"));
+  struct Case {
+    int grid;
+    int row;
+    RowKind kind;
+    bool marked;
+  } cases[] = {
+      {0, -1, RowKind::None, false},      {0, 0, RowKind::Header, false},
+      {0, 1, RowKind::Header, false},     {0, 2, RowKind::AssetLine, false},  // 笔记本电脑
+      {0, 3, RowKind::AssetLine, true},   {0, 4, RowKind::AssetLine, true},  // 服务器, 台式电脑
+      {0, 5, RowKind::OwnTotal, false},   {0, 6, RowKind::Separator, false},
+      {0, 7, RowKind::OtherTotal, false}, {0, 8, RowKind::OtherTotal, false},
+      {0, 9, RowKind::GrandTotal, false}, {0, 10, RowKind::None, false},
+      {1, 2, RowKind::AssetLine, false},  {1, 3, RowKind::OwnTotal, false},
+      {2, 1, RowKind::Header, false},     {2, 2, RowKind::OwnTotal, false},  // no assets
+      {2, 3, RowKind::Separator, false},  {2, 4, RowKind::OtherTotal, false},
+      {2, 5, RowKind::OtherTotal, false}, {2, 6, RowKind::GrandTotal, false},
+      {2, 7, RowKind::None, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.kind, schedule.rowKind(c.grid, c.row)) << "grid " << c.grid << " row " << c.row;
+    EXPECT_EQ(c.marked, schedule.isMarked(c.grid, c.row)) << "grid " << c.grid << " row " << c.row;
+  }
+  for (int g = 0; g < 3; ++g) {
+    EXPECT_EQ(schedule.grid(g).rowCount(), schedule.rowKinds(g).rowCount()) << g;
+  }
+}
+
 TEST_F(ScheduleTest, HeaderRows) {
   Schedule schedule(m_db);
   schedule.setUpGrids();

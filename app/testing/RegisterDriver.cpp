@@ -56,7 +56,6 @@ namespace fa {
 namespace {
 
 constexpr int kRecordPage = 1;
-constexpr int kFirstAssetRow = 2;
 
 std::vector<std::string> splitFields(const std::string& line) {
   std::vector<std::string> fields;
@@ -206,13 +205,13 @@ class RegisterDriver {
   // Shows the grid that lists name and clicks its line; the row, or -1.
   int pick(const std::string& name) {
     for (int g = 0; g < kScheduleGridCount; ++g) {
-      const Grid& grid = m_window->schedule().grid(g);
-      for (int row = kFirstAssetRow; row < kFirstAssetRow + m_window->schedule().assetCount(g);
-           ++row) {
-        if (grid.text(row, 0) != name) continue;
-        choose("组合框1", m_window->schedule().categoryName(g));
+      const Schedule& schedule = m_window->schedule();
+      const Grid& grid = schedule.grid(g);
+      for (int row = 0; row < grid.rowCount(); ++row) {
+        if (schedule.rowKind(g, row) != RowKind::AssetLine || grid.text(row, 0) != name) continue;
+        choose("组合框1", schedule.categoryName(g));
         QTableView* body = m_window->gridView(g)->bodyTable();
-        const QModelIndex cell = body->model()->index(row - kFirstAssetRow, 0);
+        const QModelIndex cell = body->model()->index(row - grid.headerRows(), 0);
         body->scrollTo(cell);
         QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, body->visualRect(cell).center());
         return grid.cursorRow() == row ? row : -1;
