@@ -29,8 +29,8 @@ constexpr const char* kPreviousBackup = "the previous backup";
 constexpr int kShortBusyTimeoutMs = 200;
 
 struct Case {
-  const char* damage;       // a name of test::damagedDatabases(), or "read-only file"
-  const char* typed;        // the password typed at login
+  const char* damage;  // a name of test::damagedDatabases(), or "read-only file"
+  const char* typed;   // the password typed at login
   bool loggedIn;
   const char* loginTitle;   // title of the login window's message; "" for none
   const char* windowTitle;  // title of the one message of the main window; "" for none
@@ -182,7 +182,10 @@ TEST_F(DamagedDatabaseTest, TextsThatAreNotGbkShowReplacedAndKeepTheirAssets) {
   EXPECT_TRUE(told.contains(QStringLiteral("“部门”表第 2 行"))) << told.toStdString();
   EXPECT_EQ("电子设\xEF\xBF\xBD", window.schedule().categoryName(0));
   EXPECT_EQ(200, window.schedule().assetCount(0));
-  EXPECT_EQ("电脑\xEF\xBF\xBD" "A", window.schedule().grid(0).text(2, 0));
+  EXPECT_EQ(
+      "电脑\xEF\xBF\xBD"
+      "A",
+      window.schedule().grid(0).text(2, 0));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "output/PrintLayout.h"
+#include "register/ScheduleReads.h"
 #include "store/DatabaseCheck.h"
 #include "store/Schema.h"
 #include "store/SqliteTable.h"
@@ -79,11 +80,10 @@ std::string ReportSource::load(const ReportRequest& request) {
     // The open has already waited for any lock; the check need not wait again.
     return request.db + " " + describe(checkFile(request.db, 0));
   }
-  for (const char* table :
-       {schema::kAssets, schema::kCategories, schema::kDepartments, schema::kHeading}) {
-    if (!m_db.query(std::string("SELECT * FROM ") + table + " LIMIT 0").isValid()) {
-      return request.db + " is not a fixed-asset register (no table " + table + ")";
-    }
+  if (const std::string table = firstUnreadableTable(
+          m_db, {schema::kAssets, schema::kCategories, schema::kDepartments, schema::kHeading});
+      !table.empty()) {
+    return request.db + " is not a fixed-asset register (no table " + table + ")";
   }
   m_grid = request.grid;
   m_schedule = std::make_unique<Schedule>(m_db);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "register/DateText.h"
+#include "register/ScheduleReads.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
 #include "store/DatabaseCheck.h"
@@ -147,10 +148,10 @@ int runScheduleCommand(const std::vector<std::string>& args) {
     // The open has already waited for any lock; the check need not wait again.
     return fail(path + " " + describe(checkFile(path, 0)));
   }
-  for (const char* table : {schema::kAssets, schema::kCategories, schema::kDepartments}) {
-    if (!db.query(std::string("SELECT * FROM ") + table + " LIMIT 0").isValid()) {
-      return fail(path + " is not a fixed-asset register (no table " + table + ")");
-    }
+  if (const std::string table =
+          firstUnreadableTable(db, {schema::kAssets, schema::kCategories, schema::kDepartments});
+      !table.empty()) {
+    return fail(path + " is not a fixed-asset register (no table " + table + ")");
   }
 
   // What the file lacks is told, and the schedule shows what can be read.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "register/ScheduleReads.h"
 #include "schedule/ScheduleLine.h"
 #include "schedule/ScheduleTotals.h"
 #include "store/GbkCodec.h"
@@ -19,19 +20,6 @@ constexpr std::array<GridBinding, kScheduleGridCount> kBindings{{
     {"生产设备", 120},
     {"运输设备", 60},
 }};
-
-// The assets of all three grids in one pass over the register in storage
-// order, each row with the set of grids that list it (bit g for grid g: its
-// own category name or the name now at its position in 类别), received up to
-// the end of the month. A scan in row-id order needs neither an index look-up
-// per row nor a sort. The date is compared as the text it reads back as: a
-// file written by another tool may hold it as a number, and SQLite orders
-// every number before every text, so 20300101 would pass any month's bound.
-constexpr std::string_view kRegisterQuery =
-    "SELECT (资产类别 IN (?1, ?2)) + 2 * (资产类别 IN (?3, ?4)) + 4 * (资产类别 IN (?5, ?6)), * "
-    "FROM 记录表 NOT INDEXED "
-    "WHERE 资产类别 IN (?1, ?2, ?3, ?4, ?5, ?6) AND CAST(入厂日期 AS TEXT) <= ?7 "
-    "ORDER BY _ROWID_";
 
 constexpr std::array<int, 6> kHeaderWidths{160, 30, 80, 80, 80, 80};
 constexpr std::array<std::string_view, 6> kHeaderTexts{"固定资产名称", "数量",   "原  值",
@@ -133,7 +121,7 @@ bool Schedule::recompute(const Date& selected, std::string_view chosenCategory) 
 bool Schedule::fillAndEvaluate(const Date& selected) {
   const std::string monthEnd = compactDateText(std::to_string(selected.year) + "年" +
                                                std::to_string(selected.month) + "月31日");
-  std::vector<Value> params;
+  std::array<std::string, 2 * kScheduleGridCount> names;
   for (int g = 0; g < kScheduleGridCount; ++g) {
     const std::string ownName(kBindings[g].category);
     // A stored name that is not valid GBK reads with replacement characters
@@ -141,8 +129,8 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     // lists its own name's assets.
     std::string currentName = categoryName(g);
     if (!gbk::canEncode(currentName)) currentName.clear();
-    params.emplace_back(ownName);
-    params.emplace_back(currentName.empty() ? ownName : currentName);
+    names[2 * g] = ownName;
+    names[2 * g + 1] = currentName.empty() ? ownName : currentName;
 
     Grid& grid = m_grids[g];
     grid.setRowCount(2);
@@ -153,8 +141,7 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     kinds.append(RowKind::Header);
     kinds.append(RowKind::Header);
   }
-  params.emplace_back(monthEnd);
-  SqliteDataset assets = m_db.query(kRegisterQuery, params);
+  SqliteDataset assets = assetsUpTo(m_db, names, monthEnd);
 
   // Fields are looked up once; the loop reads by position. The grid set comes
   // first, so the table's columns stand one further on.
@@ -229,13 +216,7 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
 }
 
 int Schedule::categoryRows(const std::string& ownName, const std::string& currentName) {
-  // Counted from the index on 资产类别 alone: an upper bound of the lines to
-  // come that costs no look-up of the rows themselves.
-  SqliteDataset count = m_db.query("SELECT count(*) FROM 记录表 WHERE 资产类别 IN (?, ?)",
-                                   {ownName, currentName.empty() ? ownName : currentName});
-  int rows = 0;
-  if (count.next()) count.readField(1, rows);
-  return rows;
+  return assetsInCategories(m_db, ownName, currentName.empty() ? ownName : currentName);
 }
 
 void Schedule::showSelectedCategory(std::string_view chosenCategory) {
