@@ -34,8 +34,9 @@ class ReportActionsTest : public testing::Test {
       return true;
     };
     const std::string database = (folder / "test.sdb").string();
-    if (!std::filesystem::exists(database))
+    if (!std::filesystem::exists(database)) {
       ASSERT_EQ("", schema::createDatabase(database, {"", {}}));
+    }
     SqliteDB db;
     ASSERT_TRUE(db.open(database));
     ASSERT_TRUE(db.execute(
