@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "register/StoredFields.h"
 #include "store/GbkCodec.h"
 #include "store/Schema.h"
 
@@ -46,8 +47,8 @@ bool fillRegister(const std::string& path, int count) {
     std::snprintf(date, sizeof date, "%04d%02d%02d", 2005 + month / 12, month % 12 + 1, 1 + i % 28);
     char cost[32];
     std::snprintf(cost, sizeof cost, "%d.%02d", 1000 + (i * 37) % 200000, i % 100);
-    const double costValue = std::stod(cost);
-    const double monthly = costValue * 0.9 / years[category] / 12;
+    // Stored as on the day depreciation starts: nothing accumulated yet.
+    const StoredFields stored = storedFields(cost, years[category], date, dateOfText(date));
     const std::string name = prefix + std::to_string(i);
     sqlite3_reset(insert);
     sqlite3_clear_bindings(insert);
@@ -57,11 +58,11 @@ bool fillRegister(const std::string& path, int count) {
     sqlite3_bind_text(insert, 4, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 5, quantity.c_str(), -1, SQLITE_STATIC);
     sqlite3_bind_text(insert, 6, cost, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_double(insert, 7, monthly);
-    sqlite3_bind_double(insert, 8, monthly);
-    sqlite3_bind_double(insert, 9, 0.0);
-    sqlite3_bind_double(insert, 10 + i % 6, monthly);
-    sqlite3_bind_double(insert, 16, costValue);
+    sqlite3_bind_double(insert, 7, stored.monthly);
+    sqlite3_bind_double(insert, 8, stored.monthly);
+    sqlite3_bind_double(insert, 9, stored.accumulated);
+    sqlite3_bind_double(insert, 10 + i % 6, stored.monthly);
+    sqlite3_bind_double(insert, 16, stored.net);
     ok = sqlite3_step(insert) == SQLITE_DONE;
   }
   sqlite3_finalize(insert);

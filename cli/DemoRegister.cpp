@@ -1,8 +1,10 @@
 #include "cli/DemoRegister.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "register/StoredFields.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteTable.h"
@@ -54,25 +56,24 @@ bool addDemoRegister(SqliteDB& db, const std::tm& today) {
   if (!db.execute("BEGIN")) return false;
   SqliteTable table;
   if (!table.open(schema::kAssets, db)) return false;
+  const Date day{today.tm_year + 1900, today.tm_mon + 1, today.tm_mday};
   for (const DemoAsset& asset : kAssets) {
-    const double cost = std::stod(asset.cost);
-    const double monthly = cost * 0.9 / asset.years / 12;
-    const int elapsed = asset.startMonthsAgo;
-    const double accumulated = monthly * elapsed;
+    const std::string start = dateMonthsAgo(today, asset.startMonthsAgo);
+    const StoredFields stored = storedFields(asset.cost, asset.years, start, day);
     // Received a month before depreciation starts, never after this month.
     const std::string received = dateMonthsAgo(today, std::max(asset.startMonthsAgo, 0) + 1);
     table.beginInsert();
     table.setField("资产类别", asset.category);
     table.setField("入厂日期", received);
-    table.setField("计提日期", dateMonthsAgo(today, asset.startMonthsAgo));
+    table.setField("计提日期", start);
     table.setField("固定资产名称", asset.name);
     table.setField("数量", asset.quantity);
     table.setField("原值", asset.cost);
-    table.setField("月折旧额", monthly);
-    table.setField("月折旧额2", monthly);
-    table.setField("已提折旧", accumulated);
-    table.setField("净值", cost - accumulated);
-    table.setField(schema::kFirstDepartmentColumn + asset.department - 1, monthly);
+    table.setField("月折旧额", stored.monthly);
+    table.setField("月折旧额2", stored.monthly);
+    table.setField("已提折旧", stored.accumulated);
+    table.setField("净值", stored.net);
+    table.setField(schema::kFirstDepartmentColumn + asset.department - 1, stored.monthly);
     if (!table.post()) return false;
   }
   return db.execute("COMMIT");

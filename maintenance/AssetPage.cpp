@@ -9,11 +9,9 @@
 #include "app/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
-#include "register/Amount.h"
+#include "register/Assets.h"
 #include "register/DateText.h"
-#include "register/StoredFields.h"
 #include "store/Schema.h"
-#include "store/Transaction.h"
 
 namespace fa {
 
@@ -157,133 +155,70 @@ bool AssetPage::checkFields() {
   return checkEncodable(m_host, m_name, QStringLiteral("资产名称"));
 }
 
-std::optional<int> AssetPage::yearsOfUse(const QString& category) {
-  Session& session = m_host.session();
-  session.result =
-      session.db.query("SELECT 有效期限 FROM 类别 WHERE 类别名称 = ?", {category.toStdString()});
-  std::string text;
-  if (session.result.next()) session.result.readField("有效期限", text);
-  session.result.close();
-  // Stored as typed; another tool may have stored 5 as a real ("5.0").
-  static const QRegularExpression whole(QStringLiteral("^\\s*(\\d{1,4})(\\.0*)?\\s*$"));
-  const QRegularExpressionMatch match = whole.match(QString::fromStdString(text));
-  const int years = match.hasMatch() ? match.captured(1).toInt() : 0;
-  if (years < 1) return std::nullopt;
-  return years;
-}
-
-bool AssetPage::nameExists(const std::string& name) {
-  Session& session = m_host.session();
-  session.result =
-      session.db.query("SELECT 固定资产名称 FROM 记录表 WHERE 固定资产名称 = ?", {name});
-  std::string found;
-  const bool exists =
-      session.result.next() && session.result.readField("固定资产名称", found) && found == name;
-  session.result.close();
-  return exists;
+AssetFields AssetPage::typedFields() const {
+  return {m_category->currentText().toStdString(),   m_received->text().toStdString(),
+          m_depreciationStart->text().toStdString(), m_name->text().toStdString(),
+          m_quantity->text().toStdString(),          m_cost->text().toStdString(),
+          m_department->currentData().toInt()};
 }
 
 void AssetPage::addAsset() {
   if (!checkFields()) return;
   Session& session = m_host.session();
   session.openDatabase();
+  const AssetFields fields = typedFields();
   const QString category = m_category->currentText();
-  const std::string name = m_name->text().toStdString();
-  // The checks and the insert form one write transaction, so that another
-  // running copy cannot store the same name in between. A refusal ends it
-  // before its message: an open message box must not keep the register locked.
-  Transaction transaction(session.db);
-  bool posted = false;
-  if (transaction.begun()) {
-    const std::optional<int> years = yearsOfUse(category);
-    if (!years) {
-      transaction.rollback();
-      tell(m_host, badYearsMessage(category));
+  // The register checks and inserts in one write transaction, ended before
+  // any message: an open message box must not keep the register locked.
+  const Outcome added = fa::addAsset(session.assetRegister, fields);
+  const OutcomeContext context{m_name->text(), category, {}};
+  // A refusal stores nothing: the page stays as it is, the focus on the fault.
+  if (added.failure == Outcome::Failure::BadYearsOfUse ||
+      added.failure == Outcome::Failure::DuplicateName) {
+    tell(m_host, outcomeMessage(added, context));
+    if (added.failure == Outcome::Failure::BadYearsOfUse) {
       m_category->setFocus();
-      return;
-    }
-    if (nameExists(name)) {
-      transaction.rollback();
-      tell(m_host, duplicateNameMessage());
+    } else {
       m_name->setFocus();
-      return;
     }
-    // "添加成功" only for a row that is in the file.
-    posted = insertRecord(category, name, *years) && transaction.commit();
+    return;
   }
-  m_result->setText(posted ? QStringLiteral("添加成功") : QStringLiteral("添加失败"));
+  // "添加成功" only for a row that is in the file.
+  m_result->setText(added.ok() ? QStringLiteral("添加成功") : QStringLiteral("添加失败"));
   m_hidden->clear();
   m_host.setChosenCategory(category);
   m_host.refreshSchedule();
   // The refresh shows what the file holds; why the row is not there is told.
-  if (!posted) tell(m_host, notWrittenMessage());
-}
-
-bool AssetPage::insertRecord(const QString& category, const std::string& name, int years) {
-  Session& session = m_host.session();
-  const std::string start = storedDate(m_depreciationStart);
-  const QDate today = session.now().date();
-  const int elapsed = monthsElapsed({today.year(), today.month(), today.day()}, dateOfText(start));
-  const double cost = numberOfText(m_cost->text().toStdString());
-  const double monthly = cost * kDepreciableShare / years / 12;
-  const double accumulated = monthly * elapsed;
-
-  SqliteTable& table = session.table;
-  if (!table.open(schema::kAssets, session.db) || !table.beginInsert()) return false;
-  // An empty text is left out of the insert, so an empty 计提日期 stays NULL.
-  table.setField("资产类别", category.toStdString());
-  table.setField("入厂日期", storedDate(m_received));
-  table.setField("计提日期", start);
-  table.setField("固定资产名称", name);
-  table.setField("数量", m_quantity->text().toStdString());
-  table.setField("原值", m_cost->text().toStdString());
-  table.setField("月折旧额", monthly);
-  table.setField("月折旧额2", monthly);
-  table.setField("已提折旧", accumulated);
-  table.setField("净值", cost - accumulated);
-  const int department = m_department->currentData().toInt();
-  table.setField(schema::kFirstDepartmentColumn + department - 1, monthly);
-  return table.post();
+  if (!added.ok()) tell(m_host, outcomeMessage(added, context));
 }
 
 void AssetPage::modifyAsset() {
   if (!checkFields()) return;
-  const std::string name = m_name->text().toStdString();
-  // A second row of the same name would be deleted together with this one.
-  if (name != m_pickedName.toStdString() && nameExists(name)) {
-    tell(m_host, duplicateNameMessage());
-    m_name->setFocus();
-    return;
+  Session& session = m_host.session();
+  const AssetFields fields = typedFields();
+  const OutcomeContext context{m_pickedName, m_category->currentText(),
+                               QStringLiteral("修改未保存")};
+  // A second row of the same name would be deleted together with this one;
+  // told before the question, so that nothing typed is asked about in vain.
+  if (fields.name != m_pickedName.toStdString()) {
+    const Outcome free = checkNameFree(session.assetRegister, fields.name);
+    if (!free.ok()) {
+      tell(m_host, outcomeMessage(free, context));
+      m_name->setFocus();
+      return;
+    }
   }
   if (tell(m_host, confirmSaveQuestion()) != Answer::Yes) return;
-  Session& session = m_host.session();
-  session.result.close();
   session.openDatabase();
-  // The update stands only when it changed exactly the picked asset: a file
-  // without the unique index may hold a second asset of that name, which
-  // must not take on this one's category, cost and quantity.
-  Transaction transaction(session.db);
-  // Only the typed columns: the amounts computed by the add stay as they are.
-  const bool written =
-      transaction.begun() &&
-      session.db.execute(
-          "UPDATE 记录表 SET 资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, "
-          "固定资产名称 = ? WHERE 固定资产名称 = ?",
-          {m_category->currentText().toStdString(), m_quantity->text().toStdString(),
-           m_cost->text().toStdString(), storedDate(m_received), storedDate(m_depreciationStart),
-           name, m_pickedName.toStdString()});
-  const int changed = written ? session.db.changes() : 0;
-  const bool committed = written && changed == 1 && transaction.commit();
   // Ended before any message: an open message box must not keep the register locked.
-  transaction.rollback();
+  const Outcome modified =
+      fa::modifyAsset(session.assetRegister, m_pickedName.toStdString(), fields);
   m_host.dialogParent()->update();
-  // Another running copy may have deleted or renamed the asset since it was picked.
-  if (!written || (changed == 1 && !committed)) {
-    tell(m_host, notWrittenMessage());
-  } else if (changed == 0) {
-    tell(m_host, assetGoneMessage(QStringLiteral("修改未保存")));
-  } else if (changed > 1) {
-    tell(m_host, nameNotUniqueMessage(m_pickedName, changed));
+  // Another running copy may have deleted or renamed the asset since it was
+  // picked, or stored the new name meanwhile.
+  if (!modified.ok()) {
+    tell(m_host, outcomeMessage(modified, context));
+    if (modified.failure == Outcome::Failure::DuplicateName) m_name->setFocus();
   }
 }
 

@@ -25,7 +25,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <optional>
 #include <string>
 
 class QLabel;
@@ -34,6 +33,7 @@ class QPushButton;
 
 namespace fa {
 
+struct AssetFields;
 class DateBox;
 class DropDownList;
 class ScheduleHost;
@@ -72,12 +72,8 @@ class AssetPage final : public QWidget {
   void modifyAsset();
   // Tells the first fault of the typed fields and puts the focus there.
   bool checkFields();
-  // The whole years of use of a category, or none when not a positive number.
-  std::optional<int> yearsOfUse(const QString& category);
-  bool nameExists(const std::string& name);
-  // Inserts the page's record with the amounts of its years of use; true
-  // when the row was posted.
-  bool insertRecord(const QString& category, const std::string& name, int years);
+  // The fields as they stand on the page, for the register.
+  AssetFields typedFields() const;
   void loadAsset(int grid, int row, const std::string& received, const std::string& start);
   void clearFields();
   bool isAssetLine(int grid, int row) const;

@@ -12,6 +12,7 @@
 #include "app/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
+#include "register/Assets.h"
 #include "register/DateText.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
@@ -65,14 +66,8 @@ void AssetPage::pickAssetLine(int g) {
   std::string start;
   const std::string name = assetLine ? grid.text(row, col::kName) : std::string();
   if (!name.empty()) {
-    Session& session = m_host.session();
-    session.result =
-        session.db.query("SELECT 入厂日期, 计提日期 FROM 记录表 WHERE 固定资产名称 = ?", {name});
-    if (session.result.next()) {
-      session.result.readField("入厂日期", received);
-      session.result.readField("计提日期", start);
-    }
-    session.result.close();
+    // An asset the register no longer holds, or cannot read, shows without dates.
+    readAssetDates(m_host.session().assetRegister, name, received, start);
     const LifeStatus life =
         lifeStatus(start, grid.textView(row, col::kCost), grid.textView(row, col::kMonthly2),
                    m_host.selectedDate(), Schedule::monthCap(g));
@@ -92,8 +87,9 @@ void AssetPage::pickAssetLine(int g) {
 void AssetPage::loadAsset(int g, int row, const std::string& received, const std::string& start) {
   const Grid& grid = m_host.schedule().grid(g);
   // The name stored now at the grid's position: a modify keeps the asset there.
-  const std::vector<std::string> categories = m_host.session().db.readAll(schema::kCategories);
-  const std::size_t item = static_cast<std::size_t>(g) * 2;
+  std::vector<std::string> categories;
+  readCategoryNames(m_host.session().assetRegister, categories);
+  const auto item = static_cast<std::size_t>(g);
   const QString category =
       item < categories.size() ? QString::fromStdString(categories[item]) : QString();
   m_category->setCurrentIndex(m_category->findText(category, Qt::MatchExactly));
@@ -134,21 +130,18 @@ void AssetPage::deleteAssetAtCursor() {
       tell(m_host, notDeletedMessage());
       continue;
     }
-    SqliteDB& db = m_host.session().db;
     const std::string name = grid.text(row, col::kName);
-    const bool deleted = db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?", {name});
-    const int removed = deleted ? db.changes() : 0;
+    const Outcome deleted = deleteAssets(m_host.session().assetRegister, name);
     grid.deleteRow(row);
     m_host.refreshSchedule();
     // The refresh shows what the file holds; a delete that removed nothing
     // (another running copy renamed or deleted the asset) is told as well,
     // and so is one that removed several assets of that name.
-    if (!deleted) {
-      tell(m_host, notWrittenMessage());
-    } else if (removed == 0) {
-      tell(m_host, assetGoneMessage(QStringLiteral("数据未删除")));
-    } else if (removed > 1) {
-      tell(m_host, deletedRowsMessage(QString::fromStdString(name), removed));
+    if (!deleted.ok()) {
+      tell(m_host, outcomeMessage(
+                       deleted, {QString::fromStdString(name), {}, QStringLiteral("数据未删除")}));
+    } else if (deleted.rows > 1) {
+      tell(m_host, deletedRowsMessage(QString::fromStdString(name), deleted.rows));
     }
   }
 }

@@ -1,0 +1,166 @@
+#include "register/Assets.h"
+
+#include <optional>
+
+#include "register/DateText.h"
+#include "register/Register.h"
+#include "register/StoredFields.h"
+#include "store/Schema.h"
+#include "store/SqliteDB.h"
+#include "store/SqliteTable.h"
+#include "store/Transaction.h"
+
+namespace fa {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Years of use are stored as typed; another tool may have stored 5 as a real
+// ("5.0"). A whole number of one to four digits, blanks around it allowed,
+// else none.
+std::optional<int> wholeYears(const std::string& text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && isBlank(text[pos])) ++pos;
+  int years = 0;
+  std::size_t digits = 0;
+  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++digits) {
+    years = years * 10 + (text[pos] - '0');
+  }
+  if (digits < 1 || digits > 4) return std::nullopt;
+  if (pos < text.size() && text[pos] == '.') {
+    for (++pos; pos < text.size() && text[pos] == '0'; ++pos) {
+    }
+  }
+  while (pos < text.size() && isBlank(text[pos])) ++pos;
+  if (pos != text.size()) return std::nullopt;
+  return years;
+}
+
+// The years of use of a category, or none when it is not a positive whole
+// number or the category is not stored.
+std::optional<int> yearsOfUse(Register& reg, const std::string& category) {
+  SqliteDataset result = reg.db().query("SELECT 有效期限 FROM 类别 WHERE 类别名称 = ?", {category});
+  std::string text;
+  if (result.next()) result.readField("有效期限", text);
+  const std::optional<int> years = wholeYears(text);
+  if (!years || *years < 1) return std::nullopt;
+  return years;
+}
+
+bool nameExists(Register& reg, const std::string& name) {
+  SqliteDataset result =
+      reg.db().query("SELECT 固定资产名称 FROM 记录表 WHERE 固定资产名称 = ?", {name});
+  std::string found;
+  return result.next() && result.readField("固定资产名称", found) && found == name;
+}
+
+bool insertAsset(Register& reg, const AssetFields& fields, int years) {
+  const std::string start = compactDateText(fields.start);
+  const StoredFields stored = storedFields(fields.cost, years, start, reg.today());
+  SqliteTable table;
+  if (!table.open(schema::kAssets, reg.db()) || !table.beginInsert()) return false;
+  // An empty text is left out of the insert, so an empty 计提日期 stays NULL.
+  table.setField("资产类别", fields.category);
+  table.setField("入厂日期", compactDateText(fields.received));
+  table.setField("计提日期", start);
+  table.setField("固定资产名称", fields.name);
+  table.setField("数量", fields.quantity);
+  table.setField("原值", fields.cost);
+  table.setField("月折旧额", stored.monthly);
+  table.setField("月折旧额2", stored.monthly);
+  table.setField("已提折旧", stored.accumulated);
+  table.setField("净值", stored.net);
+  table.setField(schema::kFirstDepartmentColumn + fields.department - 1, stored.monthly);
+  return table.post();
+}
+
+}  // namespace
+
+Outcome addAsset(Register& reg, const AssetFields& fields) {
+  // Never a named column in place of a department's.
+  if (fields.department < 1 || fields.department > schema::kDepartmentCount) {
+    return Outcome::failed(Outcome::Failure::NotWritten,
+                           "no department " + std::to_string(fields.department));
+  }
+  // The checks and the insert form one transaction, so that another running
+  // copy cannot store the same name in between.
+  Transaction transaction(reg.db());
+  if (!transaction.begun()) return reg.notWritten();
+  const std::optional<int> years = yearsOfUse(reg, fields.category);
+  if (!years) return Outcome::failed(Outcome::Failure::BadYearsOfUse, fields.category);
+  if (nameExists(reg, fields.name)) {
+    return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
+  }
+  if (!insertAsset(reg, fields, *years)) return reg.notWritten();
+  if (!transaction.commit()) return reg.notWritten();
+  return Outcome::done(1);
+}
+
+Outcome checkNameFree(Register& reg, const std::string& name) {
+  if (nameExists(reg, name)) return Outcome::failed(Outcome::Failure::DuplicateName, name);
+  return Outcome::done();
+}
+
+Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields& fields) {
+  SqliteDB& db = reg.db();
+  Transaction transaction(db);
+  if (!transaction.begun()) return reg.notWritten();
+  // A second row of the same name would be deleted together with this one.
+  if (fields.name != picked && nameExists(reg, fields.name)) {
+    return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
+  }
+  // Only the typed columns: the amounts computed by the add stay as they are.
+  if (!db.execute("UPDATE 记录表 SET 资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, "
+                  "固定资产名称 = ? WHERE 固定资产名称 = ?",
+                  {fields.category, fields.quantity, fields.cost, compactDateText(fields.received),
+                   compactDateText(fields.start), fields.name, picked})) {
+    return reg.notWritten();
+  }
+  // The update stands only when it changed exactly the picked asset: a second
+  // asset of that name must not take on this one's category, cost and
+  // quantity. The transaction's end rolls the others back.
+  const int changed = db.changes();
+  if (changed == 0) return Outcome::failed(Outcome::Failure::AssetGone, picked);
+  if (changed > 1) return Outcome::failed(Outcome::Failure::NameNotUnique, picked, changed);
+  if (!transaction.commit()) return reg.notWritten();
+  return Outcome::done(1);
+}
+
+Outcome deleteAssets(Register& reg, const std::string& name) {
+  SqliteDB& db = reg.db();
+  if (!db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?", {name})) return reg.notWritten();
+  const int removed = db.changes();
+  if (removed == 0) return Outcome::failed(Outcome::Failure::AssetGone, name);
+  return Outcome::done(removed);
+}
+
+Outcome readAssetDates(Register& reg, const std::string& name, std::string& received,
+                       std::string& start) {
+  SqliteDataset result =
+      reg.db().query("SELECT 入厂日期, 计提日期 FROM 记录表 WHERE 固定资产名称 = ?", {name});
+  if (!result.next()) {
+    if (!result.isValid() || result.failed()) return reg.notRead();
+    return Outcome::failed(Outcome::Failure::AssetGone, name);
+  }
+  std::string receivedText;
+  std::string startText;
+  if (!result.readField("入厂日期", receivedText) || !result.readField("计提日期", startText)) {
+    return reg.notRead();
+  }
+  received = std::move(receivedText);
+  start = std::move(startText);
+  return Outcome::done(1);
+}
+
+Outcome readCategoryNames(Register& reg, std::vector<std::string>& names) {
+  // The whole table in storage order, flattened: the names are items 0, 2, 4.
+  const std::vector<std::string> items = reg.db().readAll(schema::kCategories);
+  if (items.empty()) return reg.notRead();
+  std::vector<std::string> found;
+  for (std::size_t item = 0; item < items.size(); item += 2) found.push_back(items[item]);
+  names = std::move(found);
+  return Outcome::done(static_cast<int>(names.size()));
+}
+
+}  // namespace fa

@@ -1,0 +1,85 @@
+#pragma once
+// The assets of the register (table 记录表): add, modify and delete an asset,
+// and the reads the record page makes of it.
+//
+// Every operation works on the Register's open connection and returns an
+// Outcome. A write is one transaction: a refusal or a failure leaves the file
+// as it was, and the transaction has ended (the write lock released) by the
+// time the operation returns, so a message shown afterwards keeps no other
+// copy of the program waiting. A read fills its destination only on success;
+// on failure the destination is left unchanged.
+//
+// An asset is known by its name (固定资产名称), compared byte for byte. A file
+// another tool wrote may lack the unique index on the name and hold several
+// assets of one name: a modify then changes none of them (NameNotUnique,
+// with the number of rows), a delete removes them all (and says how many).
+//
+// Texts are UTF-8 and reach the file as GBK through bound parameters, so
+// quotes and any other characters are stored as typed. Not thread-safe: the
+// Register's thread calls these.
+
+#include <string>
+#include <vector>
+
+#include "register/Outcome.h"
+
+namespace fa {
+
+class Register;
+
+// An asset's fields as the operator typed them. The dates are typed as
+// 2010年9月17日 and stored in their compact form (20100917); a date without
+// the units 年, 月, 日, and an empty one, is stored as nothing. Quantity and
+// cost are stored as typed. department is 1 to 6.
+struct AssetFields {
+  std::string category;  // 资产类别, a name of table 类别
+  std::string received;  // 入厂日期
+  std::string start;     // 计提日期, may be empty
+  std::string name;      // 固定资产名称
+  std::string quantity;  // 数量
+  std::string cost;      // 原值
+  int department = 0;    // the department whose column carries the monthly amount
+};
+
+// Adds an asset. In one write transaction: the category's years of use must
+// be a positive whole number (BadYearsOfUse otherwise, also for a category
+// not in 类别), no asset may have the name (DuplicateName), then the row is
+// inserted with the typed fields and the stored depreciation fields of
+// storedFields() for reg.today(): 月折旧额, 月折旧额2, 已提折旧, 净值 and the
+// monthly amount in the department's column. An empty text is left out of the
+// insert, so an empty 计提日期 stays NULL. NotWritten when the transaction,
+// the insert or the commit fails, or the department is not 1 to 6. Done with
+// rows 1.
+Outcome addAsset(Register& reg, const AssetFields& fields);
+
+// DuplicateName when an asset has the name; done otherwise, also when the
+// register cannot be read (the write that follows will fail and tell it).
+Outcome checkNameFree(Register& reg, const std::string& name);
+
+// Rewrites the typed columns (category, quantity, cost, the two dates, the
+// name) of the asset named picked; department and the stored depreciation
+// fields keep the values of the add. Empty texts are stored as empty texts.
+// In one write transaction: a new name (fields.name other than picked) that
+// another asset has is refused (DuplicateName); the update stands only when it
+// changed exactly one row: none is AssetGone (another copy deleted or renamed
+// it), several are NameNotUnique with rows = their number, and both are
+// rolled back. NotWritten when the transaction, the update or the commit
+// fails. Done with rows 1.
+Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields& fields);
+
+// Deletes every asset of the name. Done with rows = how many; AssetGone when
+// there was none; NotWritten when the statement fails.
+Outcome deleteAssets(Register& reg, const std::string& name);
+
+// The stored 入厂日期 and 计提日期 of the asset of the name (compact texts, the
+// empty text for NULL). AssetGone when there is no such asset, NotRead when
+// the register cannot be read; both leave the destinations unchanged.
+Outcome readAssetDates(Register& reg, const std::string& name, std::string& received,
+                       std::string& start);
+
+// The category names of table 类别 in storage order: names[g] is the category
+// of schedule grid g. NotRead when the table cannot be read or is empty; names
+// is then unchanged.
+Outcome readCategoryNames(Register& reg, std::vector<std::string>& names);
+
+}  // namespace fa

@@ -1,0 +1,328 @@
+#include "register/Assets.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "register/Register.h"
+#include "store/Schema.h"
+#include "store/SqliteDB.h"
+#include "store/TestDatabase.h"
+
+namespace fa {
+namespace {
+
+using Failure = Outcome::Failure;
+using Row = std::vector<std::string>;
+
+const char* failureName(Failure failure) {
+  switch (failure) {
+    case Failure::None:
+      return "None";
+    case Failure::NotRead:
+      return "NotRead";
+    case Failure::NotWritten:
+      return "NotWritten";
+    case Failure::DuplicateName:
+      return "DuplicateName";
+    case Failure::NameNotUnique:
+      return "NameNotUnique";
+    case Failure::AssetGone:
+      return "AssetGone";
+    case Failure::BadYearsOfUse:
+      return "BadYearsOfUse";
+    case Failure::CategoryTaken:
+      return "CategoryTaken";
+  }
+  return "?";
+}
+
+// A new register in a temporary directory, open, whose today is 17 September
+// 2010, holding 打印机 (电子设备, five years) and 车床 (生产设备, ten years).
+class AssetsTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(startOver()); }
+
+  void startOver() {
+    m_dir = std::make_unique<test::TempDir>();
+    m_reg = std::make_unique<Register>(RegisterOptions{kBusyTimeoutMs, [] {
+                                                         return Date{2010, 9, 17};
+                                                       }});
+    ASSERT_EQ("", schema::createDatabase(m_dir->file("test.sdb"), {"123456", {}}));
+    ASSERT_TRUE(m_reg->open(m_dir->file("test.sdb")).ok());
+    ASSERT_TRUE(addAsset(reg(), kPrinter).ok());
+    ASSERT_TRUE(addAsset(reg(), kLathe).ok());
+  }
+
+  Register& reg() { return *m_reg; }
+
+  // Every row of 记录表 in storage order, each column as quote() writes it:
+  // texts in single quotes, reals with a decimal point, NULL.
+  std::vector<Row> assetRows() {
+    std::string columns;
+    for (const char* column : schema::kAssetColumns) {
+      columns += (columns.empty() ? "quote(" : ", quote(") + std::string(column) + ")";
+    }
+    SqliteDataset result = reg().db().query("SELECT " + columns + " FROM 记录表 ORDER BY _ROWID_");
+    std::vector<Row> rows;
+    while (result.next()) {
+      Row row(schema::kAssetColumns.size());
+      for (std::size_t c = 0; c < row.size(); ++c)
+        result.readField(static_cast<int>(c + 1), row[c]);
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  }
+
+  // A second asset of the name, as a tool without the unique index could store it.
+  void storeSecond(const std::string& name) {
+    ASSERT_TRUE(reg().db().execute("DROP INDEX 记录表_固定资产名称"));
+    ASSERT_TRUE(
+        reg().db().execute("INSERT INTO 记录表 (资产类别, 固定资产名称, 数量, 原值) VALUES "
+                           "('运输设备', ?, '6', '500')",
+                           {name}));
+  }
+
+  // True when another connection can take the write lock at once: the
+  // operation left no transaction open behind it.
+  bool writeLockFree() {
+    SqliteDB other;
+    other.setBusyTimeout(0);
+    if (!other.open(m_dir->file("test.sdb")) || !other.execute("BEGIN IMMEDIATE")) return false;
+    return other.execute("ROLLBACK");
+  }
+
+  inline static const AssetFields kPrinter{
+      "电子设备", "2010年1月10日", "2010年1月15日", "打印机", "1", "7200", 1};
+  inline static const AssetFields kLathe{
+      "生产设备", "2009年6月1日", "2009年6月1日", "车床", "1", "12000", 4};
+
+  std::unique_ptr<test::TempDir> m_dir;
+  std::unique_ptr<Register> m_reg;
+};
+
+TEST_F(AssetsTest, AddStoresTheTypedFieldsAndTheFormulasAmountsForToday) {
+  const struct {
+    AssetFields fields;
+    Row stored;
+  } cases[] = {
+      // Eight months from January to September: 7200 x 0.9 / 5 / 12 = 108 a month.
+      {{"电子设备", "2010年1月10日", "2010年1月15日", "扫描仪", "2", "7200", 3},
+       {"'电子设备'", "'20100110'", "'20100115'", "'扫描仪'", "'2'", "'7200'", "108.0", "108.0",
+        "864.0", "NULL", "NULL", "108.0", "NULL", "NULL", "NULL", "6336.0"}},
+      // Ten years; fifteen months from June 2009; the cost stored as typed.
+      {{"生产设备", "2009年6月1日", "2009年6月1日", "铣床", "1", "12000.00", 6},
+       {"'生产设备'", "'20090601'", "'20090601'", "'铣床'", "'1'", "'12000.00'", "90.0", "90.0",
+        "1350.0", "NULL", "NULL", "NULL", "NULL", "NULL", "90.0", "10650.0"}},
+      // Starting this month: nothing accumulated yet.
+      {{"运输设备", "2010年9月1日", "2010年9月30日", "O'Neil's 货车", "1", "60000", 5},
+       {"'运输设备'", "'20100901'", "'20100930'", "'O''Neil''s 货车'", "'1'", "'60000'", "900.0",
+        "900.0", "0.0", "NULL", "NULL", "NULL", "NULL", "900.0", "NULL", "60000.0"}},
+      // No start date, and a received date without units: both stay NULL; the
+      // missing start counts as the earliest date (22928 months).
+      {{"电子设备", "2010-01-10", "", "投影仪", "1", "7200", 1},
+       {"'电子设备'", "NULL", "NULL", "'投影仪'", "'1'", "'7200'", "108.0", "108.0", "2476224.0",
+        "108.0", "NULL", "NULL", "NULL", "NULL", "NULL", "-2469024.0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields.name);
+    ASSERT_NO_FATAL_FAILURE(startOver());
+    std::vector<Row> expected = assetRows();
+    expected.push_back(c.stored);
+
+    const Outcome added = addAsset(reg(), c.fields);
+
+    EXPECT_EQ(Failure::None, added.failure) << failureName(added.failure) << " " << added.detail;
+    EXPECT_EQ(expected, assetRows());
+  }
+}
+
+TEST_F(AssetsTest, AnAddThatIsRefusedChangesNothingAndHoldsNoLock) {
+  const struct {
+    const char* what;
+    const char* years;  // 有效期限 of 电子设备
+    AssetFields fields;
+    Failure failure;
+  } cases[] = {
+      {"years of use 0",
+       "0",
+       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 1},
+       Failure::BadYearsOfUse},
+      {"years of use not a number",
+       "五",
+       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 1},
+       Failure::BadYearsOfUse},
+      {"years of use with a fraction",
+       "5.5",
+       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 1},
+       Failure::BadYearsOfUse},
+      {"category not stored",
+       "5",
+       {"办公家具", "2010年1月1日", "", "扫描仪", "1", "100", 1},
+       Failure::BadYearsOfUse},
+      {"name of a stored asset",
+       "5",
+       {"生产设备", "2010年1月1日", "", "打印机", "1", "100", 1},
+       Failure::DuplicateName},
+      {"no department",
+       "5",
+       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 0},
+       Failure::NotWritten},
+      {"department 7",
+       "5",
+       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 7},
+       Failure::NotWritten},
+      // Accepted: another tool may store the years as a real, with blanks.
+      {"years of use 5.0",
+       "5.0",
+       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 1},
+       Failure::None},
+      {"years of use \" 5 \"",
+       " 5 ",
+       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 1},
+       Failure::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(startOver());
+    ASSERT_TRUE(reg().db().execute("UPDATE 类别 SET 有效期限 = ? WHERE 类别名称 = '电子设备'",
+                                   {std::string(c.years)}));
+    const std::vector<Row> before = assetRows();
+
+    const Outcome added = addAsset(reg(), c.fields);
+
+    EXPECT_EQ(c.failure, added.failure) << failureName(added.failure);
+    EXPECT_EQ(before.size() + (c.failure == Failure::None ? 1 : 0), assetRows().size());
+    if (c.failure != Failure::None) {
+      EXPECT_EQ(before, assetRows());
+    }
+    EXPECT_TRUE(writeLockFree());
+  }
+}
+
+TEST_F(AssetsTest, AModifyRewritesTheTypedColumnsOfExactlyOneAssetOrNothing) {
+  const Row printer = {"'电子设备'", "'20100110'", "'20100115'", "'打印机'", "'1'",  "'7200'",
+                       "108.0",      "108.0",      "864.0",      "108.0",    "NULL", "NULL",
+                       "NULL",       "NULL",       "NULL",       "6336.0"};
+  const struct {
+    const char* what;
+    bool secondPrinter;  // a second asset named 打印机 is stored
+    const char* picked;
+    AssetFields fields;
+    Failure failure;
+    int rows;
+    Row stored;  // the first row afterwards
+  } cases[] = {
+      {"rename, other category and dates; amounts and department stay",
+       false,
+       "打印机",
+       {"运输设备", "2011年2月3日", "", "激光打印机", "3", "9000", 5},
+       Failure::None,
+       1,
+       {"'运输设备'", "'20110203'", "''", "'激光打印机'", "'3'", "'9000'", "108.0", "108.0",
+        "864.0", "108.0", "NULL", "NULL", "NULL", "NULL", "NULL", "6336.0"}},
+      {"name kept",
+       false,
+       "打印机",
+       {"电子设备", "2010年1月10日", "2010年1月15日", "打印机", "2", "7200", 1},
+       Failure::None,
+       1,
+       {"'电子设备'", "'20100110'", "'20100115'", "'打印机'", "'2'", "'7200'", "108.0", "108.0",
+        "864.0", "108.0", "NULL", "NULL", "NULL", "NULL", "NULL", "6336.0"}},
+      {"picked asset gone",
+       false,
+       "扫描仪",
+       {"电子设备", "2010年1月10日", "", "扫描仪", "2", "7200", 1},
+       Failure::AssetGone,
+       0,
+       printer},
+      {"new name of another asset",
+       false,
+       "打印机",
+       {"电子设备", "2010年1月10日", "", "车床", "2", "7200", 1},
+       Failure::DuplicateName,
+       0,
+       printer},
+      {"a name two assets share",
+       true,
+       "打印机",
+       {"电子设备", "2010年1月10日", "", "打印机", "2", "7200", 1},
+       Failure::NameNotUnique,
+       2,
+       printer},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(startOver());
+    if (c.secondPrinter) {
+      ASSERT_NO_FATAL_FAILURE(storeSecond("打印机"));
+    }
+    std::vector<Row> expected = assetRows();
+    expected.front() = c.stored;
+
+    const Outcome modified = modifyAsset(reg(), c.picked, c.fields);
+
+    EXPECT_EQ(c.failure, modified.failure) << failureName(modified.failure);
+    EXPECT_EQ(c.rows, modified.rows);
+    EXPECT_EQ(expected, assetRows());
+    EXPECT_TRUE(writeLockFree());
+  }
+}
+
+TEST_F(AssetsTest, ADeleteRemovesEveryAssetOfTheNameAndSaysHowMany) {
+  const struct {
+    const char* name;
+    bool secondPrinter;
+    Failure failure;
+    int rows;
+    std::size_t left;  // rows of 记录表 afterwards
+  } cases[] = {
+      {"打印机", false, Failure::None, 1, 1},
+      {"打印机", true, Failure::None, 2, 1},
+      {"扫描仪", false, Failure::AssetGone, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << (c.secondPrinter ? " twice" : ""));
+    ASSERT_NO_FATAL_FAILURE(startOver());
+    if (c.secondPrinter) {
+      ASSERT_NO_FATAL_FAILURE(storeSecond("打印机"));
+    }
+    const Row lathe = assetRows().at(1);
+
+    const Outcome deleted = deleteAssets(reg(), c.name);
+
+    EXPECT_EQ(c.failure, deleted.failure) << failureName(deleted.failure);
+    EXPECT_EQ(c.rows, deleted.rows);
+    const std::vector<Row> after = assetRows();
+    EXPECT_EQ(c.left, after.size());
+    EXPECT_EQ(lathe, after.at(c.left == 1 ? 0 : 1)) << "another asset was deleted";
+  }
+}
+
+TEST_F(AssetsTest, AReadFillsItsDestinationOnlyWhenItFindsWhatItReads) {
+  std::string received = "kept";
+  std::string start = "kept";
+  std::vector<std::string> categories = {"kept"};
+
+  EXPECT_EQ(Failure::AssetGone, readAssetDates(reg(), "扫描仪", received, start).failure);
+  EXPECT_EQ("kept", received);
+  EXPECT_EQ("kept", start);
+  ASSERT_TRUE(addAsset(reg(), {"电子设备", "2010年1月10日", "", "扫描仪", "1", "100", 1}).ok());
+  EXPECT_TRUE(readAssetDates(reg(), "扫描仪", received, start).ok());
+  EXPECT_EQ("20100110", received);
+  EXPECT_EQ("", start) << "NULL reads as the empty text";
+  EXPECT_TRUE(readCategoryNames(reg(), categories).ok());
+  EXPECT_EQ((std::vector<std::string>{"电子设备", "生产设备", "运输设备"}), categories);
+
+  reg().close();
+  categories = {"kept"};
+  EXPECT_EQ(Failure::NotRead, readAssetDates(reg(), "打印机", received, start).failure);
+  EXPECT_EQ(Failure::NotRead, readCategoryNames(reg(), categories).failure);
+  EXPECT_EQ("20100110", received);
+  EXPECT_EQ((std::vector<std::string>{"kept"}), categories);
+}
+
+}  // namespace
+}  // namespace fa
