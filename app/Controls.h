@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace fa {
 
@@ -45,6 +48,13 @@ inline QLabel* makeTransparentLabel(QWidget* parent, const char* name, const QRe
   label->setAttribute(Qt::WA_TranslucentBackground);
   label->setAutoFillBackground(false);
   return label;
+}
+
+// The items of a list control from texts the register reads.
+inline QStringList toQStringList(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list << QString::fromStdString(text);
+  return list;
 }
 
 inline QLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& geometry) {

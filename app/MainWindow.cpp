@@ -26,6 +26,7 @@
 #include "output/PrintLayout.h"
 #include "output/WorkbookExport.h"
 #include "register/Backup.h"
+#include "register/Settings.h"
 #include "store/DatabaseCheck.h"
 #include "store/Schema.h"
 
@@ -40,12 +41,6 @@ QFont sizedFont(int pixels, bool bold) {
   return font;
 }
 
-QStringList toQStringList(const std::vector<std::string>& texts) {
-  QStringList list;
-  for (const std::string& text : texts) list << QString::fromStdString(text);
-  return list;
-}
-
 }  // namespace
 
 QString mainWindowCaption() {
@@ -55,7 +50,7 @@ QString mainWindowCaption() {
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QWidget(parent),
       m_session(session),
-      m_schedule(session.db),
+      m_schedule(session.assetRegister.db()),
       m_anchors(new AnchorLayout(this)),
       m_band(placeControl(new TabBand(this), "选择夹1", {-1, 0, 801, 72})),
       m_menu(new QMenu(this)) {
@@ -111,8 +106,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   inspectDatabase();
   loadHeading();
   m_schedule.setUpGrids();
-  m_categoryBox->addItems(
-      toQStringList(m_session.db.readAll("Select Distinct 类别名称 from 类别")));
+  m_categoryBox->addItems(storedCategoryNames());
   if (m_categoryBox->count() > 0) m_categoryBox->setCurrentIndex(0);
   refreshSchedule();
 }
@@ -170,18 +164,20 @@ void MainWindow::registerAnchors() {
 }
 
 void MainWindow::loadHeading() {
-  m_session.result = m_session.db.query("Select Distinct 标志 from 公司名");
-  m_session.result.next();
+  // What cannot be read shows empty.
   Bytes logo;
-  m_session.result.readField("标志", logo);
-  // A result left on a row would hold a read lock that blocks other writers.
-  m_session.result.close();
+  headingLogo(m_session.assetRegister, logo);
   m_logo->setPictureBytes(logo);
   std::string title;
-  if (m_session.table.open(schema::kHeading, m_session.db) && m_session.table.first()) {
-    m_session.table.readField("标题", title);
-  }
+  headingTitle(m_session.assetRegister, title);
   m_heading->setText(QString::fromStdString(title));
+}
+
+QStringList MainWindow::storedCategoryNames() {
+  // A list that cannot be read stays empty.
+  std::vector<std::string> names;
+  categoryNames(m_session.assetRegister, names);
+  return toQStringList(names);
 }
 
 int MainWindow::currentPage() const { return m_band->currentPage(); }
@@ -232,12 +228,12 @@ void MainWindow::recompute() {
 }
 
 void MainWindow::inspectDatabase() {
-  if (!m_session.db.isOpen()) {
+  if (!m_session.assetRegister.isOpen()) {
     // The open has already waited for any lock; the check need not wait again.
     keepFileAsItIs(fileStateMessage(checkFile(m_session.databasePath().toStdString(), 0)));
     return;
   }
-  const std::vector<LayoutProblem> problems = checkLayout(m_session.db);
+  const std::vector<LayoutProblem> problems = checkLayout(m_session.assetRegister.db());
   if (!problems.empty()) keepFileAsItIs(layoutMessage(problems));
 }
 
@@ -272,10 +268,8 @@ void MainWindow::onPageSwitched(int page) {
   m_assetPage->clearResult();
   m_categoryPage->clearResult();
   m_categoryBox->clear();
-  m_session.result.close();
   m_session.openDatabase();
-  const QStringList names =
-      toQStringList(m_session.db.readAll("Select Distinct 类别名称 from 类别"));
+  const QStringList names = storedCategoryNames();
   m_categoryBox->addItems(names);
   if (!names.isEmpty()) m_categoryBox->setCurrentIndex(0);
   m_assetPage->fillCategories(names);

@@ -80,6 +80,8 @@ class MainWindow final : public QWidget, public ScheduleHost {
   void buildContextMenu();
   void registerAnchors();
   void loadHeading();
+  // The category names of the lists, as stored.
+  QStringList storedCategoryNames();
   void onPageSwitched(int page);
   void onDateChanged();
   void onCategoryChosen();

@@ -2,9 +2,9 @@
 
 #include "app/DatabaseNotice.h"
 #include "app/Session.h"
+#include "register/Settings.h"
 #include "store/DatabaseCheck.h"
 #include "store/Rc4.h"
-#include "store/Schema.h"
 
 namespace fa {
 
@@ -12,10 +12,7 @@ namespace {
 
 bool readStoredPassword(Session& session) {
   if (!session.openDatabase()) return false;
-  if (!session.table.open(schema::kPassword, session.db)) return false;
-  session.table.first();
-  session.table.readField("口令", session.storedPassword);
-  return true;
+  return storedPassword(session.assetRegister, session.storedPassword).ok();
 }
 
 }  // namespace
@@ -23,7 +20,7 @@ bool readStoredPassword(Session& session) {
 LoginCheck checkPassword(Session& session, const QString& typed) {
   if (!readStoredPassword(session)) return LoginCheck::DatabaseUnreadable;
   return decipherPassword(session.storedPassword) == typed.toStdString() ? LoginCheck::Match
-                                                                        : LoginCheck::Mismatch;
+                                                                         : LoginCheck::Mismatch;
 }
 
 Message unreadableDatabaseMessage(const Session& session) {
@@ -51,10 +48,7 @@ Message changePassword(Session& session, const QString& oldPassword, const QStri
             MessageIcon::Exclamation};
   }
   session.openDatabase();
-  SqliteTable& table = session.table;
-  const bool written = table.open(schema::kPassword, session.db) && table.first() &&
-                       table.beginEdit() && table.setField("口令", *enciphered) && table.post();
-  if (!written) return failed;
+  if (!storePassword(session.assetRegister, *enciphered).ok()) return failed;
   return {QStringLiteral("口令修改成功！"), QStringLiteral("修改成功"), MessageIcon::Information};
 }
 

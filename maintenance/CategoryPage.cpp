@@ -7,9 +7,7 @@
 #include "app/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
-#include "schedule/Schedule.h"
-#include "store/Schema.h"
-#include "store/Transaction.h"
+#include "register/Settings.h"
 
 namespace fa {
 
@@ -18,12 +16,6 @@ namespace {
 Message limitMessage() {
   return {QStringLiteral("该版本只支持添加三个资产类别！如果需要可以定做！"),
           QStringLiteral("提示："), MessageIcon::Information};
-}
-
-QStringList toQStringList(const std::vector<std::string>& texts) {
-  QStringList list;
-  for (const std::string& text : texts) list << QString::fromStdString(text);
-  return list;
 }
 
 }  // namespace
@@ -62,57 +54,32 @@ void CategoryPage::tellLimit() { tell(m_host, limitMessage()); }
 
 void CategoryPage::showCategory() {
   m_name->setText(m_category->currentText());
-  Session& session = m_host.session();
-  session.result = session.db.query("SELECT 有效期限 FROM 类别 WHERE 类别名称 = ?",
-                                    {m_name->text().toStdString()});
+  // A category that cannot be read shows no years.
   std::string years;
-  if (session.result.next()) session.result.readField("有效期限", years);
+  categoryYears(m_host.session().assetRegister, m_name->text().toStdString(), years);
   m_years->setText(QString::fromStdString(years));
-  session.result.close();
 }
 
 void CategoryPage::storeCategory() {
   // A refused name keeps the category chosen, so that it can be corrected.
   if (!checkEncodable(m_host, m_name, QStringLiteral("当前类别"))) return;
   // Without a chosen category no row is meant, not even one named "".
-  bool written = true;
+  Outcome stored = Outcome::done();
   if (tell(m_host, confirmSaveQuestion()) == Answer::Yes && m_category->currentIndex() >= 0) {
-    written = writeCategory(m_category->currentText().toStdString(), m_name->text().toStdString(),
-                            m_years->text().toStdString());
+    stored =
+        fa::storeCategory(m_host.session().assetRegister, m_category->currentText().toStdString(),
+                          m_name->text().toStdString(), m_years->text().toStdString());
   }
   reloadList();
-  if (!written) tell(m_host, notWrittenMessage());
-}
-
-bool CategoryPage::writeCategory(const std::string& oldName, const std::string& newName,
-                                 const std::string& years) {
-  SqliteDB& db = m_host.session().db;
-  // Assets under a name of this category's past follow it; a grid's own name
-  // and a name another category carries keep theirs.
-  bool followRename = newName != oldName;
-  for (int g = 0; g < kScheduleGridCount; ++g) {
-    followRename = followRename && Schedule::gridCategory(g) != oldName;
-  }
-  if (followRename) {
-    SqliteDataset same = db.query("SELECT count(*) FROM 类别 WHERE 类别名称 = ?", {oldName});
-    int rows = 0;
-    if (same.next()) same.readField(1, rows);
-    followRename = rows == 1;
-  }
-  Transaction transaction(db);
-  const bool written =
-      transaction.begun() &&
-      db.execute("UPDATE 类别 SET 有效期限 = ? WHERE 类别名称 = ?", {years, oldName}) &&
-      (!followRename ||
-       db.execute("UPDATE 记录表 SET 资产类别 = ? WHERE 资产类别 = ?", {newName, oldName})) &&
-      db.execute("UPDATE 类别 SET 类别名称 = ? WHERE 类别名称 = ?", {newName, oldName});
-  return written && transaction.commit();
+  if (!stored.ok()) tell(m_host, outcomeMessage(stored));
 }
 
 void CategoryPage::reloadList() {
   m_category->clear();
-  Session& session = m_host.session();
-  m_category->addItems(toQStringList(session.db.readAll("Select Distinct 类别名称 from 类别")));
+  // A list that cannot be read stays empty.
+  std::vector<std::string> names;
+  categoryNames(m_host.session().assetRegister, names);
+  m_category->addItems(toQStringList(names));
   m_category->setCurrentIndex(-1);
 }
 

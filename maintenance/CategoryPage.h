@@ -37,8 +37,6 @@ class CategoryPage final : public QWidget {
   void showCategory();
   void storeCategory();
   void tellLimit();
-  bool writeCategory(const std::string& oldName, const std::string& newName,
-                     const std::string& years);
   void reloadList();
 
   ScheduleHost& m_host;

@@ -4,9 +4,8 @@
 #include "app/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
+#include "register/Settings.h"
 #include "schedule/Schedule.h"
-#include "store/Schema.h"
-#include "store/Transaction.h"
 
 namespace fa {
 
@@ -34,9 +33,10 @@ void DepartmentPage::storeNames() {
   }
   if (tell(m_host, confirmSaveQuestion()) != Answer::Yes) return;
   Session& session = m_host.session();
-  session.result.close();
   session.openDatabase();
-  const bool written = writeNames();
+  DepartmentNames names;
+  for (int n = 0; n < kDepartmentNameCount; ++n) names[n] = m_names[n]->text().toStdString();
+  const Outcome stored = storeDepartmentNames(session.assetRegister, names);
 
   Schedule& schedule = m_host.schedule();
   const int shown = schedule.visibleGrid();
@@ -46,23 +46,7 @@ void DepartmentPage::storeNames() {
     for (int g = 0; g < kScheduleGridCount; ++g) schedule.grid(g).setVisible(g == shown);
   }
   // The headings show the names in the file; that the typed ones are not is told.
-  if (!written) tell(m_host, notWrittenMessage());
-}
-
-bool DepartmentPage::writeNames() {
-  Session& session = m_host.session();
-  SqliteTable& table = session.table;
-  if (!table.open(schema::kDepartments, session.db)) return false;
-  // All six names or none: a store cut short leaves the old ones.
-  Transaction transaction(session.db);
-  bool written = transaction.begun();
-  for (int n = 1; n <= 6 && written; ++n) {
-    // An empty name sets nothing, and then there is nothing to write.
-    const bool set = table.goTo(n) && table.beginEdit() &&
-                     table.setField("部门名称", m_names[n - 1]->text().toStdString());
-    written = !set || table.post();
-  }
-  return written && transaction.commit();
+  if (!stored.ok()) tell(m_host, outcomeMessage(stored));
 }
 
 }  // namespace fa

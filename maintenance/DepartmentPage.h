@@ -30,7 +30,6 @@ class DepartmentPage final : public QWidget {
 
  private:
   void storeNames();
-  bool writeNames();
 
   ScheduleHost& m_host;
   std::array<QLineEdit*, 6> m_names{};

@@ -8,7 +8,7 @@
 #include "app/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
-#include "store/Schema.h"
+#include "register/Settings.h"
 
 namespace fa {
 
@@ -45,17 +45,13 @@ HeadingPage::HeadingPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_h
 void HeadingPage::load() {
   Session& session = m_host.session();
   session.openDatabase();
+  // What cannot be read shows empty.
   std::string title;
-  if (session.table.open(schema::kHeading, session.db) && session.table.first()) {
-    session.table.readField("标题", title);
-  }
+  headingTitle(session.assetRegister, title);
   m_title->setText(QString::fromStdString(title));
-  session.result = session.db.query("Select Distinct 标志 from 公司名");
-  session.result.next();
   Bytes logo;
-  session.result.readField("标志", logo);
+  headingLogo(session.assetRegister, logo);
   m_logo->setPictureBytes(logo);
-  session.result.close();
 }
 
 QString HeadingPage::askForLogoFile() {
@@ -82,35 +78,21 @@ void HeadingPage::storeHeading() {
   if (!checkEncodable(m_host, m_title, QStringLiteral("标题"))) return;
   if (tell(m_host, confirmSaveQuestion()) != Answer::Yes) return;
   Session& session = m_host.session();
-  session.result.close();
   session.openDatabase();
-  SqliteTable& table = session.table;
-  bool logoLost = false;
-  if (!table.open(schema::kHeading, session.db) || !table.first()) {
-    tell(m_host, notWrittenMessage());
+  // The chosen file is read again now: it may have changed since it was shown.
+  const Bytes logo = m_logoFile.isEmpty() ? Bytes() : fileBytes(m_logoFile);
+  const bool logoLost = !m_logoFile.isEmpty() && logo.empty();
+  ReportHeading stored;
+  const Outcome outcome =
+      fa::storeHeading(session.assetRegister, m_title->text().toStdString(), logo, stored);
+  // A heading row out of reach: nothing was written, nothing to show.
+  if (outcome.failure == Outcome::Failure::NotRead) {
+    tell(m_host, outcomeMessage(outcome));
     return;
   }
-  bool written = table.beginEdit();
-  if (written) {
-    // An empty text or empty bytes are left out: that field keeps its value,
-    // and with neither set there is nothing to write.
-    bool set = table.setField("标题", m_title->text().toStdString());
-    if (!m_logoFile.isEmpty()) {
-      const Bytes logo = fileBytes(m_logoFile);
-      logoLost = logo.empty();
-      set = table.setField("标志", logo) || set;
-    }
-    written = !set || table.post();
-  }
-  // What is stored now, whatever the write did.
-  table.reload();
-  std::string title;
-  Bytes logo;
-  table.readField("标题", title);
-  table.readField("标志", logo);
-  m_host.showHeading(QString::fromStdString(title), logo);
+  m_host.showHeading(QString::fromStdString(stored.title), stored.logo);
   // The heading shows what the file holds; that the typed one is not is told.
-  if (!written) tell(m_host, notWrittenMessage());
+  if (!outcome.ok()) tell(m_host, outcomeMessage(outcome));
   if (logoLost) {
     tell(m_host, unreadableLogoMessage(m_logoFile));
     m_logoFile.clear();

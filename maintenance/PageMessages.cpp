@@ -65,7 +65,6 @@ Message outcomeMessage(const Outcome& outcome, const OutcomeContext& context) {
     case Failure::None:
     case Failure::NotRead:
     case Failure::NotWritten:
-    case Failure::CategoryTaken:
       break;
   }
   return notWrittenMessage();

@@ -33,8 +33,6 @@ const char* failureName(Failure failure) {
       return "AssetGone";
     case Failure::BadYearsOfUse:
       return "BadYearsOfUse";
-    case Failure::CategoryTaken:
-      return "CategoryTaken";
   }
   return "?";
 }

@@ -20,7 +20,6 @@ struct Outcome {
     NameNotUnique,  // several rows share the name the operation names; `rows` says how many
     AssetGone,      // no asset of that name any more (another copy deleted or renamed it)
     BadYearsOfUse,  // the category's years of use is not a positive whole number
-    CategoryTaken,  // a category of the new name exists already
   };
 
   Failure failure = Failure::None;
