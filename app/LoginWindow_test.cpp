@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QFile>
 
 #include "app/RecordingMessenger.h"
 #include "app/Session.h"
 #include "store/Rc4.h"
 #include "store/Schema.h"
+#include "store/SqliteTable.h"
 #include "store/TestDatabase.h"
 
 namespace fa {
@@ -46,7 +47,9 @@ class LoginWindowTest : public testing::Test {
     }
   }
 
-  void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+  void click(const char* button) {
+    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+  }
 
   QStringList shownTexts() const {
     QStringList texts;
@@ -157,7 +160,10 @@ TEST_F(LoginWindowTest, PasswordChangeChecksInOrderAndStoresOnlyWhenAllPass) {
       {"wrong", "", "x", {"口令错误！", "失败", MessageIcon::Stop}, "secret"},
       {"secret", "", "", {"新口令不能为空！", "错误", MessageIcon::Information}, "secret"},
       {"secret", "abc", "abd", {"新口令不一致！", "提醒：", MessageIcon::Exclamation}, "secret"},
-      {"secret", "新口令9", "新口令9", {"口令修改成功！", "修改成功", MessageIcon::Information},
+      {"secret",
+       "新口令9",
+       "新口令9",
+       {"口令修改成功！", "修改成功", MessageIcon::Information},
        "新口令9"},
   };
   for (const auto& c : cases) {

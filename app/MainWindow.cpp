@@ -327,7 +327,6 @@ void MainWindow::showPrintPreview() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  m_session.result.close();
   if (!m_keepFile && m_session.openDatabase()) {
     const BackupResult backup = compactAndBackUp(
         m_session.assetRegister, m_session.file(QStringLiteral("test.bak")).toStdString());

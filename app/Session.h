@@ -17,7 +17,6 @@
 #include "app/Messenger.h"
 #include "register/Register.h"
 #include "store/SqliteDB.h"
-#include "store/SqliteTable.h"
 
 namespace fa {
 
@@ -41,9 +40,6 @@ struct Session {
 
   // test.sdb; its clock is `now`.
   Register assetRegister;
-  SqliteDB& db = assetRegister.db();
-  SqliteTable table;
-  SqliteDataset result;
   Bytes storedPassword;  // the last value read from 密码.口令
 
   QString file(const QString& name) const { return runDirectory + QLatin1Char('/') + name; }

@@ -8,6 +8,7 @@
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteTable.h"
+#include "store/Transaction.h"
 
 namespace fa {
 
@@ -15,10 +16,10 @@ namespace {
 
 struct DemoAsset {
   const char* category;
-  int years;          // years of use of the category
+  int years;  // years of use of the category
   const char* name;
   const char* quantity;
-  const char* cost;   // as typed
+  const char* cost;    // as typed
   int startMonthsAgo;  // 计提日期: months before today (negative: later)
   int department;      // 1 to 6
 };
@@ -53,7 +54,8 @@ std::string dateMonthsAgo(const std::tm& today, int monthsAgo) {
 }  // namespace
 
 bool addDemoRegister(SqliteDB& db, const std::tm& today) {
-  if (!db.execute("BEGIN")) return false;
+  Transaction transaction(db);
+  if (!transaction.begun()) return false;
   SqliteTable table;
   if (!table.open(schema::kAssets, db)) return false;
   const Date day{today.tm_year + 1900, today.tm_mon + 1, today.tm_mday};
@@ -76,7 +78,7 @@ bool addDemoRegister(SqliteDB& db, const std::tm& today) {
     table.setField(schema::kFirstDepartmentColumn + asset.department - 1, stored.monthly);
     if (!table.post()) return false;
   }
-  return db.execute("COMMIT");
+  return transaction.commit();
 }
 
 }  // namespace fa

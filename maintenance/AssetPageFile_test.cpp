@@ -23,9 +23,9 @@ class AssetPageFileTest : public test::MainWindowFixture {
   // A second 打印机, in another category, as a tool without the unique index
   // on the name could store it.
   void storeSecondPrinter() {
-    ASSERT_TRUE(session.db.execute("DROP INDEX 记录表_固定资产名称"));
-    ASSERT_TRUE(test::insertAsset(
-        session.db, {"运输设备", "20210101", "20210101", "打印机", "6", "50000", 750, 6}));
+    ASSERT_TRUE(session.assetRegister.db().execute("DROP INDEX 记录表_固定资产名称"));
+    ASSERT_TRUE(test::insertAsset(session.assetRegister.db(), {"运输设备", "20210101", "20210101",
+                                                               "打印机", "6", "50000", 750, 6}));
   }
 };
 

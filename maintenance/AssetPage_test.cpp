@@ -199,8 +199,9 @@ TEST_F(AssetPageTest, AddRefusesIncompleteDuplicateAndUnstorableRecords) {
   openPage(kRecordPage);
   for (const auto& c : cases) {
     if (c.transportYears) {
-      ASSERT_TRUE(session.db.execute("UPDATE 类别 SET 有效期限 = ? WHERE 类别名称 = '运输设备'",
-                                     {std::string(c.transportYears)}));
+      ASSERT_TRUE(session.assetRegister.db().execute(
+          "UPDATE 类别 SET 有效期限 = ? WHERE 类别名称 = '运输设备'",
+          {std::string(c.transportYears)}));
     }
     emptyRecordPage();
     fill(c.record);

@@ -84,7 +84,7 @@ TEST_F(CategoryPageTest, AStoreThatAnotherCopyHoldsOffIsToldAndLeavesNoLockBehin
     SqliteDB other;
     ASSERT_TRUE(other.open(dir.file("test.sdb")));
     sqlite3_busy_timeout(other.connection().get(), 20);
-    sqlite3_busy_timeout(session.db.connection().get(), 20);
+    sqlite3_busy_timeout(session.assetRegister.db().connection().get(), 20);
     const DatabaseRows before = databaseRows();
     SqliteDataset reading;
     if (c.writing) {

@@ -117,15 +117,15 @@ class RegisterDriver {
     } else if (command == "hold" && f.size() == 3) {
       bool begun = false;
       if (f[1] == "write") {
-        begun = m_session.db.execute("BEGIN IMMEDIATE");
+        begun = m_session.assetRegister.db().execute("BEGIN IMMEDIATE");
       } else {
         // Inside a transaction the read lock lasts until its end.
-        begun =
-            m_session.db.execute("BEGIN") && m_session.db.execute("SELECT count(*) FROM 记录表");
+        begun = m_session.assetRegister.db().execute("BEGIN") &&
+                m_session.assetRegister.db().execute("SELECT count(*) FROM 记录表");
       }
       answer({"holding", begun ? "1" : "0"});
       std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(f[2])));
-      answer({"hold", begun && m_session.db.execute("COMMIT") ? "1" : "0"});
+      answer({"hold", begun && m_session.assetRegister.db().execute("COMMIT") ? "1" : "0"});
     } else if (command == "close") {
       m_window->close();
       answer({"close", shownTexts()});

@@ -143,8 +143,7 @@ class MainWindowFixture : public testing::Test {
   // A new window over a newly made register, as if the program started again.
   void startOver() {
     window.reset();
-    session.result.close();
-    session.db.close();
+    session.assetRegister.close();
     std::filesystem::remove(dir.file("test.sdb"));
     ASSERT_EQ("", createSeededDatabase(dir.file("test.sdb"), kLogo));
     messages.shown.clear();
