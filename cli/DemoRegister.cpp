@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "register/Assets.h"
 #include "register/StoredFields.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
-#include "store/SqliteTable.h"
 #include "store/Transaction.h"
 
 namespace fa {
@@ -56,27 +56,15 @@ std::string dateMonthsAgo(const std::tm& today, int monthsAgo) {
 bool addDemoRegister(SqliteDB& db, const std::tm& today) {
   Transaction transaction(db);
   if (!transaction.begun()) return false;
-  SqliteTable table;
-  if (!table.open(schema::kAssets, db)) return false;
   const Date day{today.tm_year + 1900, today.tm_mon + 1, today.tm_mday};
   for (const DemoAsset& asset : kAssets) {
     const std::string start = dateMonthsAgo(today, asset.startMonthsAgo);
     const StoredFields stored = storedFields(asset.cost, asset.years, start, day);
     // Received a month before depreciation starts, never after this month.
     const std::string received = dateMonthsAgo(today, std::max(asset.startMonthsAgo, 0) + 1);
-    table.beginInsert();
-    table.setField("资产类别", asset.category);
-    table.setField("入厂日期", received);
-    table.setField("计提日期", start);
-    table.setField("固定资产名称", asset.name);
-    table.setField("数量", asset.quantity);
-    table.setField("原值", asset.cost);
-    table.setField("月折旧额", stored.monthly);
-    table.setField("月折旧额2", stored.monthly);
-    table.setField("已提折旧", stored.accumulated);
-    table.setField("净值", stored.net);
-    table.setField(schema::kFirstDepartmentColumn + asset.department - 1, stored.monthly);
-    if (!table.post()) return false;
+    const AssetFields row{asset.category, received,   start,           asset.name,
+                          asset.quantity, asset.cost, asset.department};
+    if (!appendAssetRow(db, row, stored)) return false;
   }
   return transaction.commit();
 }

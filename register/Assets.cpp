@@ -56,26 +56,32 @@ bool nameExists(Register& reg, const std::string& name) {
 }
 
 bool insertAsset(Register& reg, const AssetFields& fields, int years) {
-  const std::string start = compactDateText(fields.start);
-  const StoredFields stored = storedFields(fields.cost, years, start, reg.today());
-  SqliteTable table;
-  if (!table.open(schema::kAssets, reg.db()) || !table.beginInsert()) return false;
-  // An empty text is left out of the insert, so an empty 计提日期 stays NULL.
-  table.setField("资产类别", fields.category);
-  table.setField("入厂日期", compactDateText(fields.received));
-  table.setField("计提日期", start);
-  table.setField("固定资产名称", fields.name);
-  table.setField("数量", fields.quantity);
-  table.setField("原值", fields.cost);
-  table.setField("月折旧额", stored.monthly);
-  table.setField("月折旧额2", stored.monthly);
-  table.setField("已提折旧", stored.accumulated);
-  table.setField("净值", stored.net);
-  table.setField(schema::kFirstDepartmentColumn + fields.department - 1, stored.monthly);
-  return table.post();
+  AssetFields stored = fields;
+  stored.received = compactDateText(fields.received);
+  stored.start = compactDateText(fields.start);
+  return appendAssetRow(reg.db(), stored,
+                        storedFields(fields.cost, years, stored.start, reg.today()));
 }
 
 }  // namespace
+
+bool appendAssetRow(SqliteDB& db, const AssetFields& stored, const StoredFields& amounts) {
+  SqliteTable table;
+  if (!table.open(schema::kAssets, db) || !table.beginInsert()) return false;
+  // An empty text is left out of the insert, so an empty 计提日期 stays NULL.
+  table.setField("资产类别", stored.category);
+  table.setField("入厂日期", stored.received);
+  table.setField("计提日期", stored.start);
+  table.setField("固定资产名称", stored.name);
+  table.setField("数量", stored.quantity);
+  table.setField("原值", stored.cost);
+  table.setField("月折旧额", amounts.monthly);
+  table.setField("月折旧额2", amounts.monthly);
+  table.setField("已提折旧", amounts.accumulated);
+  table.setField("净值", amounts.net);
+  table.setField(schema::kFirstDepartmentColumn + stored.department - 1, amounts.monthly);
+  return table.post();
+}
 
 Outcome addAsset(Register& reg, const AssetFields& fields) {
   // Never a named column in place of a department's.

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "register/Outcome.h"
+#include "register/StoredFields.h"
+#include "store/SqliteDB.h"
 
 namespace fa {
 
@@ -40,6 +42,12 @@ struct AssetFields {
   std::string cost;      // 原值
   int department = 0;    // the department whose column carries the monthly amount
 };
+
+// One asset row as stored, in the caller's transaction: the dates of `stored`
+// already in their stored form (YYYYMMDD, or empty to leave 计提日期 NULL) and
+// the amounts given. False when the row cannot be written. addAsset and the
+// sample register share it, so that both write the same columns.
+bool appendAssetRow(SqliteDB& db, const AssetFields& stored, const StoredFields& amounts);
 
 // Adds an asset. In one write transaction: the category's years of use must
 // be a positive whole number (BadYearsOfUse otherwise, also for a category
