@@ -14,9 +14,9 @@
 
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
-#include "app/RecordingMessenger.h"
-#include "app/Session.h"
-#include "app/TabBand.h"
+#include "ui/RecordingMessenger.h"
+#include "ui/Session.h"
+#include "ui/TabBand.h"
 #include "store/DamagedDatabases.h"
 
 namespace fa {

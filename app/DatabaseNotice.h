@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/Messenger.h"
+#include "ui/Messenger.h"
 #include "store/DatabaseCheck.h"
 
 namespace fa {

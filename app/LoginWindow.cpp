@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include "app/AppFont.h"
-#include "app/Controls.h"
+#include "ui/AppFont.h"
+#include "ui/Controls.h"
 #include "app/Password.h"
-#include "app/Session.h"
+#include "ui/Session.h"
 
 namespace fa {
 

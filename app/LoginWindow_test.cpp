@@ -8,8 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/RecordingMessenger.h"
-#include "app/Session.h"
+#include "ui/RecordingMessenger.h"
+#include "ui/Session.h"
 #include "store/Rc4.h"
 #include "store/Schema.h"
 #include "store/SqliteTable.h"

@@ -16,7 +16,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/Messenger.h"
+#include "ui/Messenger.h"
 #include "maintenance/ScheduleHost.h"
 #include "schedule/Schedule.h"
 

@@ -12,12 +12,12 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/AnchorLayout.h"
-#include "app/GridView.h"
-#include "app/PictureBox.h"
-#include "app/RecordingMessenger.h"
-#include "app/Session.h"
-#include "app/TabBand.h"
+#include "ui/AnchorLayout.h"
+#include "ui/GridView.h"
+#include "ui/PictureBox.h"
+#include "ui/RecordingMessenger.h"
+#include "ui/Session.h"
+#include "ui/TabBand.h"
 #include "store/Schema.h"
 #include "store/SmallDisk.h"
 #include "store/TestDatabase.h"

@@ -1,7 +1,7 @@
 #include "app/Password.h"
 
 #include "app/DatabaseNotice.h"
-#include "app/Session.h"
+#include "ui/Session.h"
 #include "register/Settings.h"
 #include "store/DatabaseCheck.h"
 #include "store/Rc4.h"

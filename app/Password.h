@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/Messenger.h"
+#include "ui/Messenger.h"
 
 namespace fa {
 

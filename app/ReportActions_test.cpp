@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "app/MainWindow.h"
-#include "app/RecordingMessenger.h"
-#include "app/Session.h"
+#include "ui/RecordingMessenger.h"
+#include "ui/Session.h"
 #include "output/WorkbookReader.h"
 #include "store/Schema.h"
 #include "store/SmallDisk.h"

@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
-#include "app/Messenger.h"
-#include "app/Session.h"
+#include "ui/Messenger.h"
+#include "ui/Session.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -11,10 +11,10 @@
 #include <QTableView>
 #include <filesystem>
 
-#include "app/GridView.h"
+#include "ui/GridView.h"
 #include "app/MainWindow.h"
-#include "app/RecordingMessenger.h"
-#include "app/Session.h"
+#include "ui/RecordingMessenger.h"
+#include "ui/Session.h"
 #include "bench/BenchRegister.h"
 
 namespace fa {

@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QRegularExpression>
 
-#include "app/Controls.h"
-#include "app/DateBox.h"
-#include "app/DropDownList.h"
-#include "app/Session.h"
+#include "ui/Controls.h"
+#include "ui/DateBox.h"
+#include "ui/DropDownList.h"
+#include "ui/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/Assets.h"

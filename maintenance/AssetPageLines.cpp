@@ -6,10 +6,10 @@
 
 #include <QLineEdit>
 
-#include "app/DateBox.h"
-#include "app/DropDownList.h"
-#include "app/GridModel.h"
-#include "app/Session.h"
+#include "ui/DateBox.h"
+#include "ui/DropDownList.h"
+#include "ui/GridModel.h"
+#include "ui/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/Assets.h"

@@ -2,9 +2,9 @@
 
 #include <QRegularExpressionValidator>
 
-#include "app/Controls.h"
-#include "app/DropDownList.h"
-#include "app/Session.h"
+#include "ui/Controls.h"
+#include "ui/DropDownList.h"
+#include "ui/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/Settings.h"

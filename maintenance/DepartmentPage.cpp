@@ -1,7 +1,7 @@
 #include "maintenance/DepartmentPage.h"
 
-#include "app/Controls.h"
-#include "app/Session.h"
+#include "ui/Controls.h"
+#include "ui/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/Settings.h"

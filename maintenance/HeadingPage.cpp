@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileDialog>
 
-#include "app/Controls.h"
-#include "app/PictureBox.h"
-#include "app/Session.h"
+#include "ui/Controls.h"
+#include "ui/PictureBox.h"
+#include "ui/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/Settings.h"

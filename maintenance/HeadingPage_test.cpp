@@ -6,7 +6,7 @@
 #include <deque>
 #include <memory>
 
-#include "app/PictureBox.h"
+#include "ui/PictureBox.h"
 #include "maintenance/testing/MainWindowFixture.h"
 #include "store/DamagedDatabases.h"
 

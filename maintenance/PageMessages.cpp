@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "app/Session.h"
+#include "ui/Session.h"
 #include "maintenance/ScheduleHost.h"
 #include "store/GbkCodec.h"
 

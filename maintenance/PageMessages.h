@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "app/Messenger.h"
+#include "ui/Messenger.h"
 #include "register/Outcome.h"
 
 class QLineEdit;

@@ -46,11 +46,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/GridView.h"
+#include "ui/GridView.h"
 #include "app/MainWindow.h"
-#include "app/RecordingMessenger.h"
-#include "app/Session.h"
-#include "app/TabBand.h"
+#include "ui/RecordingMessenger.h"
+#include "ui/Session.h"
+#include "ui/TabBand.h"
 
 namespace fa {
 namespace {

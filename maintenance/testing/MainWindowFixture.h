@@ -28,11 +28,11 @@
 #include <string>
 #include <vector>
 
-#include "app/GridView.h"
+#include "ui/GridView.h"
 #include "app/MainWindow.h"
-#include "app/RecordingMessenger.h"
-#include "app/Session.h"
-#include "app/TabBand.h"
+#include "ui/RecordingMessenger.h"
+#include "ui/Session.h"
+#include "ui/TabBand.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteTable.h"

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Messenger.h"
+#include "ui/Messenger.h"
 #include "register/Register.h"
 #include "store/SqliteDB.h"
 

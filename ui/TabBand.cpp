@@ -1,4 +1,4 @@
-#include "app/TabBand.h"
+#include "ui/TabBand.h"
 
 #include <QPainter>
 #include <QTabBar>

@@ -1,4 +1,4 @@
-#include "app/Messenger.h"
+#include "ui/Messenger.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,10 +1,10 @@
-#include "app/DateBox.h"
+#include "ui/DateBox.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 
 namespace fa {
 namespace {

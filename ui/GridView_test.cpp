@@ -1,4 +1,4 @@
-#include "app/GridView.h"
+#include "ui/GridView.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/GridModel.h"
+#include "ui/GridModel.h"
 
 namespace fa {
 namespace {

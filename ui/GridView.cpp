@@ -1,4 +1,4 @@
-#include "app/GridView.h"
+#include "ui/GridView.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/GridModel.h"
+#include "ui/GridModel.h"
 
 namespace fa {
 

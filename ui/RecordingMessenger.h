@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "app/Messenger.h"
+#include "ui/Messenger.h"
 
 namespace fa {
 

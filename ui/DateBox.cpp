@@ -1,4 +1,4 @@
-#include "app/DateBox.h"
+#include "ui/DateBox.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
