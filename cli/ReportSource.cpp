@@ -23,6 +23,21 @@ bool readNumber(std::string_view text, int& number) {
 
 }  // namespace
 
+std::optional<Date> parseMonth(std::string_view text) {
+  if (text.size() != 7 || text[4] != '-') return std::nullopt;
+  int digits[6];
+  int n = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == 4) continue;
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    digits[n++] = text[i] - '0';
+  }
+  const Date first{digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3],
+                   digits[4] * 10 + digits[5], 1};
+  if (!isValidDate(first)) return std::nullopt;
+  return first;
+}
+
 std::string parseReportRequest(const std::vector<std::string>& args,
                                const std::vector<std::string>& options, ReportRequest& request) {
   std::string month;
@@ -49,15 +64,9 @@ std::string parseReportRequest(const std::vector<std::string>& args,
   if (month.empty()) return "missing --month YYYY-MM";
   if (category.empty()) return "missing --category 1|2|3";
 
-  int year = 0;
-  int monthNumber = 0;
-  if (month.size() != 7 || month[4] != '-' ||
-      !readNumber(std::string_view(month).substr(0, 4), year) ||
-      !readNumber(std::string_view(month).substr(5), monthNumber) ||
-      !isValidDate({year, monthNumber, 1})) {
-    return "malformed month '" + month + "' (expected YYYY-MM, e.g. 2015-01)";
-  }
-  request.month = {year, monthNumber, 1};
+  const std::optional<Date> first = parseMonth(month);
+  if (!first) return "malformed month '" + month + "' (expected YYYY-MM, e.g. 2015-01)";
+  request.month = *first;
   int number = 0;
   if (!readNumber(category, number) || number < 1 || number > kScheduleGridCount) {
     return "unknown category '" + category + "' (expected 1, 2 or 3)";

@@ -10,7 +10,9 @@
 // register, as the window shows them.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "output/WorkbookExport.h"
@@ -27,6 +29,10 @@ struct ReportRequest {
   std::string templatePath;  // empty: not given
   std::string out;           // empty: not given
 };
+
+// A --month argument: YYYY-MM exactly; the first day of that month, or
+// nothing. Every command reads its month with this.
+std::optional<Date> parseMonth(std::string_view text);
 
 // Reads the arguments; `options` lists the optional ones the command takes
 // ("--template", "--out"). Returns an error text, empty on success.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/ReportSource.h"
 #include "register/DateText.h"
 #include "register/ScheduleReads.h"
 #include "schedule/Schedule.h"
@@ -23,22 +24,6 @@ constexpr int kPrintedColumns = 12;  // columns 0 to 11; 12 and 13 are hidden
 int fail(const std::string& message) {
   std::fprintf(stderr, "fixed-assets-cli schedule: %s\n", message.c_str());
   return 2;
-}
-
-// YYYY-MM, exactly; the first day of that month, or nothing.
-std::optional<Date> parseMonth(std::string_view text) {
-  if (text.size() != 7 || text[4] != '-') return std::nullopt;
-  int digits[6];
-  int n = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i == 4) continue;
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    digits[n++] = text[i] - '0';
-  }
-  const Date first{digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3],
-                   digits[4] * 10 + digits[5], 1};
-  if (!isValidDate(first)) return std::nullopt;
-  return first;
 }
 
 void appendCsvField(std::string& out, std::string_view field) {

@@ -232,10 +232,4 @@ void Schedule::showSelectedCategory(std::string_view chosenCategory) {
   }
 }
 
-bool Schedule::refresh(const Date& today, std::string_view chosenCategory) {
-  m_selected = today;
-  if (chosenCategory == kNoCategoryChosen) return false;
-  return recompute(today, chosenCategory);
-}
-
 }  // namespace fa

@@ -73,10 +73,6 @@ class Schedule {
   // leaves the visibility as it is.
   void showSelectedCategory(std::string_view chosenCategory);
 
-  // Makes `today` the selected date and, unless no category has been chosen
-  // yet (kNoCategoryChosen), recomputes. True when it recomputed.
-  bool refresh(const Date& today, std::string_view chosenCategory);
-
   // --- What the window shows --------------------------------------------
 
   const Date& selectedDate() const { return m_selected; }

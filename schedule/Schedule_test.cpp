@@ -269,17 +269,6 @@ TEST_F(ScheduleTest, ShowSelectedCategory) {
   }
 }
 
-TEST_F(ScheduleTest, RefreshRecomputesOnlyWithAChosenCategory) {
-  Schedule schedule(m_db);
-  EXPECT_FALSE(schedule.refresh({2015, 1, 9}, kNoCategoryChosen));
-  EXPECT_EQ((Date{2015, 1, 9}), schedule.selectedDate());
-  EXPECT_EQ(3, schedule.grid(0).rowCount());
-  EXPECT_EQ("", schedule.grid(0).text(0, 0));
-  EXPECT_TRUE(schedule.refresh({2015, 1, 9}, "运输设备"));
-  EXPECT_EQ(2 + 3 + 5, schedule.grid(0).rowCount());
-  EXPECT_EQ(2, schedule.visibleGrid());
-}
-
 TEST_F(ScheduleTest, RecomputeIsNeverReentered) {
   Schedule schedule(m_db);
   int resets = 0;
