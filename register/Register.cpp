@@ -32,11 +32,6 @@ Outcome Register::reopen() {
 
 void Register::close() { m_db.close(); }
 
-void Register::setOptions(RegisterOptions options) {
-  m_options = std::move(options);
-  m_db.setBusyTimeout(m_options.busyTimeoutMs);
-}
-
 void Register::setBusyTimeout(int milliseconds) {
   m_options.busyTimeoutMs = milliseconds;
   m_db.setBusyTimeout(milliseconds);

@@ -41,7 +41,6 @@ class Register {
   const std::string& path() const { return m_path; }
 
   const RegisterOptions& options() const { return m_options; }
-  void setOptions(RegisterOptions options);
   void setBusyTimeout(int milliseconds);
   Date today() const;
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "register/Assets.h"
 #include "register/StoredFields.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
@@ -34,14 +35,9 @@ inline void createRegister(const std::string& path, SqliteDB& db) {
 // accumulated yet, the net value is the cost.
 inline void addAsset(SqliteDB& db, const StoredAsset& a) {
   const StoredFields stored = storedFields(a.cost, a.years, a.startDate, dateOfText(a.startDate));
-  const std::string department =
-      schema::kAssetColumns[schema::kFirstDepartmentColumn - 1 + a.department - 1];
-  ASSERT_TRUE(db.execute(
-      "INSERT INTO 记录表 (资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, 月折旧额, "
-      "月折旧额2, 已提折旧, 净值, " +
-          department + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {a.category, a.arrivalDate, a.startDate, a.name, a.quantity, a.cost, stored.monthly,
-       stored.monthly, stored.accumulated, stored.net, stored.monthly}))
+  ASSERT_TRUE(appendAssetRow(
+      db, {a.category, a.arrivalDate, a.startDate, a.name, a.quantity, a.cost, a.department},
+      stored))
       << a.name;
 }
 
