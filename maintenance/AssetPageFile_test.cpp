@@ -79,26 +79,18 @@ TEST_F(AssetPageFileTest, AnAddThatCannotReachTheFileSaysWhy) {
     type("编辑框4", "1500");
     choose("组合框3", "销售部");
     const DatabaseRows before = databaseRows();
-    std::unique_ptr<test::LockingProcess> lock;
-    std::unique_ptr<test::ReadOnlyFile> readOnly;
-    if (c.locked) {
-      lock = std::make_unique<test::LockingProcess>(dir.file("test.sdb"),
-                                                    test::LockingProcess::Kind::Write);
-      ASSERT_TRUE(lock->active());
-    } else {
-      readOnly = std::make_unique<test::ReadOnlyFile>(dir.file("test.sdb"));
-      if (!readOnly->active()) {
-        std::cout << "skipped: cannot make a file read-only here\n";
-        continue;
-      }
+    test::UnwritableFile unwritable(dir.file("test.sdb"), c.locked);
+    if (!unwritable.active()) {
+      ASSERT_FALSE(c.locked) << "the lock could not be taken";
+      std::cout << "skipped: cannot make a file read-only here\n";
+      continue;
     }
     messages.shown.clear();
     click("按钮3");
 
     EXPECT_EQ("添加失败", labelText("标签10"));
     EXPECT_EQ(std::vector<Message>{kNotWritten}, messages.shown);
-    lock.reset();
-    readOnly.reset();
+    unwritable.release();
     EXPECT_EQ(before, databaseRows());
   }
 }

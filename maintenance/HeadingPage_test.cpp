@@ -6,9 +6,9 @@
 #include <deque>
 #include <memory>
 
-#include "ui/PictureBox.h"
 #include "maintenance/testing/MainWindowFixture.h"
 #include "store/DamagedDatabases.h"
+#include "ui/PictureBox.h"
 
 namespace fa {
 namespace {
@@ -155,18 +155,11 @@ TEST_F(HeadingPageTest, AStoreThatCannotReachTheFileSaysSoAndShowsTheStoredHeadi
   const DatabaseRows before = databaseRows();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::unique_ptr<test::LockingProcess> lock;
-    std::unique_ptr<test::ReadOnlyFile> readOnly;
-    if (c.locked) {
-      lock = std::make_unique<test::LockingProcess>(dir.file("test.sdb"),
-                                                    test::LockingProcess::Kind::Write);
-      ASSERT_TRUE(lock->active());
-    } else {
-      readOnly = std::make_unique<test::ReadOnlyFile>(dir.file("test.sdb"));
-      if (!readOnly->active()) {
-        std::cout << "skipped: cannot make a file read-only here\n";
-        continue;
-      }
+    test::UnwritableFile unwritable(dir.file("test.sdb"), c.locked);
+    if (!unwritable.active()) {
+      ASSERT_FALSE(c.locked) << "the lock could not be taken";
+      std::cout << "skipped: cannot make a file read-only here\n";
+      continue;
     }
     type("编辑框7", "新标题");
     messages.shown.clear();
@@ -175,8 +168,7 @@ TEST_F(HeadingPageTest, AStoreThatCannotReachTheFileSaysSoAndShowsTheStoredHeadi
     EXPECT_EQ((std::vector<Message>{confirmSaveQuestion(), notWritten}), messages.shown);
     EXPECT_EQ("某某电子有限公司", labelText("标签1"));
     EXPECT_EQ(kLogo, shownLogo());
-    lock.reset();
-    readOnly.reset();
+    unwritable.release();
     EXPECT_EQ(before, databaseRows());
   }
 }

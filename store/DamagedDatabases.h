@@ -82,6 +82,32 @@ class LockingProcess {
   bool m_active = false;
 };
 
+// A database file that cannot be written for as long as the object lives:
+// held by another process's write transaction (locked), or read-only.
+// active() is false when the file could not be made so; a read-only file
+// cannot be made on every file system, a lock always can.
+class UnwritableFile {
+ public:
+  UnwritableFile(const std::string& path, bool locked) {
+    if (locked) {
+      m_lock = std::make_unique<LockingProcess>(path, LockingProcess::Kind::Write);
+    } else {
+      m_readOnly = std::make_unique<ReadOnlyFile>(path);
+    }
+  }
+
+  bool active() const { return m_lock ? m_lock->active() : m_readOnly->active(); }
+  // Writable again, before the object ends.
+  void release() {
+    m_lock.reset();
+    m_readOnly.reset();
+  }
+
+ private:
+  std::unique_ptr<LockingProcess> m_lock;
+  std::unique_ptr<ReadOnlyFile> m_readOnly;
+};
+
 // Writes a healthy database at path: password "secret", a logo of picture
 // bytes, and 600 assets over the three categories, so that 记录表 fills the
 // last pages of the file.
@@ -116,9 +142,9 @@ namespace damage {
 // Runs statements (several, separated by ";") on the file, as another tool would.
 inline bool run(const std::string& path, const char* statements) {
   sqlite3* db = nullptr;
-  const bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                  sqlite3_exec(db, gbk::fromUtf8(statements)->c_str(), nullptr, nullptr,
-                               nullptr) == SQLITE_OK;
+  const bool ok =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+      sqlite3_exec(db, gbk::fromUtf8(statements)->c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return ok;
 }
@@ -188,8 +214,7 @@ inline std::vector<Damage> damagedDatabases() {
        sql("CREATE TABLE t AS SELECT 资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, "
            "'' AS 规格, 月折旧额, 月折旧额2, 已提折旧, 部门01, 部门02, 部门03, 部门04, 部门05, "
            "部门06, 净值 FROM 记录表; DROP TABLE 记录表; ALTER TABLE t RENAME TO 记录表")},
-      {"记录表 without 月折旧额2",
-       sql("ALTER TABLE 记录表 DROP COLUMN 月折旧额2")},
+      {"记录表 without 月折旧额2", sql("ALTER TABLE 记录表 DROP COLUMN 月折旧额2")},
       {"texts that are not valid GBK",
        sql("UPDATE 类别 SET 类别名称 = CAST(x'B5E7D7D3C9E8FF' AS TEXT) WHERE _ROWID_ = 1; "
            "UPDATE 部门 SET 部门名称 = CAST(x'B0ECB9AB' || x'FE' AS TEXT) WHERE _ROWID_ = 2; "
