@@ -23,7 +23,7 @@
 #include <thread>
 
 #include "app/testing/DriverProcess.h"
-#include "maintenance/testing/MainWindowFixture.h"
+#include "app/testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QDateEdit>
 
-#include "maintenance/testing/MainWindowFixture.h"
+#include "app/testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "maintenance/testing/MainWindowFixture.h"
+#include "app/testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {

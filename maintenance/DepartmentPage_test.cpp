@@ -1,6 +1,6 @@
 #include "maintenance/DepartmentPage.h"
 
-#include "maintenance/testing/MainWindowFixture.h"
+#include "app/testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {

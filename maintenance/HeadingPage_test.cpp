@@ -6,7 +6,7 @@
 #include <deque>
 #include <memory>
 
-#include "maintenance/testing/MainWindowFixture.h"
+#include "app/testing/MainWindowFixture.h"
 #include "store/DamagedDatabases.h"
 #include "ui/PictureBox.h"
 

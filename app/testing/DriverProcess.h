@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "maintenance/testing/MainWindowFixture.h"
+#include "app/testing/MainWindowFixture.h"
 
 extern char** environ;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Test support for the maintenance pages: a real main window over a small
+// Test support for the window and its maintenance pages: a real main window over a small
 // register in a temporary run directory, driven through its controls, with
 // a recording messenger answering the questions and a fixed clock.
 //
