@@ -268,7 +268,7 @@ void MainWindow::onPageSwitched(int page) {
   m_assetPage->clearResult();
   m_categoryPage->clearResult();
   m_categoryBox->clear();
-  m_session.openDatabase();
+  m_session.assetRegister.reopen();
   const QStringList names = storedCategoryNames();
   m_categoryBox->addItems(names);
   if (!names.isEmpty()) m_categoryBox->setCurrentIndex(0);

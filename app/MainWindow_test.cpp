@@ -116,6 +116,10 @@ TEST_F(MainWindowTest, PageSwitchRefillsTheListsWithoutRecomputing) {
   execute("UPDATE 类别 SET 类别名称 = '电子产品' WHERE 类别名称 = '电子设备'");
   execute("UPDATE 部门 SET 部门名称 = '新部门' WHERE _ROWID_ = 1");
   const std::uint64_t revision = window->schedule().grid(0).revision();
+  // A temporary table lives as long as the connection that made it: the
+  // switches below must read through the connection the window opened.
+  SqliteDB& connection = session.assetRegister.db();
+  ASSERT_TRUE(connection.execute("CREATE TEMP TABLE 本次连接 (x)"));
   auto* band = control<TabBand>("选择夹1");
   band->setCurrentPage(4);
   const QStringList names{"电子产品", "生产设备", "运输设备"};
@@ -135,6 +139,7 @@ TEST_F(MainWindowTest, PageSwitchRefillsTheListsWithoutRecomputing) {
     band->setCurrentPage(page);
     EXPECT_TRUE(band->page(page)->isVisible()) << page;
   }
+  EXPECT_TRUE(connection.execute("SELECT x FROM temp.本次连接")) << "the window reconnected";
 }
 
 TEST_F(MainWindowTest, ChoosingACategoryOnTheAssetPageSwitchesAndRecomputes) {

@@ -44,7 +44,7 @@ HeadingPage::HeadingPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_h
 
 void HeadingPage::load() {
   Session& session = m_host.session();
-  session.openDatabase();
+  session.assetRegister.reopen();
   // What cannot be read shows empty.
   std::string title;
   headingTitle(session.assetRegister, title);

@@ -1,7 +1,7 @@
 #pragma once
-// The state the program shares between its windows for the whole run: the
-// run directory, the one database connection, table cursor and query result,
-// the message boxes, and the clock.
+// What a window works with for the whole run: the run directory, the
+// register (test.sdb), the message boxes, the clock and the opener of files
+// and web pages.
 //
 // Created by the program entry before the first window and passed by
 // reference to every window; it outlives them all. Tests make their own with
@@ -44,7 +44,11 @@ struct Session {
 
   QString file(const QString& name) const { return runDirectory + QLatin1Char('/') + name; }
   QString databasePath() const { return file(QStringLiteral("test.sdb")); }
-  // Reopens the connection on test.sdb of the run directory, never creating it.
+  // Opens test.sdb of the run directory afresh, never creating it. Reads and
+  // page switches use the open connection; the window's start, every write and
+  // the closing backup open afresh, so that a write sees the file as it is
+  // now: a file made read-only since would still take writes through the old
+  // descriptor, or (made immutable) keep a journal no connection can read past.
   bool openDatabase() { return assetRegister.open(databasePath().toStdString()).ok(); }
 };
 

@@ -132,11 +132,15 @@ class MainWindowFixture : public testing::Test {
   static constexpr int kCategoryPage = 2;
   static constexpr int kHeadingPage = 3;
   static constexpr int kDepartmentPage = 4;
+  static constexpr int kLockWaitMs = 200;
 
   void SetUp() override {
     session.runDirectory = QString::fromStdString(dir.path().string());
     session.messenger = &messages;
     session.now = [] { return QDateTime(QDate(2024, 6, 15), QTime(10, 0)); };
+    // A write under another process's lock fails after this wait; the
+    // program's own wait is longer only to ride out other copies' writes.
+    session.assetRegister.setBusyTimeout(kLockWaitMs);
     startOver();
   }
 
