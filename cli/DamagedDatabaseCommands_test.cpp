@@ -49,6 +49,8 @@ constexpr Case kCases[] = {
 };
 
 TEST(DamagedDatabaseCommands, CommandsTellWhatIsWrongAndNeverChangeTheFile) {
+  // A locked file is told after a short wait for the lock.
+  ASSERT_EQ(0, setenv("FA_BUSY_TIMEOUT_MS", "200", 1));
   std::map<std::string, test::Damage> damages;
   for (const test::Damage& damage : test::damagedDatabases()) damages[damage.name] = damage;
   for (const Case& c : kCases) {

@@ -84,6 +84,9 @@ TEST_F(ExportCommandTest, RefusesWithOneLineAndWritesNothing) {
        "missing"},
   };
   for (const auto& c : cases) expectRefused(c.arguments, c.says);
+  ASSERT_EQ(0, setenv("FA_BUSY_TIMEOUT_MS", "soon", 1));
+  expectRefused("export" + db + out + ok, "FA_BUSY_TIMEOUT_MS");
+  unsetenv("FA_BUSY_TIMEOUT_MS");
 }
 
 }  // namespace

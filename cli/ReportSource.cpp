@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 
 #include "output/PrintLayout.h"
@@ -36,6 +37,25 @@ std::optional<Date> parseMonth(std::string_view text) {
                    digits[4] * 10 + digits[5], 1};
   if (!isValidDate(first)) return std::nullopt;
   return first;
+}
+
+std::optional<int> lockWaitMs() {
+  const char* set = std::getenv(kLockWaitVariable);
+  if (set == nullptr) return kBusyTimeoutMs;
+  const std::string_view text(set);
+  int wait = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), wait);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || wait < 0 ||
+      wait > 600000) {
+    return std::nullopt;
+  }
+  return wait;
+}
+
+std::string badLockWaitText() {
+  return std::string(kLockWaitVariable) +
+         " must be a whole number of milliseconds from 0 to 600000, not '" +
+         std::getenv(kLockWaitVariable) + "'";
 }
 
 std::string parseReportRequest(const std::vector<std::string>& args,
@@ -85,6 +105,9 @@ std::string ReportSource::load(const ReportRequest& request) {
   struct stat info;
   if (::stat(request.db.c_str(), &info) != 0) return "no such database file: " + request.db;
   if (!S_ISREG(info.st_mode)) return "not a database file: " + request.db;
+  const std::optional<int> wait = lockWaitMs();
+  if (!wait) return badLockWaitText();
+  m_db.setBusyTimeout(*wait);
   if (!m_db.open(request.db, false, SqliteDB::Mode::ReadOnly)) {
     // The open has already waited for any lock; the check need not wait again.
     return request.db + " " + describe(checkFile(request.db, 0));

@@ -34,6 +34,14 @@ struct ReportRequest {
 // nothing. Every command reads its month with this.
 std::optional<Date> parseMonth(std::string_view text);
 
+// How long a command waits for another program's lock on the database:
+// kLockWaitVariable when set, a whole number of milliseconds up to 600000;
+// unset, the program's own wait (kBusyTimeoutMs). Nothing for any other value.
+inline constexpr const char* kLockWaitVariable = "FA_BUSY_TIMEOUT_MS";
+std::optional<int> lockWaitMs();
+// The error line for a lockWaitMs() that gave nothing.
+std::string badLockWaitText();
+
 // Reads the arguments; `options` lists the optional ones the command takes
 // ("--template", "--out"). Returns an error text, empty on success.
 std::string parseReportRequest(const std::vector<std::string>& args,

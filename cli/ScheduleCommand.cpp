@@ -125,10 +125,14 @@ int runScheduleCommand(const std::vector<std::string>& args) {
     return fail("unknown format '" + format + "' (expected tsv or csv)");
   }
 
+  const std::optional<int> wait = lockWaitMs();
+  if (!wait) return fail(badLockWaitText());
+
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return fail("no such database file: " + path);
   if (!S_ISREG(info.st_mode)) return fail("not a database file: " + path);
   SqliteDB db;
+  db.setBusyTimeout(*wait);
   if (!db.open(path, false, SqliteDB::Mode::ReadOnly)) {
     // The open has already waited for any lock; the check need not wait again.
     return fail(path + " " + describe(checkFile(path, 0)));

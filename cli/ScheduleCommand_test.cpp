@@ -165,5 +165,23 @@ TEST_F(ScheduleCommandTest, BadInputGivesOneLineAndStatusTwo) {
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+TEST_F(ScheduleCommandTest, ALockWaitThatIsNoWholeNumberOfMillisecondsIsRefused) {
+  for (const char* wait : {"", "abc", "-1", "600001", "5s", "1e3", " 200", "99999999999"}) {
+    ASSERT_EQ(0, setenv("FA_BUSY_TIMEOUT_MS", wait, 1));
+    const CliRun run = runCli(m_dir, schedule("--month 2015-01"));
+    unsetenv("FA_BUSY_TIMEOUT_MS");
+    EXPECT_EQ(2, run.status) << "'" << wait << "'";
+    EXPECT_EQ("", run.out) << "'" << wait << "'";
+    EXPECT_TRUE(run.err.starts_with("fixed-assets-cli schedule: FA_BUSY_TIMEOUT_MS must be"))
+        << run.err;
+  }
+  for (const char* wait : {"0", "600000"}) {
+    ASSERT_EQ(0, setenv("FA_BUSY_TIMEOUT_MS", wait, 1));
+    const CliRun run = runCli(m_dir, schedule("--month 2015-01"));
+    unsetenv("FA_BUSY_TIMEOUT_MS");
+    EXPECT_EQ(0, run.status) << wait << ": " << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace fa
