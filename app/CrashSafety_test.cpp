@@ -94,32 +94,50 @@ class CrashSafetyTest : public testing::Test {
   std::string bak() const { return run.file("test.bak"); }
   std::string journal() const { return sdb() + "-journal"; }
 
+  // A copy whose window is opening over the run directory. Copies are started
+  // a round ahead and open the window only when their round begins, so that
+  // the next copy loads while the current one works and never shares the
+  // file with it.
+  std::unique_ptr<DriverProcess> nextCopy() {
+    auto start = [this] {
+      return std::make_unique<DriverProcess>(FA_REGISTER_DRIVER, run.path().string(),
+                                             errors.file("driver.log"),
+                                             std::vector<std::string>{"--open-on-request"});
+    };
+    std::unique_ptr<DriverProcess> copy = m_reserve ? std::move(m_reserve) : start();
+    EXPECT_TRUE(copy->started());
+    const auto loaded = copy->answer(kAnswerWait);
+    EXPECT_TRUE(loaded && loaded->front() == "loaded") << readFile(errors.file("driver.log"));
+    copy->send({"open"});
+    m_reserve = start();
+    return copy;
+  }
+
   // Starts a copy over the run directory, runs the set-up commands, sends
   // command and, with a delay, kills the copy that long after sending it;
   // without one, waits for the answer.
   Cut runRound(const std::vector<std::vector<std::string>>& setUp,
                const std::vector<std::string>& command, std::optional<Duration> delay) {
     Cut cut;
-    DriverProcess copy(FA_REGISTER_DRIVER, run.path().string(), errors.file("driver.log"));
-    EXPECT_TRUE(copy.started());
-    const auto ready = copy.answer(kAnswerWait);
+    const std::unique_ptr<DriverProcess> copy = nextCopy();
+    const auto ready = copy->answer(kAnswerWait);
     EXPECT_TRUE(ready && ready->front() == "ready") << readFile(errors.file("driver.log"));
     for (const auto& step : setUp) {
-      copy.send(step);
-      const auto done = copy.answer(kAnswerWait);
+      copy->send(step);
+      const auto done = copy->answer(kAnswerWait);
       EXPECT_TRUE(done && done->front() == step.front()) << step.front();
     }
     const DriverProcess::Clock::time_point sent = DriverProcess::Clock::now();
-    copy.send(command);
+    copy->send(command);
     std::optional<std::vector<std::string>> answer;
     if (delay) {
       std::this_thread::sleep_for(*delay);
-      copy.kill();
-      answer = copy.answer(0ms);  // what it wrote before it died
+      copy->kill();
+      answer = copy->answer(0ms);  // what it wrote before it died
     } else {
-      answer = copy.answer(kAnswerWait);
+      answer = copy->answer(kAnswerWait);
       cut.took = std::chrono::duration_cast<Duration>(DriverProcess::Clock::now() - sent);
-      copy.wait();
+      copy->wait();
     }
     cut.answered = answer && answer->front() == command.front();
     if (cut.answered) cut.answer = *answer;
@@ -168,6 +186,7 @@ class CrashSafetyTest : public testing::Test {
   }
 
   test::TempDir run;     // the run directory of the copies
+  std::unique_ptr<DriverProcess> m_reserve;  // the next round's copy, loading
   test::TempDir errors;  // their standard error, and files kept aside
   std::mt19937 random{kSeed};
 };

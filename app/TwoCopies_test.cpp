@@ -11,6 +11,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -52,9 +53,14 @@ class TwoCopiesTest : public testing::Test {
   std::string sdb() const { return run.file("test.sdb"); }
 
   // A copy over dir whose main window is open.
-  std::unique_ptr<DriverProcess> start(const test::TempDir& dir) {
+  // lockWaitMs: how long it waits for the other copy's lock; the program's
+  // own wait when not given.
+  std::unique_ptr<DriverProcess> start(const test::TempDir& dir,
+                                       std::optional<int> lockWaitMs = std::nullopt) {
+    std::vector<std::string> options;
+    if (lockWaitMs) options = {"--lock-wait", std::to_string(*lockWaitMs)};
     auto copy = std::make_unique<DriverProcess>(FA_REGISTER_DRIVER, dir.path().string(),
-                                                errors.file("driver.log"));
+                                                errors.file("driver.log"), options);
     const auto ready = copy->answer(kAnswerWait);
     EXPECT_TRUE(ready && ready->front() == "ready") << readFile(errors.file("driver.log"));
     return copy;
@@ -127,17 +133,20 @@ TEST_F(TwoCopiesTest, AWriteWaitsForTheOtherCopysLockAndAFailureIsToldAsOne) {
   const struct {
     const char* what;
     Lock lock;
-    int heldMs;  // the busy timeout is 5 s
+    int heldMs;  // the writing copy waits kLockWaitMs
     Operation operation;
     bool stored;
   } cases[] = {
-      {"add, write lock held 1.5 s", Lock::Write, 1500, Operation::Add, true},
-      {"add, write lock held 7 s", Lock::Write, 7000, Operation::Add, false},
-      {"add, read lock held 7 s", Lock::Read, 7000, Operation::Add, false},
-      {"department store, write lock held 1.5 s", Lock::Write, 1500, Operation::Departments, true},
-      {"department store, write lock held 7 s", Lock::Write, 7000, Operation::Departments, false},
-      {"department store, read lock held 7 s", Lock::Read, 7000, Operation::Departments, false},
+      {"add, write lock held 0.3 s", Lock::Write, 300, Operation::Add, true},
+      {"add, write lock held 4 s", Lock::Write, 4000, Operation::Add, false},
+      {"add, read lock held 4 s", Lock::Read, 4000, Operation::Add, false},
+      {"department store, write lock held 0.3 s", Lock::Write, 300, Operation::Departments, true},
+      {"department store, write lock held 4 s", Lock::Write, 4000, Operation::Departments, false},
+      {"department store, read lock held 4 s", Lock::Read, 4000, Operation::Departments, false},
   };
+  // Shorter than the program's 5 s, with the same room on either side: a
+  // copy starved of the processor for over 1.7 s could still be told wrong.
+  constexpr int kLockWaitMs = 2000;
   const Fields names = {"总经办", "财务部", "研发部", "一车间", "销售部", "后勤部"};
   const Fields renamed = {"总经办2", "财务部2", "研发部2", "一车间2", "销售部2", "后勤部2"};
   auto departments = [](const Fields& names) {
@@ -166,7 +175,7 @@ TEST_F(TwoCopiesTest, AWriteWaitsForTheOtherCopysLockAndAFailureIsToldAsOne) {
     ASSERT_EQ("", test::createSeededDatabase(file, {}));
     r->before = test::databaseRows(file);
     r->holder = start(r->dir);
-    r->writer = start(r->dir);
+    r->writer = start(r->dir, kLockWaitMs);
     if (c.operation == Operation::Departments) ask(*r->writer, {"page", "4"});
     r->holder->send({"hold", c.lock == Lock::Write ? "write" : "read", std::to_string(c.heldMs)});
     EXPECT_EQ((Fields{"holding", "1"}), answerOf(*r->holder, "holding")) << c.what;

@@ -1,11 +1,12 @@
-# fa_add_test(<source.cpp> LIBS <targets...> [GUI])
+# fa_add_test(<source.cpp> LIBS <targets...> [GUI] [CASES <prefixes...>])
 #
 # One test executable per test file, named after the file, linked against
 # GoogleTest's main (or the project's Qt-aware main for GUI tests) and the
 # given libraries. GUI tests run on Qt's offscreen platform so that they need
-# no display.
+# no display. With CASES, each prefix of a test name is a ctest test of its
+# own (<name>.<prefix>), so that long cases of one file run side by side.
 function(fa_add_test source)
-  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LIBS;CASES" ${ARGN})
   get_filename_component(name ${source} NAME_WE)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
@@ -15,8 +16,22 @@ function(fa_add_test source)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set_tests_properties(${name} PROPERTIES
+  set(tests ${name})
+  if(ARG_CASES)
+    set(tests "")
+    foreach(case ${ARG_CASES})
+      add_test(NAME ${name}.${case} COMMAND ${name} --gtest_filter=*.${case}*
+               WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+      # A prefix that selects no test must not pass unnoticed.
+      set_tests_properties(${name}.${case} PROPERTIES
+        PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [1-9]"
+        FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+      list(APPEND tests ${name}.${case})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  endif()
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 300)
 endfunction()

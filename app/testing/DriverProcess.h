@@ -28,9 +28,10 @@ class DriverProcess {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Starts the driver over runDirectory. started() tells whether it runs.
+  // Starts the driver over runDirectory with the options (--lock-wait MS,
+  // --open-on-request). started() tells whether it runs.
   DriverProcess(const std::string& driver, const std::string& runDirectory,
-                const std::string& errorLog) {
+                const std::string& errorLog, const std::vector<std::string>& options = {}) {
     // A command sent to a child that was just killed must fail, not end the test.
     ::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2];
@@ -46,7 +47,9 @@ class DriverProcess {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(),
                                      O_WRONLY | O_CREAT | O_APPEND, 0644);
     std::vector<char*> argv = {const_cast<char*>(driver.c_str()),
-                               const_cast<char*>(runDirectory.c_str()), nullptr};
+                               const_cast<char*>(runDirectory.c_str())};
+    for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
+    argv.push_back(nullptr);
     const bool spawned =
         ::posix_spawn(&m_pid, driver.c_str(), &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);

@@ -1,14 +1,19 @@
 // fa-register-driver: one running copy of the program for the tests that kill
 // it mid-write or run two copies over one register.
 //
-// Usage: fa-register-driver <run directory>
+// Usage: fa-register-driver <run directory> [--lock-wait MS] [--open-on-request]
 //
-// It opens the real main window over <run directory>/test.sdb (offscreen,
-// after login: the login window has nothing to do with these tests), with a
-// fixed clock (15 June 2024) and a recording messenger that answers Yes to
-// every question. It prints "ready" and then works through commands read from
-// standard input, one line each, fields separated by tabs; every command is
-// answered by one line on standard output, flushed at once:
+// It opens the real main window over <run directory>/test.sdb (on Qt's
+// minimal platform, after login: the login window has nothing to do with
+// these tests), with a fixed clock (15 June 2024) and a recording messenger
+// that answers Yes to every question. --lock-wait sets how long the register
+// waits for another copy's lock (the program's 5 s otherwise). With
+// --open-on-request it first prints "loaded" and opens the window only when
+// the line "open" comes: a test can start the next copy while the current one
+// still works, without the two ever sharing the file. It prints "ready" and
+// then works through commands read from standard input, one line each, fields
+// separated by tabs; every command is answered by one line on standard
+// output, flushed at once:
 //
 //   add  category received start name quantity cost department
 //        -> "add <name> <标签10> <messages>"   fills the record page, 添加
@@ -70,7 +75,8 @@ std::vector<std::string> splitFields(const std::string& line) {
 
 class RegisterDriver {
  public:
-  explicit RegisterDriver(const QString& runDirectory) {
+  RegisterDriver(const QString& runDirectory, int lockWaitMs) {
+    m_session.assetRegister.setBusyTimeout(lockWaitMs);
     m_session.runDirectory = runDirectory;
     m_session.messenger = &m_messages;
     m_session.now = [] { return QDateTime(QDate(2024, 6, 15), QTime(10, 0)); };
@@ -229,16 +235,38 @@ class RegisterDriver {
 }  // namespace fa
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The copies need no fonts: the minimal platform starts them in two thirds
+  // of the offscreen platform's time, and the tests start hundreds.
+  qputenv("QT_QPA_PLATFORM", "minimal");
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::cerr << "usage: fa-register-driver <run directory>" << std::endl;
+  const QStringList args = QCoreApplication::arguments();
+  int lockWaitMs = fa::kBusyTimeoutMs;
+  bool onRequest = false;
+  bool usable = args.size() >= 2;
+  for (qsizetype i = 2; usable && i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--open-on-request")) {
+      onRequest = true;
+    } else if (args[i] == QLatin1String("--lock-wait") && i + 1 < args.size()) {
+      lockWaitMs = args[++i].toInt(&usable);
+    } else {
+      usable = false;
+    }
+  }
+  if (!usable) {
+    std::cerr << "usage: fa-register-driver <run directory> [--lock-wait MS] [--open-on-request]"
+              << std::endl;
     return 2;
   }
-  fa::RegisterDriver driver(QString::fromLocal8Bit(argv[1]));
+  std::string line;
+  if (onRequest) {
+    fa::RegisterDriver::answer({"loaded"});
+    while (line != "open") {
+      if (!std::getline(std::cin, line)) return 0;
+    }
+  }
+  fa::RegisterDriver driver(args[1], lockWaitMs);
   QCoreApplication::processEvents();
   fa::RegisterDriver::answer({"ready"});
-  std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
     if (!driver.run(fa::splitFields(line))) break;
