@@ -11,15 +11,11 @@
 namespace fa {
 namespace {
 
-struct GridBinding {
-  std::string_view category;
-  int monthCap;
-};
-constexpr std::array<GridBinding, kScheduleGridCount> kBindings{{
-    {"电子设备", 60},
-    {"生产设备", 120},
-    {"运输设备", 60},
-}};
+// Grid g lists the category of the delivered file's row g (by that literal
+// name, and by the name row g holds now) and caps its months here; the caps
+// stay as set when a category's years of use change.
+constexpr std::array<int, kScheduleGridCount> kMonthCaps{60, 120, 60};
+static_assert(schema::kDefaultCategories.size() == kScheduleGridCount);
 
 constexpr std::array<int, 6> kHeaderWidths{160, 30, 80, 80, 80, 80};
 constexpr std::array<std::string_view, 6> kHeaderTexts{"固定资产名称", "数量",   "原  值",
@@ -43,9 +39,11 @@ class FlagGuard {
 
 Schedule::Schedule(SqliteDB& db) : m_db(db), m_departments(kDepartmentCount) {}
 
-std::string_view Schedule::gridCategory(int grid) { return kBindings.at(grid).category; }
+std::string_view Schedule::gridCategory(int grid) {
+  return schema::kDefaultCategories.at(grid).name;
+}
 
-int Schedule::monthCap(int grid) { return kBindings.at(grid).monthCap; }
+int Schedule::monthCap(int grid) { return kMonthCaps.at(grid); }
 
 std::string Schedule::categoryName(int grid) const {
   const std::size_t item = static_cast<std::size_t>(grid) * 2;
@@ -123,7 +121,7 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
                                                std::to_string(selected.month) + "月31日");
   std::array<std::string, 2 * kScheduleGridCount> names;
   for (int g = 0; g < kScheduleGridCount; ++g) {
-    const std::string ownName(kBindings[g].category);
+    const std::string ownName(gridCategory(g));
     // A stored name that is not valid GBK reads with replacement characters
     // and cannot be bound again (the whole query would fail); the grid then
     // lists its own name's assets.
@@ -185,7 +183,7 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     for (int g = 0; g < kScheduleGridCount; ++g) {
       if ((gridSet & (1 << g)) == 0) continue;
       fillLine(texts, selected, line, sums[g].fill);
-      evaluateLine(line, selected, kBindings[g].monthCap, sums[g].evaluation);
+      evaluateLine(line, selected, kMonthCaps[g], sums[g].evaluation);
       Grid& grid = m_grids[g];
       const int row = grid.rowCount();
       grid.appendRow(line.texts);
