@@ -24,6 +24,8 @@
 
 #include "app/testing/DriverProcess.h"
 #include "app/testing/MainWindowFixture.h"
+#include "register/ChangeLog.h"
+#include "register/Register.h"
 
 namespace fa {
 namespace {
@@ -54,6 +56,14 @@ std::string integrity(const std::string& path) {
     lines += (lines.empty() ? "" : "\n") + line;
   }
   return lines;
+}
+
+// The entries of the change log; -1 when it cannot be read.
+int logEntries(const std::string& path) {
+  Register reg;
+  std::vector<LogEntry> entries;
+  if (!reg.open(path).ok() || !readChangeLog(reg, {}, entries).ok()) return -1;
+  return static_cast<int>(entries.size());
 }
 
 // What became of one round.
@@ -185,15 +195,16 @@ class CrashSafetyTest : public testing::Test {
     return tally;
   }
 
-  test::TempDir run;     // the run directory of the copies
+  test::TempDir run;                         // the run directory of the copies
   std::unique_ptr<DriverProcess> m_reserve;  // the next round's copy, loading
-  test::TempDir errors;  // their standard error, and files kept aside
+  test::TempDir errors;                      // their standard error, and files kept aside
   std::mt19937 random{kSeed};
 };
 
 TEST_F(CrashSafetyTest, AnAssetAddKilledAnywhereLeavesTheRegisterWithOrWithoutTheWholeRow) {
   ASSERT_EQ("", test::createSeededDatabase(sdb(), {}));
   DatabaseRows before = test::databaseRows(sdb());
+  int entries = logEntries(sdb());
   const Tally tally = playRounds([&](int round, std::optional<Duration> delay) {
     const std::string name = "断电测试" + std::to_string(round);
     Outcome outcome;
@@ -208,6 +219,9 @@ TEST_F(CrashSafetyTest, AnAssetAddKilledAnywhereLeavesTheRegisterWithOrWithoutTh
       EXPECT_EQ("添加成功", outcome.cut.answer.at(2));
       EXPECT_EQ(added, after) << "a confirmed add was lost";
     }
+    // The log holds an entry exactly for each add in the file.
+    entries += outcome.newState ? 1 : 0;
+    EXPECT_EQ(entries, logEntries(sdb()));
     before = after;
     return outcome;
   });
@@ -217,6 +231,7 @@ TEST_F(CrashSafetyTest, AnAssetAddKilledAnywhereLeavesTheRegisterWithOrWithoutTh
 TEST_F(CrashSafetyTest, ADepartmentStoreKilledAnywhereLeavesAllSixOldNamesOrAllSixNew) {
   ASSERT_EQ("", test::createSeededDatabase(sdb(), {}));
   DatabaseRows before = test::databaseRows(sdb());
+  int entries = logEntries(sdb());
   const char* const kDepartments[] = {"总经办", "财务部", "研发部", "一车间", "销售部", "后勤部"};
   const Tally tally = playRounds([&](int round, std::optional<Duration> delay) {
     std::vector<std::string> command = {"departments"};
@@ -236,6 +251,9 @@ TEST_F(CrashSafetyTest, ADepartmentStoreKilledAnywhereLeavesAllSixOldNamesOrAllS
     if (outcome.cut.answered) {
       EXPECT_EQ(stored, after) << "a confirmed store was lost";
     }
+    // The log holds an entry exactly for each store in the file.
+    entries += outcome.newState ? 1 : 0;
+    EXPECT_EQ(entries, logEntries(sdb()));
     before = after;
     return outcome;
   });

@@ -12,15 +12,15 @@
 #include <QTableView>
 #include <QTest>
 
+#include "store/Schema.h"
+#include "store/SmallDisk.h"
+#include "store/TestDatabase.h"
 #include "ui/AnchorLayout.h"
 #include "ui/GridView.h"
 #include "ui/PictureBox.h"
 #include "ui/RecordingMessenger.h"
 #include "ui/Session.h"
 #include "ui/TabBand.h"
-#include "store/Schema.h"
-#include "store/SmallDisk.h"
-#include "store/TestDatabase.h"
 
 namespace fa {
 namespace {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/Csv.h"
 #include "cli/ReportSource.h"
 #include "register/DateText.h"
 #include "register/ScheduleReads.h"
@@ -24,19 +25,6 @@ constexpr int kPrintedColumns = 12;  // columns 0 to 11; 12 and 13 are hidden
 int fail(const std::string& message) {
   std::fprintf(stderr, "fixed-assets-cli schedule: %s\n", message.c_str());
   return 2;
-}
-
-void appendCsvField(std::string& out, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += field;
-    return;
-  }
-  out += '"';
-  for (const char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
 }
 
 // Gathers output and hands it to stdout in large pieces.

@@ -8,6 +8,7 @@
 
 #include "cli/ExportCommand.h"
 #include "cli/InitDbCommand.h"
+#include "cli/LogCommand.h"
 #include "cli/PdfCommand.h"
 #include "cli/ScheduleCommand.h"
 
@@ -25,6 +26,7 @@ constexpr Command kCommands[] = {
     {"export", fa::runExportCommand,
      "export --db PATH --month YYYY-MM --category 1|2|3 [--template PATH] [--out PATH]"},
     {"pdf", fa::runPdfCommand, "pdf --db PATH --month YYYY-MM --category 1|2|3 --out FILE.pdf"},
+    {"log", fa::runLogCommand, "log --db PATH [--format tsv|csv] [--name NAME]"},
 };
 
 int usage() {

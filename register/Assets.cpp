@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "register/ChangeLog.h"
 #include "register/DateText.h"
 #include "register/Register.h"
 #include "register/StoredFields.h"
@@ -55,12 +56,56 @@ bool nameExists(Register& reg, const std::string& name) {
   return result.next() && result.readField("固定资产名称", found) && found == name;
 }
 
-bool insertAsset(Register& reg, const AssetFields& fields, int years) {
+// The typed columns of an asset, as stored, for the change log.
+std::vector<FieldChange> loggedFields(const AssetFields& stored) {
+  return {{"资产类别", {}, stored.category}, {"入厂日期", {}, stored.received},
+          {"计提日期", {}, stored.start},    {"固定资产名称", {}, stored.name},
+          {"数量", {}, stored.quantity},     {"原值", {}, stored.cost}};
+}
+
+// The typed columns of every asset of the name, in storage order.
+std::vector<AssetFields> storedAssets(Register& reg, const std::string& name) {
+  SqliteDataset result = reg.db().query(
+      "SELECT 资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值 FROM 记录表 "
+      "WHERE 固定资产名称 = ? ORDER BY _ROWID_",
+      {name});
+  std::vector<AssetFields> assets;
+  while (result.next()) {
+    AssetFields asset;
+    std::string* columns[] = {&asset.category, &asset.received, &asset.start,
+                              &asset.name,     &asset.quantity, &asset.cost};
+    for (int c = 0; c < 6; ++c) result.readField(c + 1, *columns[c]);
+    assets.push_back(std::move(asset));
+  }
+  return assets;
+}
+
+// The name of department n (1 to 6) as 部门 holds it, for the change log.
+std::string departmentName(Register& reg, int n) {
+  SqliteDataset result =
+      reg.db().query("SELECT 部门名称 FROM 部门 ORDER BY _ROWID_ LIMIT 1 OFFSET ?", {n - 1});
+  std::string name;
+  if (result.next()) result.readField(1, name);
+  return name;
+}
+
+// The fields as stored: the dates in their compact form.
+AssetFields storedForm(const AssetFields& fields) {
   AssetFields stored = fields;
   stored.received = compactDateText(fields.received);
   stored.start = compactDateText(fields.start);
-  return appendAssetRow(reg.db(), stored,
-                        storedFields(fields.cost, years, stored.start, reg.today()));
+  return stored;
+}
+
+bool insertAsset(Register& reg, const AssetFields& fields, int years) {
+  const AssetFields stored = storedForm(fields);
+  if (!appendAssetRow(reg.db(), stored,
+                      storedFields(fields.cost, years, stored.start, reg.today()))) {
+    return false;
+  }
+  std::vector<FieldChange> logged = loggedFields(stored);
+  logged.push_back({"使用部门", {}, departmentName(reg, fields.department)});
+  return appendLogEntry(reg, "添加", "资产", fields.name, describeFields(logged, false));
 }
 
 }  // namespace
@@ -116,6 +161,7 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
   if (fields.name != picked && nameExists(reg, fields.name)) {
     return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
   }
+  const std::vector<AssetFields> before = storedAssets(reg, picked);
   // Only the typed columns: the amounts computed by the add stay as they are.
   if (!db.execute("UPDATE 记录表 SET 资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, "
                   "固定资产名称 = ? WHERE 固定资产名称 = ?",
@@ -129,15 +175,35 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
   const int changed = db.changes();
   if (changed == 0) return Outcome::failed(Outcome::Failure::AssetGone, picked);
   if (changed > 1) return Outcome::failed(Outcome::Failure::NameNotUnique, picked, changed);
+  // The fields that changed, old and new; a store of the same values is no change.
+  std::vector<FieldChange> changes = loggedFields(storedForm(fields));
+  if (!before.empty()) {
+    const std::vector<FieldChange> old = loggedFields(before.front());
+    for (std::size_t f = 0; f < changes.size(); ++f) changes[f].before = old[f].after;
+  }
+  const std::string details = describeChanges(changes);
+  if (!details.empty() && !appendLogEntry(reg, "修改", "资产", fields.name, details)) {
+    return reg.notWritten();
+  }
   if (!transaction.commit()) return reg.notWritten();
   return Outcome::done(1);
 }
 
 Outcome deleteAssets(Register& reg, const std::string& name) {
   SqliteDB& db = reg.db();
+  Transaction transaction(db);
+  if (!transaction.begun()) return reg.notWritten();
+  const std::vector<AssetFields> removedAssets = storedAssets(reg, name);
   if (!db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?", {name})) return reg.notWritten();
   const int removed = db.changes();
   if (removed == 0) return Outcome::failed(Outcome::Failure::AssetGone, name);
+  // One entry for each asset that left the register.
+  for (const AssetFields& asset : removedAssets) {
+    if (!appendLogEntry(reg, "删除", "资产", name, describeFields(loggedFields(asset), false))) {
+      return reg.notWritten();
+    }
+  }
+  if (!transaction.commit()) return reg.notWritten();
   return Outcome::done(removed);
 }
 

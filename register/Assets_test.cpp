@@ -46,7 +46,7 @@ class AssetsTest : public testing::Test {
   void startOver() {
     m_dir = std::make_unique<test::TempDir>();
     m_reg = std::make_unique<Register>(RegisterOptions{kBusyTimeoutMs, [] {
-                                                         return Date{2010, 9, 17};
+                                                         return Moment{{2010, 9, 17}, 9, 30, 5};
                                                        }});
     ASSERT_EQ("", schema::createDatabase(m_dir->file("test.sdb"), {"123456", {}}));
     ASSERT_TRUE(m_reg->open(m_dir->file("test.sdb")).ok());

@@ -6,11 +6,14 @@ namespace fa {
 
 namespace {
 
-Date systemToday() {
+Moment systemNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+          local.tm_hour,
+          local.tm_min,
+          local.tm_sec};
 }
 
 }  // namespace
@@ -37,7 +40,7 @@ void Register::setBusyTimeout(int milliseconds) {
   m_db.setBusyTimeout(milliseconds);
 }
 
-Date Register::today() const { return m_options.today ? m_options.today() : systemToday(); }
+Moment Register::now() const { return m_options.now ? m_options.now() : systemNow(); }
 
 Outcome Register::notWritten() const {
   return Outcome::failed(Outcome::Failure::NotWritten, m_db.errorText());

@@ -18,11 +18,20 @@
 
 namespace fa {
 
+// A moment of local time, to the second.
+struct Moment {
+  Date date;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
 struct RegisterOptions {
   // How long an operation waits for another process's lock before it fails.
   int busyTimeoutMs = kBusyTimeoutMs;
-  // Today's date, for the stored depreciation fields; empty: the system's.
-  std::function<Date()> today;
+  // The local time now: its date for the stored depreciation fields, the
+  // moment itself for the change log. Empty: the system's clock.
+  std::function<Moment()> now;
 };
 
 class Register {
@@ -42,7 +51,8 @@ class Register {
 
   const RegisterOptions& options() const { return m_options; }
   void setBusyTimeout(int milliseconds);
-  Date today() const;
+  Moment now() const;
+  Date today() const { return now().date; }
 
   // The connection, for the operations and for the schedule's reads.
   SqliteDB& db() { return m_db; }

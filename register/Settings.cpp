@@ -1,5 +1,6 @@
 #include "register/Settings.h"
 
+#include "register/ChangeLog.h"
 #include "register/Register.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
@@ -61,13 +62,24 @@ Outcome storeCategory(Register& reg, const std::string& oldName, const std::stri
     followRename = rows == 1;
   }
   Transaction transaction(db);
-  const bool written =
-      transaction.begun() &&
-      db.execute("UPDATE 类别 SET 有效期限 = ? WHERE 类别名称 = ?", {years, oldName}) &&
-      (!followRename ||
-       db.execute("UPDATE 记录表 SET 资产类别 = ? WHERE 资产类别 = ?", {newName, oldName})) &&
-      db.execute("UPDATE 类别 SET 类别名称 = ? WHERE 类别名称 = ?", {newName, oldName});
-  if (!written || !transaction.commit()) return reg.notWritten();
+  std::string oldYears;
+  bool written = transaction.begun() && categoryYears(reg, oldName, oldYears).ok() &&
+                 db.execute("UPDATE 类别 SET 有效期限 = ? WHERE 类别名称 = ?", {years, oldName});
+  int followed = 0;
+  if (written && followRename) {
+    written = db.execute("UPDATE 记录表 SET 资产类别 = ? WHERE 资产类别 = ?", {newName, oldName});
+    followed = db.changes();
+  }
+  written =
+      written && db.execute("UPDATE 类别 SET 类别名称 = ? WHERE 类别名称 = ?", {newName, oldName});
+  if (!written) return reg.notWritten();
+  std::string details =
+      describeChanges({{"类别名称", oldName, newName}, {"有效期限", oldYears, years}});
+  if (followed > 0) details += "；" + std::to_string(followed) + " 项资产的资产类别随之更改";
+  if (!details.empty() && !appendLogEntry(reg, "修改", "类别", newName, details)) {
+    return reg.notWritten();
+  }
+  if (!transaction.commit()) return reg.notWritten();
   return Outcome::done();
 }
 
@@ -83,12 +95,21 @@ Outcome storeDepartmentNames(Register& reg, const DepartmentNames& names) {
   // All six names or none: a store cut short leaves the old ones.
   Transaction transaction(db);
   bool written = transaction.begun();
+  std::vector<FieldChange> changes;
   for (int n = 1; n <= kDepartmentNameCount && written; ++n) {
+    std::string before;
+    if (table.goTo(n)) table.readField("部门名称", before);
     // An empty name sets nothing, and then there is nothing to write.
     const bool set = table.goTo(n) && table.beginEdit() && table.setField("部门名称", names[n - 1]);
     written = !set || table.post();
+    if (set) changes.push_back({"部门0" + std::to_string(n), before, names[n - 1]});
   }
-  if (!written || !transaction.commit()) return reg.notWritten();
+  if (!written) return reg.notWritten();
+  const std::string details = describeChanges(changes);
+  if (!details.empty() && !appendLogEntry(reg, "修改", "部门", {}, details)) {
+    return reg.notWritten();
+  }
+  if (!transaction.commit()) return reg.notWritten();
   return Outcome::done(kDepartmentNameCount);
 }
 
@@ -117,7 +138,11 @@ Outcome storeHeading(Register& reg, const std::string& title, const Bytes& logo,
                      ReportHeading& stored) {
   SqliteTable table;
   if (!table.open(schema::kHeading, reg.db()) || !table.first()) return reg.notRead();
-  bool written = table.beginEdit();
+  ReportHeading before;
+  table.readField("标题", before.title);
+  table.readField("标志", before.logo);
+  Transaction transaction(reg.db());
+  bool written = transaction.begun() && table.beginEdit();
   if (written) {
     // An empty text or empty bytes are left out: that field keeps its value,
     // and with neither set there is nothing to write.
@@ -125,6 +150,17 @@ Outcome storeHeading(Register& reg, const std::string& title, const Bytes& logo,
     if (!logo.empty()) set = table.setField("标志", logo) || set;
     written = !set || table.post();
   }
+  if (written) {
+    std::string details =
+        describeChanges({{"标题", before.title, title.empty() ? before.title : title}});
+    if (!logo.empty() && logo != before.logo) {
+      details += (details.empty() ? "" : "；") + std::string("标志：已更换（") +
+                 std::to_string(logo.size()) + " 字节）";
+    }
+    written = details.empty() || appendLogEntry(reg, "修改", "报表标题", {}, details);
+  }
+  written = written && transaction.commit();
+  if (!written) transaction.rollback();
   const Outcome outcome = written ? Outcome::done(1) : reg.notWritten();
   // What is stored now, whatever the write did.
   table.reload();
@@ -145,8 +181,12 @@ Outcome storedPassword(Register& reg, Bytes& enciphered) {
 
 Outcome storePassword(Register& reg, const Bytes& enciphered) {
   SqliteTable table;
-  const bool written = table.open(schema::kPassword, reg.db()) && table.first() &&
-                       table.beginEdit() && table.setField("口令", enciphered) && table.post();
+  Transaction transaction(reg.db());
+  // Only that it changed: the log never holds a password, not even enciphered.
+  const bool written = transaction.begun() && table.open(schema::kPassword, reg.db()) &&
+                       table.first() && table.beginEdit() && table.setField("口令", enciphered) &&
+                       table.post() && appendLogEntry(reg, "修改", "口令", {}, "口令已修改") &&
+                       transaction.commit();
   if (!written) return reg.notWritten();
   return Outcome::done(1);
 }

@@ -14,18 +14,22 @@
 #include <functional>
 #include <string>
 
-#include "ui/Messenger.h"
 #include "register/Register.h"
 #include "store/SqliteDB.h"
+#include "ui/Messenger.h"
 
 namespace fa {
 
 struct Session {
   Session()
-      : assetRegister(RegisterOptions{kBusyTimeoutMs, [this] {
-                                        const QDate today = now().date();
-                                        return Date{today.year(), today.month(), today.day()};
-                                      }}) {}
+      : assetRegister(RegisterOptions{
+            kBusyTimeoutMs, [this] {
+              const QDateTime local = now();
+              const QDate day = local.date();
+              const QTime time = local.time();
+              return Moment{
+                  {day.year(), day.month(), day.day()}, time.hour(), time.minute(), time.second()};
+            }}) {}
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 

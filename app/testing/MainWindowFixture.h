@@ -28,15 +28,15 @@
 #include <string>
 #include <vector>
 
-#include "ui/GridView.h"
 #include "app/MainWindow.h"
-#include "ui/RecordingMessenger.h"
-#include "ui/Session.h"
-#include "ui/TabBand.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteTable.h"
 #include "store/TestDatabase.h"
+#include "ui/GridView.h"
+#include "ui/RecordingMessenger.h"
+#include "ui/Session.h"
+#include "ui/TabBand.h"
 
 namespace fa::test {
 

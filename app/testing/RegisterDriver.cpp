@@ -51,8 +51,8 @@
 #include <thread>
 #include <vector>
 
-#include "ui/GridView.h"
 #include "app/MainWindow.h"
+#include "ui/GridView.h"
 #include "ui/RecordingMessenger.h"
 #include "ui/Session.h"
 #include "ui/TabBand.h"

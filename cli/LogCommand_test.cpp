@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/TestCli.h"
+#include "register/Assets.h"
+#include "register/Register.h"
+#include "register/Settings.h"
+#include "store/Schema.h"
+
+namespace fa {
+namespace {
+
+using test::CliRun;
+using test::shellQuoted;
+
+// A register with three changes made at 17 September 2010, 09:30:05: 打印机
+// added, 车床 added, 打印机's cost changed (it holds a comma and a quote, for
+// the CSV).
+class LogCommandTest : public test::CliTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(test::CliTest::SetUp());
+    ASSERT_EQ("", schema::createDatabase(m_path, {"123456", {}}));
+    Register reg(RegisterOptions{kBusyTimeoutMs, [] { return Moment{{2010, 9, 17}, 9, 30, 5}; }});
+    ASSERT_TRUE(reg.open(m_path).ok());
+    AssetFields printer{"电子设备", "2010年1月10日", "", "打印机", "2", "7200", 2};
+    ASSERT_TRUE(addAsset(reg, printer).ok());
+    ASSERT_TRUE(addAsset(reg, {"生产设备", "2010年1月10日", "", "车床", "1", "900", 1}).ok());
+    printer.cost = "7,200 \"含税\"";
+    ASSERT_TRUE(modifyAsset(reg, "打印机", printer).ok());
+  }
+
+  std::string m_path = m_dir.file("log.sdb");
+  std::string m_database = " --db " + shellQuoted(m_path);
+};
+
+TEST_F(LogCommandTest, PrintsTheEntriesNewestFirst) {
+  const std::string printerAdded =
+      "资产类别：电子设备；入厂日期：20100110；计提日期：；固定资产名称：打印机；数量：2；"
+      "原值：7200；使用部门：财务部";
+  const std::string latheAdded =
+      "资产类别：生产设备；入厂日期：20100110；计提日期：；固定资产名称：车床；数量：1；"
+      "原值：900；使用部门：办公室";
+  const std::string changed = "原值：7200 → 7,200 \"含税\"";
+  const struct {
+    std::string arguments;
+    std::string out;
+  } cases[] = {
+      {"log" + m_database, "2010-09-17 09:30:05\t修改\t资产\t打印机\t" + changed + "\n" +
+                               "2010-09-17 09:30:05\t添加\t资产\t车床\t" + latheAdded + "\n" +
+                               "2010-09-17 09:30:05\t添加\t资产\t打印机\t" + printerAdded + "\n"},
+      {"log" + m_database + " --name 车床",
+       "2010-09-17 09:30:05\t添加\t资产\t车床\t" + latheAdded + "\n"},
+      {"log" + m_database + " --name 打印机 --format csv",
+       "时间,操作,对象,名称,内容\r\n"
+       "2010-09-17 09:30:05,修改,资产,打印机,\"原值：7200 → 7,200 \"\"含税\"\"\"\r\n"
+       "2010-09-17 09:30:05,添加,资产,打印机," +
+           printerAdded + "\r\n"},
+      {"log --db " + shellQuoted(m_db), ""},  // written before the log existed
+  };
+  for (const auto& c : cases) {
+    const CliRun printed = run(c.arguments);
+    EXPECT_EQ(0, printed.status) << c.arguments << ": " << printed.err;
+    EXPECT_EQ(c.out, printed.out) << c.arguments;
+    EXPECT_EQ("", printed.err) << c.arguments;
+  }
+}
+
+TEST_F(LogCommandTest, RefusesWithOneLine) {
+  const struct {
+    std::string arguments;
+    std::string says;
+  } cases[] = {
+      {"log", "usage"},
+      {"log" + m_database + " --format xml", "xml"},
+      {"log" + m_database + " --verbose", "--verbose"},
+      {"log --db " + shellQuoted(m_dir.file("none.sdb")), "none.sdb"},
+      {"log --db " + shellQuoted(m_dir.path().string()), "not a database"},
+  };
+  for (const auto& c : cases) expectRefused(c.arguments, c.says);
+}
+
+}  // namespace
+}  // namespace fa

@@ -1,0 +1,85 @@
+#include "register/ChangeLog.h"
+
+#include <cstdio>
+
+#include "register/Register.h"
+#include "store/SqliteDB.h"
+#include "store/SqliteDataset.h"
+
+namespace fa {
+
+namespace {
+
+// The log's own key keeps the order of the entries through a compaction.
+constexpr const char* kCreateLog =
+    "CREATE TABLE IF NOT EXISTS 操作记录 (编号 INTEGER PRIMARY KEY, 时间 TEXT NOT NULL, "
+    "操作 TEXT NOT NULL, 对象 TEXT NOT NULL, 名称 TEXT NOT NULL, 内容 TEXT NOT NULL)";
+
+std::string timeText(const Moment& m) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", m.date.year, m.date.month,
+                m.date.day, m.hour, m.minute, m.second);
+  return text;
+}
+
+}  // namespace
+
+std::string describeChanges(const std::vector<FieldChange>& changes) {
+  std::string text;
+  for (const FieldChange& c : changes) {
+    if (c.before == c.after) continue;
+    text += (text.empty() ? "" : "；") + c.field + "：" + c.before + " → " + c.after;
+  }
+  return text;
+}
+
+std::string describeFields(const std::vector<FieldChange>& fields, bool removed) {
+  std::string text;
+  for (const FieldChange& f : fields) {
+    text += (text.empty() ? "" : "；") + f.field + "：" + (removed ? f.before : f.after);
+  }
+  return text;
+}
+
+bool appendLogEntry(Register& reg, const std::string& action, const std::string& object,
+                    const std::string& name, const std::string& details) {
+  SqliteDB& db = reg.db();
+  return db.execute(kCreateLog) &&
+         db.execute("INSERT INTO 操作记录 (时间, 操作, 对象, 名称, 内容) VALUES (?, ?, ?, ?, ?)",
+                    {timeText(reg.now()), action, object, name, details});
+}
+
+Outcome readChangeLog(Register& reg, const std::string& name, std::vector<LogEntry>& entries) {
+  SqliteDB& db = reg.db();
+  SqliteDataset tables =
+      db.query("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '操作记录'");
+  int found = 0;
+  if (!tables.next() || !tables.readField(1, found)) return reg.notRead();
+  if (found == 0) {
+    entries.clear();
+    return Outcome::done();
+  }
+  std::vector<LogEntry> read;
+  SqliteDataset result =
+      name.empty()
+          ? db.query("SELECT 时间, 操作, 对象, 名称, 内容 FROM 操作记录 ORDER BY 编号 DESC")
+          : db.query(
+                "SELECT 时间, 操作, 对象, 名称, 内容 FROM 操作记录 WHERE 名称 = ? "
+                "ORDER BY 编号 DESC",
+                {name});
+  if (!result.isValid()) return reg.notRead();
+  while (result.next()) {
+    LogEntry entry;
+    result.readField(1, entry.time);
+    result.readField(2, entry.action);
+    result.readField(3, entry.object);
+    result.readField(4, entry.name);
+    result.readField(5, entry.details);
+    read.push_back(std::move(entry));
+  }
+  if (result.failed()) return reg.notRead();
+  entries = std::move(read);
+  return Outcome::done(static_cast<int>(entries.size()));
+}
+
+}  // namespace fa

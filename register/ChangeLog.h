@@ -1,0 +1,55 @@
+#pragma once
+// The change log (table 操作记录): who changed what and when, for auditors.
+//
+// Every write of the program appends one entry in the same transaction as the
+// change it records, so that after any interruption the file holds an entry
+// exactly for each change it holds. A refusal or a store that changes nothing
+// writes none. The program only appends: nothing changes or removes an entry.
+//
+// The table is made by the first entry; a file written before it existed, or
+// by another tool, simply has none, and reading it gives an empty log. Texts
+// are UTF-8 here and GBK in the file, as everywhere in the register.
+
+#include <string>
+#include <vector>
+
+#include "register/Outcome.h"
+
+namespace fa {
+
+class Register;
+
+struct LogEntry {
+  std::string time;     // 时间: local time to the second, 2024-06-15 10:00:00
+  std::string action;   // 操作: 添加, 修改, 删除
+  std::string object;   // 对象: 资产, 类别, 部门, 报表标题, 口令
+  std::string name;     // 名称: the asset's or the category's name (after the change)
+  std::string details;  // 内容: the fields, "原值：7200 → 8000；数量：2 → 3"
+
+  bool operator==(const LogEntry&) const = default;
+};
+
+// One field of a change; `before` or `after` alone for what was added or removed.
+struct FieldChange {
+  std::string field;
+  std::string before;
+  std::string after;
+};
+
+// "原值：7200 → 8000；数量：2 → 3" for the fields whose values differ; empty when
+// none does.
+std::string describeChanges(const std::vector<FieldChange>& changes);
+// "资产类别：电子设备；数量：2" for the fields of a row added (`after`) or removed
+// (`before`).
+std::string describeFields(const std::vector<FieldChange>& fields, bool removed);
+
+// Appends an entry stamped with the register's clock, in the caller's write
+// transaction; false when it cannot be written (the caller then does not
+// commit, so the change and its entry stand or fall together).
+bool appendLogEntry(Register& reg, const std::string& action, const std::string& object,
+                    const std::string& name, const std::string& details);
+
+// The entries, newest first; of one name only when `name` is not empty.
+Outcome readChangeLog(Register& reg, const std::string& name, std::vector<LogEntry>& entries);
+
+}  // namespace fa
