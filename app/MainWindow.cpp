@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,6 +18,7 @@
 #include "ui/DropDownList.h"
 #include "ui/GridView.h"
 #include "ui/PictureBox.h"
+#include "ui/QtChinese.h"
 #include "ui/Session.h"
 #include "ui/TabBand.h"
 #include "maintenance/AssetPage.h"
@@ -79,6 +81,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   m_month = placeControl(new QDateEdit(this), "日期框1", {277, 123, 110, 23});
   m_month->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
   m_month->setCalendarPopup(true);
+  m_month->calendarWidget()->setFirstDayOfWeek(kFirstDayOfWeek);
   m_month->setFont(sizedFont(11, false));  // the longest date fits the box's 110 pixels
   QLabel* title = makeTransparentLabel(this, "透明标签2", {392, 123, 216, 24},
                                        QStringLiteral("份固定资产折旧明细表"));

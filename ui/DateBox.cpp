@@ -7,6 +7,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "ui/QtChinese.h"
+
 namespace fa {
 
 DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
@@ -53,6 +55,7 @@ void DateBox::showCalendar() {
   auto* popup = new QWidget(this, Qt::Popup);
   popup->setAttribute(Qt::WA_DeleteOnClose);
   auto* calendar = new QCalendarWidget(popup);
+  calendar->setFirstDayOfWeek(kFirstDayOfWeek);
   auto* layout = new QVBoxLayout(popup);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(calendar);
