@@ -1,4 +1,5 @@
-// The window from the keyboard.
+// The window from the keyboard: Return on a focused button, and where the
+// focus goes when the page changes.
 
 #include <QApplication>
 #include <QDateEdit>
@@ -56,6 +57,33 @@ TEST_F(KeyboardTest, ReturnOrEnterOnAFocusedButtonPressesIt) {
   control<QPushButton>("刷新显示")->setFocus();
   QTest::keyClick(focused(), Qt::Key_Return);
   EXPECT_EQ(QDate(2024, 6, 15), month()) << "刷新显示 shows today's month";
+}
+
+TEST_F(KeyboardTest, APageSwitchPutsTheFocusOnThePagesFirstControlNotOnTheMonth) {
+  const struct {
+    int page;
+    const char* first;  // nullptr: the tab row, the page has no control to type in
+  } cases[] = {{0, "组合框1"}, {2, "组合框4"}, {3, "编辑框7"}, {4, "部门1"}, {5, nullptr}};
+  QTabBar* tabs = control<TabBand>("选择夹1")->tabBar();
+  for (const auto& c : cases) {
+    openPage(kRecordPage);
+    control<QLineEdit>("编辑框2")->setFocus();
+    ASSERT_EQ(control<QWidget>("编辑框2"), focused());
+    const QDate before = month();
+    openPage(c.page);  // a mouse click on the tab
+
+    QWidget* expected = c.first ? control<QWidget>(c.first) : tabs;
+    EXPECT_EQ(expected, focused())
+        << "page " << c.page << ": focus on " << focused()->objectName().toStdString();
+    QTest::keyClick(focused(), Qt::Key_Up);
+    EXPECT_EQ(before, month()) << "page " << c.page;
+  }
+
+  // Switching with the arrow keys on the tab row keeps the focus there.
+  tabs->setFocus();
+  QTest::keyClick(focused(), Qt::Key_Left);
+  EXPECT_EQ(4, window->currentPage());
+  EXPECT_EQ(tabs, focused());
 }
 
 }  // namespace
