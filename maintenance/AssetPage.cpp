@@ -22,6 +22,12 @@ Message badDateMessage(const QString& caption) {
           QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
+// A date written in full whose day is not in the calendar (2010年2月30日).
+Message noSuchDayMessage(const QString& caption, const QString& typed) {
+  return {QStringLiteral("%1填写不正确！没有 %2 这一天，请检查月份和日期。").arg(caption, typed),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
+}
+
 // A number box whose text is no number of the form it takes; form says what
 // to type instead.
 Message notANumberMessage(const QString& caption, const QString& form) {
@@ -117,15 +123,25 @@ void AssetPage::clearResult() { m_result->clear(); }
 
 bool AssetPage::checkFields() {
   const int department = m_department->currentData().toInt();
-  const QString required[] = {
-      m_category->currentText(), m_received->text(), m_name->text(),
-      m_quantity->text(),        m_cost->text(),     m_department->currentText()};
-  bool complete = department >= 1 && department <= schema::kDepartmentCount;
-  for (const QString& text : required) complete = complete && !text.isEmpty();
-  if (!complete) {
-    tell(m_host, incompleteMessage());
-    m_received->setFocus();
-    return false;
+  // The refusal puts the focus where the operator has to type next.
+  const struct {
+    QWidget* box;
+    bool empty;
+  } required[] = {
+      {m_category, m_category->currentText().isEmpty()},
+      {m_received, m_received->text().isEmpty()},
+      {m_name, m_name->text().isEmpty()},
+      {m_quantity, m_quantity->text().isEmpty()},
+      {m_cost, m_cost->text().isEmpty()},
+      {m_department, m_department->currentText().isEmpty() || department < 1 ||
+                         department > schema::kDepartmentCount},
+  };
+  for (const auto& r : required) {
+    if (r.empty) {
+      tell(m_host, incompleteMessage());
+      r.box->setFocus();
+      return false;
+    }
   }
   const struct {
     DateBox* box;
@@ -133,7 +149,9 @@ bool AssetPage::checkFields() {
   } dates[] = {{m_received, "入厂日期"}, {m_depreciationStart, "计提日期"}};
   for (const auto& d : dates) {
     if (!isStorableDate(d.box)) {
-      tell(m_host, badDateMessage(QString::fromUtf8(d.caption)));
+      const QString caption = QString::fromUtf8(d.caption);
+      const bool noSuchDay = DateBox::isWrittenInFull(d.box->text()) && !d.box->hasValidDate();
+      tell(m_host, noSuchDay ? noSuchDayMessage(caption, d.box->text()) : badDateMessage(caption));
       d.box->setFocus();
       return false;
     }

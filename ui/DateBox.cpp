@@ -40,12 +40,22 @@ QString DateBox::format(const QDate& date) {
   return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
-QDate DateBox::parse(const QString& text) {
+namespace {
+
+const QRegularExpression& fullForm() {
   static const QRegularExpression form(QStringLiteral("^(\\d{1,4})年(\\d{1,2})月(\\d{1,2})日$"));
-  const QRegularExpressionMatch m = form.match(text);
+  return form;
+}
+
+}  // namespace
+
+QDate DateBox::parse(const QString& text) {
+  const QRegularExpressionMatch m = fullForm().match(text);
   if (!m.hasMatch()) return {};
   return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
+
+bool DateBox::isWrittenInFull(const QString& text) { return fullForm().match(text).hasMatch(); }
 
 void DateBox::setDate(const QDate& date) { setText(format(date)); }
 

@@ -25,6 +25,9 @@ class DateBox final : public QLineEdit {
 
   static QString format(const QDate& date);
   static QDate parse(const QString& text);
+  // Whether text is written in the full form (year, month and day with their
+  // units), whether or not that day exists: 2010年2月30日 is, 2010年2月 is not.
+  static bool isWrittenInFull(const QString& text);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
