@@ -70,12 +70,17 @@ void DateBox::showCalendar() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(calendar);
   if (hasValidDate()) calendar->setSelectedDate(date());
-  connect(calendar, &QCalendarWidget::clicked, this, [this, popup](const QDate& picked) {
+  // A click, or Return on the day the arrow keys (Page Up/Down: the month)
+  // moved to, picks; Escape closes the popup and leaves the box as it was.
+  auto pick = [this, popup](const QDate& picked) {
     setDate(picked);
     popup->close();
-  });
+  };
+  connect(calendar, &QCalendarWidget::clicked, this, pick);
+  connect(calendar, &QCalendarWidget::activated, this, pick);
   popup->move(mapToGlobal(QPoint(0, height())));
   popup->show();
+  calendar->setFocus(Qt::PopupFocusReason);  // the keys go to the days, not the popup's frame
 }
 
 }  // namespace fa
