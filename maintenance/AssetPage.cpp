@@ -22,6 +22,16 @@ Message badDateMessage(const QString& caption) {
           QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
+// The status line after an add or a modify that reached the file.
+QString addedOutcome(const QString& name, const QString& category) {
+  return QStringLiteral("添加成功：%1（%2）").arg(name, category);
+}
+
+QString modifiedOutcome(const QString& picked, const QString& name) {
+  if (picked == name) return QStringLiteral("修改成功：%1").arg(name);
+  return QStringLiteral("修改成功：%1（改名为%2）").arg(picked, name);
+}
+
 // A date written in full whose day is not in the calendar (2010年2月30日).
 Message noSuchDayMessage(const QString& caption, const QString& typed) {
   return {QStringLiteral("%1填写不正确！没有 %2 这一天，请检查月份和日期。").arg(caption, typed),
@@ -203,6 +213,8 @@ void AssetPage::addAsset() {
   }
   // "添加成功" only for a row that is in the file.
   m_result->setText(added.ok() ? QStringLiteral("添加成功") : QStringLiteral("添加失败"));
+  m_host.showOutcome(added.ok() ? addedOutcome(m_name->text(), category)
+                                : QStringLiteral("添加失败：%1").arg(m_name->text()));
   m_hidden->clear();
   m_host.setChosenCategory(category);
   m_host.refreshSchedule();
@@ -226,12 +238,22 @@ void AssetPage::modifyAsset() {
       return;
     }
   }
-  if (tell(m_host, confirmSaveQuestion()) != Answer::Yes) return;
+  const QString notSaved = QStringLiteral("修改未保存：%1").arg(m_pickedName);
+  if (tell(m_host, confirmSaveQuestion()) != Answer::Yes) {
+    m_host.showOutcome(notSaved);
+    return;
+  }
   session.openDatabase();
   // Ended before any message: an open message box must not keep the register locked.
   const Outcome modified =
       fa::modifyAsset(session.assetRegister, m_pickedName.toStdString(), fields);
   m_host.dialogParent()->update();
+  m_host.showOutcome(modified.ok() ? modifiedOutcome(m_pickedName, m_name->text()) : notSaved);
+  if (modified.ok()) {
+    // The new figures show at once, in the month and category on screen.
+    m_host.chooseShownCategory();
+    m_host.recomputeSchedule();
+  }
   // Another running copy may have deleted or renamed the asset since it was
   // picked, or stored the new name meanwhile.
   if (!modified.ok()) {
