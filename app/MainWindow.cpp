@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,6 +18,7 @@
 #include "ui/DropDownList.h"
 #include "ui/GridView.h"
 #include "ui/PictureBox.h"
+#include "ui/QtChinese.h"
 #include "ui/Session.h"
 #include "ui/TabBand.h"
 #include "maintenance/AssetPage.h"
@@ -79,6 +81,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   m_month = placeControl(new QDateEdit(this), "日期框1", {277, 123, 110, 23});
   m_month->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
   m_month->setCalendarPopup(true);
+  m_month->calendarWidget()->setFirstDayOfWeek(kFirstDayOfWeek);
   m_month->setFont(sizedFont(11, false));  // the longest date fits the box's 110 pixels
   QLabel* title = makeTransparentLabel(this, "透明标签2", {392, 123, 216, 24},
                                        QStringLiteral("份固定资产折旧明细表"));
@@ -91,6 +94,9 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
             [this](const QPoint& at) { m_menu->popup(at + QPoint(3, 3)); });
     connect(m_grids[g], &GridView::cursorMoved, this, [this, g] { m_assetPage->pickAssetLine(g); });
   }
+  // Below the grids, inside the design size: 标签10 on the record page lies
+  // beyond the window's right edge.
+  m_outcome = makeLabel(this, "状态栏", {4, 573, 792, 22});
   buildContextMenu();
 
   connect(m_band, &TabBand::currentPageChanged, this, &MainWindow::onPageSwitched);
@@ -161,6 +167,7 @@ void MainWindow::registerAnchors() {
   m_anchors->registerControl(find("打印预览"), false, false, true, false);
   m_anchors->registerControl(find("导出报表"), false, false, true, false);
   m_anchors->registerControl(find("标签24"), true, false, true, false);
+  m_anchors->registerControl(m_outcome, true, false, true, false);
 }
 
 void MainWindow::loadHeading() {
@@ -195,6 +202,14 @@ QString MainWindow::chosenCategory() const {
 void MainWindow::setChosenCategory(const QString& name) {
   m_categoryBox->setCurrentIndex(m_categoryBox->findText(name));
 }
+
+void MainWindow::chooseShownCategory() {
+  // The category box lists the categories in storage order, the order of the grids.
+  const int shown = m_schedule.visibleGrid();
+  if (shown >= 0 && shown < m_categoryBox->count()) m_categoryBox->setCurrentIndex(shown);
+}
+
+void MainWindow::showOutcome(const QString& text) { m_outcome->setText(text); }
 
 void MainWindow::showPickedStatus(const QString& dateLine, const QString& lifeStatus,
                                   QColor lifeColour) {

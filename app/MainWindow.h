@@ -53,6 +53,9 @@ class MainWindow final : public QWidget, public ScheduleHost {
   Date selectedDate() const override;
   void setChosenCategory(const QString& name) override;
   void refreshSchedule() override;
+  void recomputeSchedule() override { recompute(); }
+  void chooseShownCategory() override;
+  void showOutcome(const QString& text) override;
   void showPickedStatus(const QString& dateLine, const QString& lifeStatus,
                         QColor lifeColour) override;
   void showHeading(const QString& title, const Bytes& logo) override;
@@ -110,6 +113,7 @@ class MainWindow final : public QWidget, public ScheduleHost {
   QLabel* m_heading;          // 标签1
   QLabel* m_categoryCaption;  // 标签16
   QDateEdit* m_month;         // 日期框1
+  QLabel* m_outcome;          // 状态栏: what the last add, modify or delete did
   std::array<GridView*, kScheduleGridCount> m_grids{};
   QMenu* m_menu;
 };

@@ -8,11 +8,16 @@
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "ui/Messenger.h"
+#include "ui/QtChinese.h"
 #include "ui/Session.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setFont(fa::uiFont());
+  // Message-box buttons, calendars and the standard dialogs read Chinese
+  // whatever the desktop's locale; without Qt's translation file they stay
+  // as the system gives them.
+  fa::useChineseForQtTexts(app);
 
   fa::QtMessenger messenger;
   fa::Session session;

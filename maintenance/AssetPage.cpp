@@ -22,6 +22,22 @@ Message badDateMessage(const QString& caption) {
           QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
+// The status line after an add or a modify that reached the file.
+QString addedOutcome(const QString& name, const QString& category) {
+  return QStringLiteral("添加成功：%1（%2）").arg(name, category);
+}
+
+QString modifiedOutcome(const QString& picked, const QString& name) {
+  if (picked == name) return QStringLiteral("修改成功：%1").arg(name);
+  return QStringLiteral("修改成功：%1（改名为%2）").arg(picked, name);
+}
+
+// A date written in full whose day is not in the calendar (2010年2月30日).
+Message noSuchDayMessage(const QString& caption, const QString& typed) {
+  return {QStringLiteral("%1填写不正确！没有 %2 这一天，请检查月份和日期。").arg(caption, typed),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
+}
+
 // A number box whose text is no number of the form it takes; form says what
 // to type instead.
 Message notANumberMessage(const QString& caption, const QString& form) {
@@ -117,15 +133,25 @@ void AssetPage::clearResult() { m_result->clear(); }
 
 bool AssetPage::checkFields() {
   const int department = m_department->currentData().toInt();
-  const QString required[] = {
-      m_category->currentText(), m_received->text(), m_name->text(),
-      m_quantity->text(),        m_cost->text(),     m_department->currentText()};
-  bool complete = department >= 1 && department <= schema::kDepartmentCount;
-  for (const QString& text : required) complete = complete && !text.isEmpty();
-  if (!complete) {
-    tell(m_host, incompleteMessage());
-    m_received->setFocus();
-    return false;
+  // The refusal puts the focus where the operator has to type next.
+  const struct {
+    QWidget* box;
+    bool empty;
+  } required[] = {
+      {m_category, m_category->currentText().isEmpty()},
+      {m_received, m_received->text().isEmpty()},
+      {m_name, m_name->text().isEmpty()},
+      {m_quantity, m_quantity->text().isEmpty()},
+      {m_cost, m_cost->text().isEmpty()},
+      {m_department, m_department->currentText().isEmpty() || department < 1 ||
+                         department > schema::kDepartmentCount},
+  };
+  for (const auto& r : required) {
+    if (r.empty) {
+      tell(m_host, incompleteMessage());
+      r.box->setFocus();
+      return false;
+    }
   }
   const struct {
     DateBox* box;
@@ -133,7 +159,9 @@ bool AssetPage::checkFields() {
   } dates[] = {{m_received, "入厂日期"}, {m_depreciationStart, "计提日期"}};
   for (const auto& d : dates) {
     if (!isStorableDate(d.box)) {
-      tell(m_host, badDateMessage(QString::fromUtf8(d.caption)));
+      const QString caption = QString::fromUtf8(d.caption);
+      const bool noSuchDay = DateBox::isWrittenInFull(d.box->text()) && !d.box->hasValidDate();
+      tell(m_host, noSuchDay ? noSuchDayMessage(caption, d.box->text()) : badDateMessage(caption));
       d.box->setFocus();
       return false;
     }
@@ -185,6 +213,8 @@ void AssetPage::addAsset() {
   }
   // "添加成功" only for a row that is in the file.
   m_result->setText(added.ok() ? QStringLiteral("添加成功") : QStringLiteral("添加失败"));
+  m_host.showOutcome(added.ok() ? addedOutcome(m_name->text(), category)
+                                : QStringLiteral("添加失败：%1").arg(m_name->text()));
   m_hidden->clear();
   m_host.setChosenCategory(category);
   m_host.refreshSchedule();
@@ -208,12 +238,22 @@ void AssetPage::modifyAsset() {
       return;
     }
   }
-  if (tell(m_host, confirmSaveQuestion()) != Answer::Yes) return;
+  const QString notSaved = QStringLiteral("修改未保存：%1").arg(m_pickedName);
+  if (tell(m_host, confirmSaveQuestion()) != Answer::Yes) {
+    m_host.showOutcome(notSaved);
+    return;
+  }
   session.openDatabase();
   // Ended before any message: an open message box must not keep the register locked.
   const Outcome modified =
       fa::modifyAsset(session.assetRegister, m_pickedName.toStdString(), fields);
   m_host.dialogParent()->update();
+  m_host.showOutcome(modified.ok() ? modifiedOutcome(m_pickedName, m_name->text()) : notSaved);
+  if (modified.ok()) {
+    // The new figures show at once, in the month and category on screen.
+    m_host.chooseShownCategory();
+    m_host.recomputeSchedule();
+  }
   // Another running copy may have deleted or renamed the asset since it was
   // picked, or stored the new name meanwhile.
   if (!modified.ok()) {

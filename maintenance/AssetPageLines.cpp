@@ -126,13 +126,21 @@ void AssetPage::deleteAssetAtCursor() {
     Grid& grid = schedule.grid(g);
     const int row = grid.cursorRow();
     if (!grid.visible() || !isAssetLine(g, row)) continue;
+    const std::string name = grid.text(row, col::kName);
+    const QString notDeleted = QStringLiteral("数据未删除：%1").arg(QString::fromStdString(name));
     if (tell(m_host, deleteQuestion()) != Answer::Yes) {
+      m_host.showOutcome(notDeleted);
       tell(m_host, notDeletedMessage());
       continue;
     }
-    const std::string name = grid.text(row, col::kName);
     const Outcome deleted = deleteAssets(m_host.session().assetRegister, name);
+    m_host.showOutcome(deleted.ok()
+                           ? QStringLiteral("删除成功：%1").arg(QString::fromStdString(name))
+                           : notDeleted);
     grid.deleteRow(row);
+    // The refresh stays on the category on screen, whatever a page switch
+    // left in the category box.
+    m_host.chooseShownCategory();
     m_host.refreshSchedule();
     // The refresh shows what the file holds; a delete that removed nothing
     // (another running copy renamed or deleted the asset) is told as well,

@@ -35,6 +35,13 @@ class ScheduleHost {
   virtual void setChosenCategory(const QString& name) = 0;
   // Sets the month box to today and recomputes the chosen category's schedule.
   virtual void refreshSchedule() = 0;
+  // Recomputes the chosen category's schedule for the month box's date.
+  virtual void recomputeSchedule() = 0;
+  // Chooses in the category box the category whose grid is on screen (a page
+  // switch puts the first category there without showing its grid).
+  virtual void chooseShownCategory() = 0;
+  // Shows what an operation did in the status line at the bottom of the window.
+  virtual void showOutcome(const QString& text) = 0;
   // Shows the picked asset's date line and life status (标签24, 标签25).
   virtual void showPickedStatus(const QString& dateLine, const QString& lifeStatus,
                                 QColor lifeColour) = 0;

@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   # libraries
   qt6-base-dev libsqlite3-dev libzip-dev libpugixml-dev
+  # Qt's own texts in Chinese (message-box buttons, calendar, file dialog, print preview)
+  qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   # fuzz targets (libFuzzer and the sanitizers' runtime come with clang)

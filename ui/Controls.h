@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,9 +70,27 @@ inline QLineEdit* makePasswordEdit(QWidget* parent, const char* name, const QRec
   return edit;
 }
 
+// A push button that Return and Enter press when it has the focus, as Space
+// does: keyboard users of other desktops press Return on a focused button.
+// It never acts as a window's default button.
+class PushButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      if (!event->isAutoRepeat()) click();  // a held key presses once
+      event->accept();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
 inline QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry,
                                const QString& text) {
-  return placeControl(new QPushButton(text, parent), name, geometry);
+  return placeControl(new PushButton(text, parent), name, geometry);
 }
 
 }  // namespace fa

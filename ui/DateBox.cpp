@@ -7,6 +7,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "ui/QtChinese.h"
+
 namespace fa {
 
 DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
@@ -38,12 +40,22 @@ QString DateBox::format(const QDate& date) {
   return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
-QDate DateBox::parse(const QString& text) {
+namespace {
+
+const QRegularExpression& fullForm() {
   static const QRegularExpression form(QStringLiteral("^(\\d{1,4})年(\\d{1,2})月(\\d{1,2})日$"));
-  const QRegularExpressionMatch m = form.match(text);
+  return form;
+}
+
+}  // namespace
+
+QDate DateBox::parse(const QString& text) {
+  const QRegularExpressionMatch m = fullForm().match(text);
   if (!m.hasMatch()) return {};
   return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
+
+bool DateBox::isWrittenInFull(const QString& text) { return fullForm().match(text).hasMatch(); }
 
 void DateBox::setDate(const QDate& date) { setText(format(date)); }
 
@@ -53,16 +65,22 @@ void DateBox::showCalendar() {
   auto* popup = new QWidget(this, Qt::Popup);
   popup->setAttribute(Qt::WA_DeleteOnClose);
   auto* calendar = new QCalendarWidget(popup);
+  calendar->setFirstDayOfWeek(kFirstDayOfWeek);
   auto* layout = new QVBoxLayout(popup);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(calendar);
   if (hasValidDate()) calendar->setSelectedDate(date());
-  connect(calendar, &QCalendarWidget::clicked, this, [this, popup](const QDate& picked) {
+  // A click, or Return on the day the arrow keys (Page Up/Down: the month)
+  // moved to, picks; Escape closes the popup and leaves the box as it was.
+  auto pick = [this, popup](const QDate& picked) {
     setDate(picked);
     popup->close();
-  });
+  };
+  connect(calendar, &QCalendarWidget::clicked, this, pick);
+  connect(calendar, &QCalendarWidget::activated, this, pick);
   popup->move(mapToGlobal(QPoint(0, height())));
   popup->show();
+  calendar->setFocus(Qt::PopupFocusReason);  // the keys go to the days, not the popup's frame
 }
 
 }  // namespace fa

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
+#include <QWindow>
+#include <vector>
 
 #include "ui/AppFont.h"
 
@@ -46,6 +49,41 @@ TEST(DateBox, TheLongestDateFitsTheFormsBox) {
   form.show();
   const int available = box.width() - 8;  // frame and the line edit's own margins
   EXPECT_LE(box.fontMetrics().horizontalAdvance(box.text()), available);
+}
+
+TEST(DateBox, TheCalendarPopupWorksFromTheKeyboard) {
+  const struct {
+    const char* what;
+    std::vector<Qt::Key> keys;  // after F4
+    const char* text;
+  } cases[] = {
+      {"arrows move the day, Return picks",
+       {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return},
+       "2010年9月26日"},
+      {"Page Down and Page Up change the month",
+       {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Return},
+       "2010年10月17日"},
+      {"keypad Enter picks", {Qt::Key_Left, Qt::Key_Enter}, "2010年9月16日"},
+      {"Escape closes without change", {Qt::Key_Right, Qt::Key_Escape}, "2010年9月17日"},
+  };
+  for (const auto& c : cases) {
+    QWidget form;
+    DateBox box(&form);
+    box.setDate(QDate(2010, 9, 17));
+    form.show();
+    box.setFocus();
+    // Keys reach the program as the desktop delivers them: to the window,
+    // which hands them to the open popup.
+    QWindow* window = form.windowHandle();
+    ASSERT_NE(nullptr, window);
+    QTest::keyClick(window, Qt::Key_F4);
+    ASSERT_NE(nullptr, QApplication::activePopupWidget()) << c.what;
+    for (Qt::Key key : c.keys) QTest::keyClick(window, key);
+
+    EXPECT_EQ(QString::fromUtf8(c.text), box.text()) << c.what;
+    EXPECT_EQ(nullptr, QApplication::activePopupWidget()) << c.what << ": the popup is closed";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
 }
 
 }  // namespace

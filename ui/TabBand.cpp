@@ -14,7 +14,9 @@ TabBand::TabBand(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar(this)) {
   m_tabs->setExpanding(false);
   m_tabs->move(2, 0);
   connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+    const bool onTabs = m_tabs->hasFocus();
     showOnly(index);
+    if (!onTabs) focusFirstControl(index);
     emit currentPageChanged(index);
   });
 }
@@ -37,6 +39,21 @@ void TabBand::setCurrentPage(int index) { m_tabs->setCurrentIndex(index); }
 void TabBand::showOnly(int index) {
   for (int i = 0; i < static_cast<int>(m_pages.size()); ++i) m_pages[i]->setVisible(i == index);
   m_tabs->raise();
+}
+
+void TabBand::focusFirstControl(int index) {
+  // Hiding the page that held the focus hands it on along the window's focus
+  // chain, which may end in a control below the band (the month box, whose
+  // arrow keys would change the schedule unseen).
+  QWidget* page = m_pages.at(index);
+  for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+    if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+  m_tabs->setFocus(Qt::TabFocusReason);
 }
 
 void TabBand::resizeEvent(QResizeEvent* event) {

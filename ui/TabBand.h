@@ -3,6 +3,10 @@
 // whose pages each cover the whole band, so that their controls sit at their
 // design places in the band's own coordinates, tabs included. Only the
 // current page is shown.
+//
+// A page switch by the keyboard on the tab row leaves the focus there; any
+// other switch (a click on a tab, setCurrentPage) puts it on the new page's
+// first control that takes the Tab key, or on the tab row when it has none.
 
 #include <QWidget>
 #include <vector>
@@ -33,6 +37,7 @@ class TabBand final : public QWidget {
 
  private:
   void showOnly(int index);
+  void focusFirstControl(int index);
 
   QTabBar* m_tabs;
   std::vector<QWidget*> m_pages;
