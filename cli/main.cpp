@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/DisposeCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/InitDbCommand.h"
 #include "cli/LogCommand.h"
@@ -27,6 +28,9 @@ constexpr Command kCommands[] = {
      "export --db PATH --month YYYY-MM --category 1|2|3 [--template PATH] [--out PATH]"},
     {"pdf", fa::runPdfCommand, "pdf --db PATH --month YYYY-MM --category 1|2|3 --out FILE.pdf"},
     {"log", fa::runLogCommand, "log --db PATH [--format tsv|csv] [--name NAME]"},
+    {"dispose", fa::runDisposeCommand,
+     "dispose --db PATH --name NAME --month YYYY-MM --way WAY [--proceeds X] [--note TEXT]"},
+    {"undispose", fa::runUndisposeCommand, "undispose --db PATH --name NAME"},
 };
 
 int usage() {

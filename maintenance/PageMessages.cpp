@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-#include "ui/Session.h"
 #include "maintenance/ScheduleHost.h"
 #include "store/GbkCodec.h"
+#include "ui/Session.h"
 
 namespace fa {
 
@@ -62,6 +62,9 @@ Message outcomeMessage(const Outcome& outcome, const OutcomeContext& context) {
       return assetGoneMessage(context.undone);
     case Failure::BadYearsOfUse:
       return badYearsMessage(context.category);
+    case Failure::BadDisposal:
+      return {QStringLiteral("资产处置信息有误，未能保存！"), QStringLiteral("注意："),
+              MessageIcon::Exclamation};
     case Failure::None:
     case Failure::NotRead:
     case Failure::NotWritten:

@@ -4,6 +4,7 @@
 
 #include "register/ChangeLog.h"
 #include "register/DateText.h"
+#include "register/Disposals.h"
 #include "register/Register.h"
 #include "register/StoredFields.h"
 #include "store/Schema.h"
@@ -175,6 +176,8 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
   const int changed = db.changes();
   if (changed == 0) return Outcome::failed(Outcome::Failure::AssetGone, picked);
   if (changed > 1) return Outcome::failed(Outcome::Failure::NameNotUnique, picked, changed);
+  // A disposal follows the asset's new name.
+  if (fields.name != picked && !renameDisposal(reg, picked, fields.name)) return reg.notWritten();
   // The fields that changed, old and new; a store of the same values is no change.
   std::vector<FieldChange> changes = loggedFields(storedForm(fields));
   if (!before.empty()) {
@@ -197,6 +200,8 @@ Outcome deleteAssets(Register& reg, const std::string& name) {
   if (!db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?", {name})) return reg.notWritten();
   const int removed = db.changes();
   if (removed == 0) return Outcome::failed(Outcome::Failure::AssetGone, name);
+  // Its disposal goes with it.
+  if (!removeDisposal(reg, name)) return reg.notWritten();
   // One entry for each asset that left the register.
   for (const AssetFields& asset : removedAssets) {
     if (!appendLogEntry(reg, "删除", "资产", name, describeFields(loggedFields(asset), false))) {

@@ -20,6 +20,7 @@ struct Outcome {
     NameNotUnique,  // several rows share the name the operation names; `rows` says how many
     AssetGone,      // no asset of that name any more (another copy deleted or renamed it)
     BadYearsOfUse,  // the category's years of use is not a positive whole number
+    BadDisposal,    // a disposal's way, month or proceeds cannot stand; `detail` says which
   };
 
   Failure failure = Failure::None;

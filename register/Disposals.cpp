@@ -1,0 +1,204 @@
+#include "register/Disposals.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "register/ChangeLog.h"
+#include "register/Register.h"
+#include "store/SqliteDB.h"
+#include "store/SqliteDataset.h"
+#include "store/Transaction.h"
+
+namespace fa {
+
+namespace {
+
+constexpr const char* kCreateDisposals =
+    "CREATE TABLE IF NOT EXISTS 资产处置 (固定资产名称 TEXT PRIMARY KEY, 处置月份 TEXT NOT NULL, "
+    "处置方式 TEXT NOT NULL, 处置收入 TEXT NOT NULL, 备注 TEXT NOT NULL)";
+
+// 202405 for May 2024, as the table stores a month.
+std::string monthKey(const Date& month) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d", month.year, month.month);
+  return text;
+}
+
+Date monthOfKey(const std::string& key) {
+  return key.size() == 6 ? dateOfText(key + "01") : kUnreadableDate;
+}
+
+// 2024年5月, as the log and the picked line name a month.
+std::string monthText(const Date& month) {
+  return std::to_string(month.year) + "年" + std::to_string(month.month) + "月";
+}
+
+// An amount: digits, grouped by commas in threes or not at all, and at most
+// two decimals (1,200.50 or 1200.5).
+bool isAmount(const std::string& text) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::size_t point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+  if (whole.empty() || whole.front() == ',') return false;
+  if (point != std::string::npos && (fraction.empty() || fraction.size() > 2)) return false;
+  if (!std::all_of(fraction.begin(), fraction.end(), digit)) return false;
+  const bool grouped = whole.find(',') != std::string::npos;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    const bool comma = grouped && (whole.size() - 1 - i) % 4 == 3;
+    if (comma ? whole[i] != ',' : !digit(whole[i])) return false;
+  }
+  return true;
+}
+
+bool tableExists(Register& reg, bool& exists) {
+  SqliteDataset found = reg.db().query(
+      "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '资产处置'");
+  int count = 0;
+  if (!found.next() || !found.readField(1, count)) return false;
+  exists = count > 0;
+  return true;
+}
+
+std::vector<FieldChange> loggedFields(const Disposal& d) {
+  return {{"处置月份", {}, monthText(d.month)},
+          {"处置方式", {}, d.way},
+          {"处置收入", {}, d.proceeds},
+          {"备注", {}, d.note}};
+}
+
+}  // namespace
+
+std::string disposalFault(const Disposal& disposal) {
+  if (std::find(kDisposalWays.begin(), kDisposalWays.end(), disposal.way) == kDisposalWays.end()) {
+    return "unknown way '" + disposal.way + "'";
+  }
+  if (!isValidDate(disposal.month)) return "no such month";
+  if (!disposal.proceeds.empty() && !isAmount(disposal.proceeds)) {
+    return "proceeds '" + disposal.proceeds + "' are not an amount";
+  }
+  return {};
+}
+
+std::string disposalText(const Disposal& disposal) {
+  return monthText(disposal.month) + disposal.way;
+}
+
+Outcome disposeAsset(Register& reg, const Disposal& disposal) {
+  if (const std::string fault = disposalFault(disposal); !fault.empty()) {
+    return Outcome::failed(Outcome::Failure::BadDisposal, fault);
+  }
+  SqliteDB& db = reg.db();
+  Transaction transaction(db);
+  if (!transaction.begun()) return reg.notWritten();
+  SqliteDataset assets =
+      db.query("SELECT 入厂日期 FROM 记录表 WHERE 固定资产名称 = ?", {disposal.name});
+  std::vector<std::string> received;
+  while (assets.next()) {
+    std::string text;
+    assets.readField(1, text);
+    received.push_back(text);
+  }
+  if (!assets.isValid() || assets.failed()) return reg.notRead();
+  if (received.empty()) return Outcome::failed(Outcome::Failure::AssetGone, disposal.name);
+  if (received.size() > 1) {
+    return Outcome::failed(Outcome::Failure::NameNotUnique, disposal.name,
+                           static_cast<int>(received.size()));
+  }
+  const Date receipt = dateOfText(received.front());
+  if (receipt != kUnreadableDate &&
+      Date{disposal.month.year, disposal.month.month, 1} < Date{receipt.year, receipt.month, 1}) {
+    return Outcome::failed(Outcome::Failure::BadDisposal, "before the asset was received");
+  }
+  Disposal before;
+  const Outcome had = readDisposal(reg, disposal.name, before);
+  if (!had.ok()) return had;
+  if (!db.execute(kCreateDisposals) ||
+      !db.execute(
+          "INSERT OR REPLACE INTO 资产处置 (固定资产名称, 处置月份, 处置方式, 处置收入, 备注) "
+          "VALUES (?, ?, ?, ?, ?)",
+          {disposal.name, monthKey(disposal.month), disposal.way, disposal.proceeds,
+           disposal.note})) {
+    return reg.notWritten();
+  }
+  std::vector<FieldChange> fields = loggedFields(disposal);
+  if (had.rows > 0) {
+    const std::vector<FieldChange> old = loggedFields(before);
+    for (std::size_t f = 0; f < fields.size(); ++f) fields[f].before = old[f].after;
+    const std::string details = describeChanges(fields);
+    if (!details.empty() && !appendLogEntry(reg, "修改", "资产处置", disposal.name, details)) {
+      return reg.notWritten();
+    }
+  } else if (!appendLogEntry(reg, "处置", "资产", disposal.name, describeFields(fields, false))) {
+    return reg.notWritten();
+  }
+  if (!transaction.commit()) return reg.notWritten();
+  return Outcome::done(1);
+}
+
+Outcome undoDisposal(Register& reg, const std::string& name) {
+  SqliteDB& db = reg.db();
+  Transaction transaction(db);
+  if (!transaction.begun()) return reg.notWritten();
+  Disposal before;
+  const Outcome had = readDisposal(reg, name, before);
+  if (!had.ok()) return had;
+  if (had.rows == 0) return Outcome::failed(Outcome::Failure::AssetGone, name);
+  if (!db.execute("DELETE FROM 资产处置 WHERE 固定资产名称 = ?", {name}) ||
+      !appendLogEntry(reg, "撤销处置", "资产", name, describeFields(loggedFields(before), false))) {
+    return reg.notWritten();
+  }
+  if (!transaction.commit()) return reg.notWritten();
+  return Outcome::done(1);
+}
+
+Outcome readDisposals(Register& reg, std::vector<Disposal>& disposals) {
+  bool exists = false;
+  if (!tableExists(reg, exists)) return reg.notRead();
+  std::vector<Disposal> read;
+  if (exists) {
+    SqliteDataset result =
+        reg.db().query("SELECT 固定资产名称, 处置月份, 处置方式, 处置收入, 备注 FROM 资产处置");
+    if (!result.isValid()) return reg.notRead();
+    while (result.next()) {
+      Disposal d;
+      std::string month;
+      result.readField(1, d.name);
+      result.readField(2, month);
+      result.readField(3, d.way);
+      result.readField(4, d.proceeds);
+      result.readField(5, d.note);
+      d.month = monthOfKey(month);
+      read.push_back(std::move(d));
+    }
+    if (result.failed()) return reg.notRead();
+  }
+  disposals = std::move(read);
+  return Outcome::done(static_cast<int>(disposals.size()));
+}
+
+Outcome readDisposal(Register& reg, const std::string& name, Disposal& disposal) {
+  std::vector<Disposal> all;
+  if (Outcome read = readDisposals(reg, all); !read.ok()) return read;
+  for (Disposal& d : all) {
+    if (d.name != name) continue;
+    disposal = std::move(d);
+    return Outcome::done(1);
+  }
+  return Outcome::done(0);
+}
+
+bool renameDisposal(Register& reg, const std::string& from, const std::string& to) {
+  bool exists = false;
+  if (!tableExists(reg, exists)) return false;
+  return !exists || reg.db().execute("UPDATE 资产处置 SET 固定资产名称 = ? WHERE 固定资产名称 = ?",
+                                     {to, from});
+}
+
+bool removeDisposal(Register& reg, const std::string& name) {
+  bool exists = false;
+  if (!tableExists(reg, exists)) return false;
+  return !exists || reg.db().execute("DELETE FROM 资产处置 WHERE 固定资产名称 = ?", {name});
+}
+
+}  // namespace fa

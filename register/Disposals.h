@@ -1,0 +1,70 @@
+#pragma once
+// Disposals (table 资产处置): assets that left the company — sold, scrapped,
+// lost — without rewriting history.
+//
+// The usual rule for assets that leave: an asset is depreciated in the month
+// it leaves and not from the next month on. So the schedule of the disposal
+// month and of every month before is exactly what it was without the
+// disposal; from the next month on the asset is not listed and counts in no
+// total. Undoing a disposal brings everything back.
+//
+// The table is new beside the five of the delivered layout, which stay as
+// they are (files stay readable by earlier versions and other tools); it is
+// made by the first disposal. A disposal is keyed by the asset's name, so it
+// survives a compaction, follows a rename of the asset in the rename's own
+// transaction and goes with the asset when it is deleted (Assets.cpp). Every
+// disposal and undo appends its change-log entry in the same transaction.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "register/DateText.h"
+#include "register/Outcome.h"
+
+namespace fa {
+
+class Register;
+
+inline constexpr std::array<const char*, 7> kDisposalWays = {"出售", "报废", "毁损", "捐赠",
+                                                             "调出", "盘亏", "其他"};
+
+struct Disposal {
+  std::string name;      // 固定资产名称
+  Date month;            // the month it left (day 1)
+  std::string way;       // one of kDisposalWays
+  std::string proceeds;  // 处置收入, an amount such as 1,200.50; may be empty
+  std::string note;      // 备注, may be empty
+
+  bool operator==(const Disposal&) const = default;
+};
+
+// What is wrong with a disposal before it reaches the file; empty when nothing.
+// (The month against the asset's receipt is checked by disposeAsset.)
+std::string disposalFault(const Disposal& disposal);
+
+// Records the disposal of an asset, or changes the one it has. Refused:
+// BadDisposal (disposalFault, or a month before the asset was received; the
+// detail says which), AssetGone (no asset of that name), NameNotUnique
+// (several assets share the name).
+Outcome disposeAsset(Register& reg, const Disposal& disposal);
+
+// Undoes the disposal of the asset; AssetGone when it has none.
+Outcome undoDisposal(Register& reg, const std::string& name);
+
+// Every disposal, in no particular order; none for a file without the table.
+Outcome readDisposals(Register& reg, std::vector<Disposal>& disposals);
+
+// The disposal of one asset: rows() is 1 when it has one (then `disposal` is
+// filled), 0 when it has none.
+Outcome readDisposal(Register& reg, const std::string& name, Disposal& disposal);
+
+// Within an asset operation's transaction: the disposal follows a rename, or
+// goes with a deleted asset. False when the write fails.
+bool renameDisposal(Register& reg, const std::string& from, const std::string& to);
+bool removeDisposal(Register& reg, const std::string& name);
+
+// "2024年5月出售", as the picked line shows it.
+std::string disposalText(const Disposal& disposal);
+
+}  // namespace fa
