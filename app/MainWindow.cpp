@@ -11,16 +11,7 @@
 #include <QUrl>
 
 #include "BuildSettings.h"
-#include "ui/AnchorLayout.h"
-#include "ui/AppFont.h"
-#include "ui/Controls.h"
 #include "app/DatabaseNotice.h"
-#include "ui/DropDownList.h"
-#include "ui/GridView.h"
-#include "ui/PictureBox.h"
-#include "ui/QtChinese.h"
-#include "ui/Session.h"
-#include "ui/TabBand.h"
 #include "maintenance/AssetPage.h"
 #include "maintenance/CategoryPage.h"
 #include "maintenance/DepartmentPage.h"
@@ -31,6 +22,15 @@
 #include "register/Settings.h"
 #include "store/DatabaseCheck.h"
 #include "store/Schema.h"
+#include "ui/AnchorLayout.h"
+#include "ui/AppFont.h"
+#include "ui/Controls.h"
+#include "ui/DropDownList.h"
+#include "ui/GridView.h"
+#include "ui/PictureBox.h"
+#include "ui/QtChinese.h"
+#include "ui/Session.h"
+#include "ui/TabBand.h"
 
 namespace fa {
 
@@ -155,6 +155,12 @@ QWidget* MainWindow::buildAboutPage() {
 void MainWindow::buildContextMenu() {
   m_menu->setObjectName(QStringLiteral("右菜单"));
   m_menu->addAction(QStringLiteral("删除本条记录"), m_assetPage, &AssetPage::deleteAssetAtCursor);
+  m_menu->addAction(QStringLiteral("资产处置…"), this, [this] { m_disposals.disposeAtCursor(); });
+  QAction* undo =
+      m_menu->addAction(QStringLiteral("撤销处置"), this, [this] { m_disposals.undoAtCursor(); });
+  // Offered only on a disposed asset's line.
+  connect(m_menu, &QMenu::aboutToShow, this,
+          [this, undo] { undo->setVisible(m_disposals.cursorOnDisposedAsset()); });
   m_menu->addAction(QStringLiteral("导出Excel报表"), this, &MainWindow::exportReport);
   m_menu->addSeparator();
   m_menu->addAction(QStringLiteral("访问作者网站获取新版本"), this, &MainWindow::openHomepage);

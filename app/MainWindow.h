@@ -16,9 +16,10 @@
 #include <QWidget>
 #include <array>
 
-#include "ui/Messenger.h"
+#include "maintenance/DisposalActions.h"
 #include "maintenance/ScheduleHost.h"
 #include "schedule/Schedule.h"
+#include "ui/Messenger.h"
 
 class QComboBox;
 class QDateEdit;
@@ -68,6 +69,7 @@ class MainWindow final : public QWidget, public ScheduleHost {
   // 打印预览: each visible grid in a print preview, one after the other.
   void showPrintPreview();
   QMenu* contextMenu() const { return m_menu; }
+  DisposalActions& disposals() { return m_disposals; }
   const AnchorLayout& anchors() const { return *m_anchors; }
 
  signals:
@@ -116,6 +118,7 @@ class MainWindow final : public QWidget, public ScheduleHost {
   QLabel* m_outcome;          // 状态栏: what the last add, modify or delete did
   std::array<GridView*, kScheduleGridCount> m_grids{};
   QMenu* m_menu;
+  DisposalActions m_disposals{*this};
 };
 
 // "固定资产折旧明细表" with the author's credit.

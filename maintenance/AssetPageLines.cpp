@@ -1,4 +1,5 @@
 #include "maintenance/AssetPage.h"
+#include "maintenance/DisposalActions.h"
 
 // The record page's work on the schedule grids: pick an asset line (show its
 // dates and life status, load it onto the page) and delete the asset at the
@@ -6,10 +7,6 @@
 
 #include <QLineEdit>
 
-#include "ui/DateBox.h"
-#include "ui/DropDownList.h"
-#include "ui/GridModel.h"
-#include "ui/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/Assets.h"
@@ -17,6 +14,10 @@
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
 #include "store/Schema.h"
+#include "ui/DateBox.h"
+#include "ui/DropDownList.h"
+#include "ui/GridModel.h"
+#include "ui/Session.h"
 
 namespace fa {
 
@@ -71,8 +72,12 @@ void AssetPage::pickAssetLine(int g) {
     const LifeStatus life =
         lifeStatus(start, grid.textView(row, col::kCost), grid.textView(row, col::kMonthly2),
                    m_host.selectedDate(), Schedule::monthCap(g));
-    m_host.showPickedStatus(QString::fromStdString(dateLine(name, received, start)),
-                            QString::fromStdString(life.text), toQColor(life.colour));
+    // A disposed asset says when and how it left, beside its life status.
+    QString lifeText = QString::fromStdString(life.text);
+    const QString disposed = DisposalActions::disposedText(m_host.session().assetRegister, name);
+    if (!disposed.isEmpty()) lifeText += QStringLiteral("  ") + disposed;
+    m_host.showPickedStatus(QString::fromStdString(dateLine(name, received, start)), lifeText,
+                            toQColor(life.colour));
   }
   if (m_host.currentPage() != kRecordPage || row < kFirstAssetRow || schedule.assetCount(g) < 1) {
     return;

@@ -1,0 +1,58 @@
+#pragma once
+// The context menu's 资产处置… and 撤销处置 on an asset line of the visible
+// grid, and the disposal shown beside a picked line's life status.
+//
+// 资产处置… opens a small dialog (处置月份, 处置方式, 处置收入, 备注) with the
+// asset's disposal, or the month on screen and 出售 for a new one; what it
+// returns is checked as the record page checks its fields (the box named in
+// the message, nothing written on a fault), then stored through the register,
+// which also logs it. The schedule is recomputed for the month on screen and
+// stays on the category shown; the status line says what happened.
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "register/Disposals.h"
+
+class QWidget;
+
+namespace fa {
+
+class Register;
+class ScheduleHost;
+
+class DisposalActions {
+ public:
+  // Asks for a disposal of the named asset starting from `initial`; nothing
+  // when cancelled. The window's dialog by default; tests answer it.
+  using Asker = std::function<std::optional<Disposal>(const Disposal& initial)>;
+
+  explicit DisposalActions(ScheduleHost& host);
+
+  void setAsker(Asker asker) { m_ask = std::move(asker); }
+
+  void disposeAtCursor();
+  void undoAtCursor();
+  // The asset at the cursor of the visible grid has a disposal (撤销处置 is
+  // offered only then).
+  bool cursorOnDisposedAsset();
+
+  // "已于2011年5月出售" for a disposed asset, else empty.
+  static QString disposedText(Register& reg, const std::string& name);
+
+ private:
+  // The name of the asset at the cursor of the visible grid; empty when the
+  // cursor is on no asset line.
+  std::string assetAtCursor();
+  void showChange(const QString& outcome);
+
+  ScheduleHost& m_host;
+  Asker m_ask;
+};
+
+// The dialog itself (资产处置): four fields and 确定 / 取消.
+std::optional<Disposal> askForDisposal(QWidget* parent, const Disposal& initial);
+
+}  // namespace fa

@@ -1,0 +1,117 @@
+#include "maintenance/DisposalActions.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDateEdit>
+#include <QMenu>
+
+#include "app/testing/MainWindowFixture.h"
+#include "register/ChangeLog.h"
+#include "register/Disposals.h"
+
+namespace fa {
+namespace {
+
+// On the fixture's register (today 15 June 2024), 打印机 is row 3 of grid 0.
+class DisposalActionsTest : public test::MainWindowFixture {
+ protected:
+  // Opens the context menu's items as the menu shows them, and triggers one.
+  bool offered(const QString& text) {
+    emit window->contextMenu()->aboutToShow();
+    for (QAction* action : window->contextMenu()->actions()) {
+      if (action->text() == text) return action->isVisible();
+    }
+    return false;
+  }
+  void trigger(const QString& text) {
+    for (QAction* action : window->contextMenu()->actions()) {
+      if (action->text() == text) return action->trigger();
+    }
+    FAIL() << "no " << text.toStdString() << " in the context menu";
+  }
+
+  std::vector<Disposal> disposals() {
+    std::vector<Disposal> all;
+    EXPECT_TRUE(readDisposals(session.assetRegister, all).ok());
+    return all;
+  }
+
+  // Answers the dialog with `answer` and keeps what it was opened with.
+  void answerWith(std::optional<Disposal> answer) {
+    window->disposals().setAsker([this, answer](const Disposal& initial) {
+      opened = initial;
+      return answer;
+    });
+  }
+
+  Disposal opened;
+};
+
+TEST_F(DisposalActionsTest, ADisposalIsStoredShownBesideTheLifeStatusAndUndone) {
+  pick(0, 3);
+  ASSERT_EQ("打印机", window->schedule().grid(0).text(3, 0));
+  EXPECT_FALSE(offered(QStringLiteral("撤销处置"))) << "nothing to undo yet";
+  const Disposal scrapped{"打印机", {2024, 5, 1}, "报废", "150", "屏幕碎了"};
+  answerWith(scrapped);
+  trigger(QStringLiteral("资产处置…"));
+  // A new disposal starts at the month on screen, sold.
+  EXPECT_EQ((Disposal{"打印机", {2024, 6, 1}, "出售", "", ""}), opened);
+  EXPECT_EQ((std::vector<Disposal>{scrapped}), disposals());
+  EXPECT_EQ("处置成功：打印机（2024年5月报废）", labelText("状态栏"));
+  std::vector<LogEntry> log;
+  ASSERT_TRUE(readChangeLog(session.assetRegister, "打印机", log).ok());
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ("处置", log.front().action);
+
+  // Shown beside the life status of the picked line, in a month it is listed.
+  control<QDateEdit>("日期框1")->setDate(QDate(2024, 5, 1));
+  pick(0, 3);
+  EXPECT_TRUE(labelText("标签25").endsWith("已于2024年5月报废"))
+      << labelText("标签25").toStdString();
+  EXPECT_TRUE(offered(QStringLiteral("撤销处置")));
+
+  // Opened again, the dialog shows the disposal; cancelled, nothing changes.
+  answerWith(std::nullopt);
+  trigger(QStringLiteral("资产处置…"));
+  EXPECT_EQ(scrapped, opened);
+  EXPECT_EQ((std::vector<Disposal>{scrapped}), disposals());
+
+  messages.answers = {Answer::No};
+  trigger(QStringLiteral("撤销处置"));
+  EXPECT_EQ(1u, disposals().size()) << "answered No";
+  messages.answers = {Answer::Yes};
+  trigger(QStringLiteral("撤销处置"));
+  EXPECT_TRUE(disposals().empty());
+  EXPECT_EQ("已撤销处置：打印机", labelText("状态栏"));
+}
+
+TEST_F(DisposalActionsTest, FaultsAreToldAndNothingIsStored) {
+  pick(0, 3);
+  const struct {
+    const char* what;
+    Disposal typed;
+    const char* told;
+  } cases[] = {
+      {"proceeds",
+       {"打印机", {2024, 5, 1}, "出售", "一百元", ""},
+       "处置收入填写不正确！请填写金额，如 1,200.50。"},
+      {"note", {"打印机", {2024, 5, 1}, "出售", "", "😀"}, nullptr},
+      {"before receipt",
+       {"打印机", {2000, 1, 1}, "出售", "", ""},
+       "处置月份填写不正确！处置月份不能早于入厂日期所在的月份。"},
+  };
+  for (const auto& c : cases) {
+    messages.shown.clear();
+    answerWith(c.typed);
+    trigger(QStringLiteral("资产处置…"));
+    ASSERT_EQ(1u, messages.shown.size()) << c.what;
+    if (c.told) {
+      EXPECT_EQ(QString::fromUtf8(c.told), messages.shown.front().text) << c.what;
+    }
+    EXPECT_TRUE(disposals().empty()) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace fa
