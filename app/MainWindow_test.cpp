@@ -170,7 +170,10 @@ TEST_F(MainWindowTest, RightButtonOpensTheMenuOnGridsOnly) {
   QMenu* menu = window->contextMenu();
   QStringList entries;
   for (QAction* action : menu->actions()) entries << (action->isSeparator() ? "-" : action->text());
-  EXPECT_EQ((QStringList{"删除本条记录", "导出Excel报表", "-", "访问作者网站获取新版本"}), entries);
+  // The disposal items come after the delete; 撤销处置 shows only on a disposed asset.
+  EXPECT_EQ((QStringList{"删除本条记录", "资产处置…", "撤销处置", "导出Excel报表", "-",
+                         "访问作者网站获取新版本"}),
+            entries);
 
   QTest::mousePress(control<TabBand>("选择夹1"), Qt::RightButton);
   QTest::mousePress(control<QLabel>("标签24"), Qt::RightButton);
