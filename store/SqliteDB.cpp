@@ -119,6 +119,9 @@ bool SqliteDB::open(const std::string& path, bool createIfMissing, Mode mode) {
   close();
   if (!createIfMissing && !fileExists(path)) return false;
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  // One thread uses a connection (see the header): SQLite's own mutex around
+  // every call on it would guard nothing and cost a lock per column read.
+  flags |= SQLITE_OPEN_NOMUTEX;
   if (createIfMissing && mode == Mode::ReadWrite) flags |= SQLITE_OPEN_CREATE;
   Connection connection;
   int rc = openAndCheck(path, flags, m_busyTimeoutMs, connection);
@@ -127,7 +130,8 @@ bool SqliteDB::open(const std::string& path, bool createIfMissing, Mode mode) {
     // connection cannot undo that write; a read-write one does so on opening
     // (as any later opening would), bringing back the last committed state.
     Connection recovering;
-    if (openAndCheck(path, SQLITE_OPEN_READWRITE, m_busyTimeoutMs, recovering) == SQLITE_OK) {
+    if (openAndCheck(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, m_busyTimeoutMs,
+                     recovering) == SQLITE_OK) {
       recovering.reset();
       rc = openAndCheck(path, flags, m_busyTimeoutMs, connection);
     }
