@@ -156,7 +156,11 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   for (int k = 0; k < kDepartmentCount; ++k) {
     index[kFirstDept + k] = assets.indexOf(1 + schema::kFirstDepartmentColumn + k);
   }
-  std::array<std::string, kFirstDept + kDepartmentCount> fields;
+  // Each row's texts are decoded once into one buffer; the fields are views
+  // into it.
+  std::string rowText;
+  std::array<std::size_t, kFirstDept + kDepartmentCount + 1> ends{};
+  std::array<std::string_view, kFirstDept + kDepartmentCount> fields;
 
   struct GridSums {
     FillSums fill;
@@ -167,12 +171,13 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   while (assets.next()) {
     int gridSet = 0;
     assets.readField(1, gridSet);
+    rowText.clear();
     for (std::size_t f = 0; f < index.size(); ++f) {
-      if (index[f] < 0) {
-        fields[f].clear();
-      } else {
-        assets.readField(index[f] + 1, fields[f]);
-      }
+      assets.appendText(index[f], rowText);
+      ends[f + 1] = rowText.size();
+    }
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      fields[f] = std::string_view(rowText).substr(ends[f], ends[f + 1] - ends[f]);
     }
     AssetTexts texts{fields[kName],
                      fields[kQuantity],

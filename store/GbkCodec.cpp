@@ -24,14 +24,13 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts input; on a sequence it cannot convert, calls onBad with the
-  // output so far and skips one input byte when onBad returns true, else
-  // gives up and returns false.
+  // Converts input, appending to output; on a sequence it cannot convert,
+  // calls onBad with the output so far and skips one input byte when onBad
+  // returns true, else gives up and returns false.
   template <typename OnBad>
   bool convert(std::string_view input, std::string& output, OnBad onBad) {
     if (m_cd == reinterpret_cast<iconv_t>(-1)) return false;
     iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-    output.clear();
     char* in = const_cast<char*>(input.data());
     size_t inLeft = input.size();
     char buffer[1024];
@@ -68,14 +67,21 @@ std::optional<std::string> fromUtf8(std::string_view utf8) {
 bool canEncode(std::string_view utf8) { return fromUtf8(utf8).has_value(); }
 
 std::string toUtf8(std::string_view gbk) {
-  if (isAscii(gbk)) return std::string(gbk);
-  thread_local Converter converter("UTF-8", "GBK");
   std::string output;
-  converter.convert(gbk, output, [](std::string& out) {
-    out += "\xEF\xBF\xBD";  // U+FFFD REPLACEMENT CHARACTER
+  appendUtf8(gbk, output);
+  return output;
+}
+
+void appendUtf8(std::string_view gbk, std::string& out) {
+  if (isAscii(gbk)) {
+    out += gbk;
+    return;
+  }
+  thread_local Converter converter("UTF-8", "GBK");
+  converter.convert(gbk, out, [](std::string& converted) {
+    converted += "\xEF\xBF\xBD";  // U+FFFD REPLACEMENT CHARACTER
     return true;
   });
-  return output;
 }
 
 }  // namespace fa::gbk
