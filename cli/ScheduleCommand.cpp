@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/ReportSource.h"
+#include "cli/CommandArguments.h"
 #include "register/DateText.h"
 #include "register/ScheduleReads.h"
 #include "schedule/Schedule.h"

@@ -1,17 +1,20 @@
 // fixed-assets-cli: the register's command-line tool. Each subcommand lives in
-// a file of its own; this file only dispatches.
+// a file of its own; this file only dispatches. export and pdf are loaded
+// from modules of their own when they run (see CommandModule.h).
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cli/ExportCommand.h"
+#include "cli/CommandModule.h"
 #include "cli/InitDbCommand.h"
-#include "cli/PdfCommand.h"
 #include "cli/ScheduleCommand.h"
 
 namespace {
+
+int runExport(const std::vector<std::string>& args) { return fa::runModuleCommand("export", args); }
+int runPdf(const std::vector<std::string>& args) { return fa::runModuleCommand("pdf", args); }
 
 struct Command {
   std::string_view name;
@@ -22,9 +25,9 @@ struct Command {
 constexpr Command kCommands[] = {
     {"init-db", fa::runInitDbCommand, "init-db PATH [--password TEXT] [--demo]"},
     {"schedule", fa::runScheduleCommand, "schedule --db PATH --month YYYY-MM [--format tsv|csv]"},
-    {"export", fa::runExportCommand,
+    {"export", runExport,
      "export --db PATH --month YYYY-MM --category 1|2|3 [--template PATH] [--out PATH]"},
-    {"pdf", fa::runPdfCommand, "pdf --db PATH --month YYYY-MM --category 1|2|3 --out FILE.pdf"},
+    {"pdf", runPdf, "pdf --db PATH --month YYYY-MM --category 1|2|3 --out FILE.pdf"},
 };
 
 int usage() {
