@@ -1,5 +1,6 @@
 #include "store/SqliteText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -52,6 +53,101 @@ int normalise(long double& v) {
   return exponent;
 }
 
+constexpr std::uint64_t kPowersOfTen[19] = {1,
+                                            10,
+                                            100,
+                                            1'000,
+                                            10'000,
+                                            100'000,
+                                            1'000'000,
+                                            10'000'000,
+                                            100'000'000,
+                                            1'000'000'000,
+                                            10'000'000'000,
+                                            100'000'000'000,
+                                            1'000'000'000'000,
+                                            10'000'000'000'000,
+                                            100'000'000'000'000,
+                                            1'000'000'000'000'000,
+                                            10'000'000'000'000'000,
+                                            100'000'000'000'000'000,
+                                            1'000'000'000'000'000'000};
+constexpr std::uint64_t kSmallest15Digits = kPowersOfTen[14];
+constexpr std::uint64_t kLargest15Digits = kPowersOfTen[15] - 1;
+
+// The 15 digits (as one number) and the decimal exponent that SQLite's long
+// double steps give for a magnitude in [1e-4, 1e15), the range of the plain
+// decimal form, which holds every amount of a register; false when only
+// those steps themselves can tell.
+//
+// The magnitude is m * 2^e exactly (m of 53 bits, e < 0 in this range), so
+// magnitude * 10^s, with s = 14 - exponent, is m * 10^s / 2^-e: an integer
+// of at most 113 bits over a power of two. Its whole part N and remainder
+// are exact. In this range SQLite's scaling is a single division by an exact
+// power of ten (or exact multiplications by ten), so it picks the exponent
+// exactly, and with the digit steps its value stays within 1e-4 of a unit of
+// the 15th digit of the exact one. Adding half a unit and truncating then
+// gives N, or N + 1 when the remainder is above a half, unless the remainder
+// lies within 1/512 of a unit of a half (a tie, or nearly one) or the sum
+// would carry into the next decade: those are left to the long double steps.
+bool exactDigits(double magnitude, std::uint64_t& digits, int& exponent) {
+  if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - biased;  // magnitude = m / 2^shift, 3 <= shift <= 66 here
+  // log10(2) ~ 1233 / 4096: a first guess at the exponent, at most one too small.
+  exponent = ((biased - 1023) * 1233) >> 12;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int s = kDigitsAfterFirst - exponent;
+    if (s < 0 || s > 18) return false;
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * kPowersOfTen[s];
+    const std::uint64_t whole = static_cast<std::uint64_t>(scaled >> shift);
+    if (whole > kLargest15Digits) {
+      ++exponent;
+      continue;
+    }
+    if (whole < kSmallest15Digits) {
+      --exponent;
+      continue;
+    }
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    const unsigned __int128 rest = scaled & ((half << 1) - 1);
+    const unsigned __int128 fromHalf = rest > half ? rest - half : half - rest;
+    if (fromHalf <= (half >> 9)) return false;
+    digits = whole + (rest > half ? 1 : 0);
+    return digits <= kLargest15Digits;
+  }
+  return false;
+}
+
+// Writes the 15 digits in SQLite's plain decimal form (exponent in [-4, 14]):
+// trailing zeros dropped, one digit always after the point.
+char* plainForm(std::uint64_t digits, int exponent, char* p) {
+  char text[15];
+  for (int i = 14; i >= 0; --i) {
+    text[i] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  int last = 14;
+  while (last > 0 && text[last] == '0') --last;
+  if (exponent < 0) {
+    *p++ = '0';
+    *p++ = '.';
+    for (int zeros = -exponent - 1; zeros > 0; --zeros) *p++ = '0';
+    for (int i = 0; i <= last; ++i) *p++ = text[i];
+    return p;
+  }
+  for (int i = 0; i <= exponent; ++i) *p++ = text[i];
+  *p++ = '.';
+  if (last <= exponent) {
+    *p++ = '0';
+    return p;
+  }
+  for (int i = exponent + 1; i <= last; ++i) *p++ = text[i];
+  return p;
+}
+
 }  // namespace
 
 std::size_t realText(double value, char* out) {
@@ -62,8 +158,15 @@ std::size_t realText(double value, char* out) {
     *p++ = 'N';
     return 3;
   }
+  const bool negative = value < 0.0;  // -0.0 counts as zero and prints without a sign
+  std::uint64_t digits = 0;
+  int decimalExponent = 0;
+  if (exactDigits(std::fabs(value), digits, decimalExponent)) {
+    if (negative) *p++ = '-';
+    return static_cast<std::size_t>(plainForm(digits, decimalExponent, p) - out);
+  }
+
   long double v = value;
-  const bool negative = v < 0.0;  // -0.0 counts as zero and prints without a sign
   if (negative) v = -v;
   int exponent = 0;
   if (v > 0.0) {

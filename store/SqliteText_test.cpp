@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -158,8 +159,16 @@ TEST(SqliteTextTest, SameTextAsSqliteForManyValues) {
     std::memcpy(&any, &u, sizeof any);
     check(any);
     check(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 100));
+    // Within a step of a half of the 15th digit: 15 digits, then a 5.
+    const std::uint64_t fifteen = 100'000'000'000'000ull + random() % 900'000'000'000'000ull;
+    const int exponent = static_cast<int>(random() % 24) - 6;
+    const double tie = std::strtod(
+        (std::to_string(fifteen) + "5e" + std::to_string(exponent - 15)).c_str(), nullptr);
+    check(tie);
+    check(std::nextafter(tie, 0.0));
+    check(std::nextafter(tie, 1e300));
   }
-  EXPECT_GT(compared, 500'000);
+  EXPECT_GT(compared, 800'000);
 }
 
 }  // namespace
