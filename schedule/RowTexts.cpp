@@ -121,6 +121,19 @@ std::string_view RowTexts::get(int row, int column) const {
   return {};
 }
 
+void RowTexts::getRow(int row, std::span<std::string_view> cells) const {
+  const char* p = m_buffer.get() + m_offsets[row];
+  const char* end = p + m_sizes[row];
+  std::size_t c = 0;
+  for (; p < end && c < cells.size(); ++c) {
+    std::size_t length = 0;
+    p = getVarint(p, length);
+    cells[c] = {p, length};
+    p += length;
+  }
+  for (; c < cells.size(); ++c) cells[c] = {};
+}
+
 void RowTexts::decode(int row, std::vector<std::string_view>& cells) const {
   cells.assign(m_columns, std::string_view());
   const char* p = m_buffer.get() + m_offsets[row];

@@ -35,6 +35,9 @@ class RowTexts {
 
   // Valid until the texts next change.
   std::string_view get(int row, int column) const;
+  // Columns 0 to cells.size() - 1 of a row in one pass, the empty text
+  // beyond its last cell; valid until the texts next change.
+  void getRow(int row, std::span<std::string_view> cells) const;
   void set(int row, int column, std::string_view text);
   // Columns 0 to texts.size() - 1 (at most the column count); the rest stay.
   void setRow(int row, std::span<const std::string> texts);

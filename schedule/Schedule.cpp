@@ -168,6 +168,10 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   };
   std::array<GridSums, kScheduleGridCount> sums;
   ScheduleLine line;
+  // The last marked and unmarked line of each grid: a new line takes its
+  // look from the one like it instead of having it worked out again.
+  std::array<std::array<int, 2>, kScheduleGridCount> lookOf{};
+  for (auto& rows : lookOf) rows = {-1, -1};
   while (assets.next()) {
     int gridSet = 0;
     assets.readField(1, gridSet);
@@ -195,8 +199,14 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
       const int row = grid.rowCount();
       grid.appendRow(line.texts);
       m_rowKinds[g].append(RowKind::AssetLine, line.marked);
-      grid.setBackground({row, 0, row, kLastShownColumn},
-                         line.marked ? kMarkedBackground : kUnmarkedBackground);
+      int& like = lookOf[g][line.marked ? 1 : 0];
+      if (like >= 0) {
+        grid.copyLook(like, row);
+      } else {
+        grid.setBackground({row, 0, row, kLastShownColumn},
+                           line.marked ? kMarkedBackground : kUnmarkedBackground);
+      }
+      like = row;
     }
   }
   // A step that failed midway (a damaged page) leaves the grid short, not complete.
