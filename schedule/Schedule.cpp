@@ -141,26 +141,16 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     kinds.append(RowKind::Header);
     kinds.append(RowKind::Header);
   }
-  SqliteDataset assets = assetsUpTo(m_db, names, monthEnd);
-
-  // Fields are looked up once; the loop reads by position. The grid set comes
-  // first, so the table's columns stand one further on.
+  AssetRows read = assetsUpTo(m_db, names, monthEnd);
+  SqliteDataset& assets = read.rows;
   enum { kName, kQuantity, kStart, kCost, kMonthly, kMonthly2, kFirstDept };
-  std::array<int, kFirstDept + kDepartmentCount> index{};
-  index[kName] = assets.indexOf("固定资产名称");
-  index[kQuantity] = assets.indexOf("数量");
-  index[kStart] = assets.indexOf("计提日期");
-  index[kCost] = assets.indexOf("原值");
-  index[kMonthly] = assets.indexOf("月折旧额");
-  index[kMonthly2] = assets.indexOf("月折旧额2");
-  for (int k = 0; k < kDepartmentCount; ++k) {
-    index[kFirstDept + k] = assets.indexOf(1 + schema::kFirstDepartmentColumn + k);
-  }
+  static_assert(kFirstDept + kDepartmentCount == kScheduleFields);
+  const std::array<int, kScheduleFields>& index = read.fields;
   // Each row's texts are decoded once into one buffer; the fields are views
   // into it.
   std::string rowText;
-  std::array<std::size_t, kFirstDept + kDepartmentCount + 1> ends{};
-  std::array<std::string_view, kFirstDept + kDepartmentCount> fields;
+  std::array<std::size_t, kScheduleFields + 1> ends{};
+  std::array<std::string_view, kScheduleFields> fields;
 
   struct GridSums {
     FillSums fill;
@@ -175,6 +165,7 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   while (assets.next()) {
     int gridSet = 0;
     assets.readField(1, gridSet);
+    if (gridSet == 0) continue;
     rowText.clear();
     for (std::size_t f = 0; f < index.size(); ++f) {
       assets.appendText(index[f], rowText);
