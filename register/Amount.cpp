@@ -258,6 +258,15 @@ std::string amountText(double x) {
   return grouped;
 }
 
+double amountTextValue(double x) {
+  // Below 10^11 the text holds the k cents of the rounded value r = k / 100
+  // (with its sign); r * 100 rounds back to k, and reading the text divides k
+  // by 100 again, which is r. Above, or for an infinity or NaN, read it.
+  const double rounded = roundToCents(x);
+  if (std::fabs(rounded) < 1e11) return rounded;
+  return amountOfText(amountText(x));
+}
+
 std::string plainNumberText(double x) { return shortest13(x); }
 
 double numberOfText(std::string_view text) { return scanNumber(text, false); }

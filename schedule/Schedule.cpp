@@ -184,8 +184,7 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     for (int k = 0; k < kDepartmentCount; ++k) texts.departments[k] = fields[kFirstDept + k];
     for (int g = 0; g < kScheduleGridCount; ++g) {
       if ((gridSet & (1 << g)) == 0) continue;
-      fillLine(texts, selected, line, sums[g].fill);
-      evaluateLine(line, selected, kBindings[g].monthCap, sums[g].evaluation);
+      computeLine(texts, selected, kBindings[g].monthCap, line, sums[g].fill, sums[g].evaluation);
       Grid& grid = m_grids[g];
       const int row = grid.rowCount();
       grid.appendRow(line.texts);
