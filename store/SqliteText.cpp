@@ -124,11 +124,19 @@ bool exactDigits(double magnitude, std::uint64_t& digits, int& exponent) {
 // Writes the 15 digits in SQLite's plain decimal form (exponent in [-4, 14]):
 // trailing zeros dropped, one digit always after the point.
 char* plainForm(std::uint64_t digits, int exponent, char* p) {
-  char text[15];
-  for (int i = 14; i >= 0; --i) {
-    text[i] = static_cast<char>('0' + digits % 10);
-    digits /= 10;
+  // The 15 digits two at a time: a division by 100 per pair.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char text[16];
+  for (int i = 14; i > 0; i -= 2) {
+    const std::uint64_t pair = digits % 100;
+    digits /= 100;
+    text[i - 1] = kPairs[2 * pair];
+    text[i] = kPairs[2 * pair + 1];
   }
+  text[0] = static_cast<char>('0' + digits);
   int last = 14;
   while (last > 0 && text[last] == '0') --last;
   if (exponent < 0) {
