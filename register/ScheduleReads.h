@@ -21,13 +21,21 @@ struct AssetRows {
   SqliteDataset rows;
   // Where each field stands in a row (from 0), -1 when the table lacks it.
   std::array<int, kScheduleFields> fields{};
+  // The set of grids that list the current row (bit g for grid g).
+  int gridSet();
+
+  // Column 0 holds the stored category itself, to be compared with the names'
+  // GBK bytes here, where SQL's equality is byte equality anyway (a column of
+  // TEXT affinity, binary collation); else the set SQL worked out.
+  bool categoryBytes = false;
+  std::array<std::string, 6> gbkNames;
 };
 
 // The assets of the three grids in one pass over 记录表 in storage order,
 // received up to monthEnd (a YYYYMMDD text). names holds, for grids 0 to 2,
 // each grid's own category name and the name now at its position in 类别.
-// Column 0 of each row is the set of grids that list it (bit g for grid g);
-// 0 for an asset of none of them, which the caller passes over. A scan in
+// AssetRows::gridSet() gives the set of grids that list a row (bit g for
+// grid g); 0 for an asset of none of them, which the caller passes over. A scan in
 // row-id order needs neither an index look-up per row nor a sort, and only
 // the fields the schedule reads are taken from each row. Each bit is SQL's
 // own equality of 资产类别 with the two names (affinity and collation of the

@@ -163,8 +163,7 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   std::array<std::array<int, 2>, kScheduleGridCount> lookOf{};
   for (auto& rows : lookOf) rows = {-1, -1};
   while (assets.next()) {
-    int gridSet = 0;
-    assets.readField(1, gridSet);
+    const int gridSet = read.gridSet();
     if (gridSet == 0) continue;
     rowText.clear();
     for (std::size_t f = 0; f < index.size(); ++f) {

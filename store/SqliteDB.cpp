@@ -199,6 +199,23 @@ std::vector<std::string> detail::readAll(const std::shared_ptr<sqlite3>& connect
   return items;
 }
 
+bool SqliteDB::columnDeclaration(std::string_view table, std::string_view column, std::string& type,
+                                 std::string& collation) {
+  const std::optional<std::string> gbkTable = gbk::fromUtf8(table);
+  const std::optional<std::string> gbkColumn = gbk::fromUtf8(column);
+  if (!m_connection || !gbkTable || !gbkColumn) return false;
+  const char* declared = nullptr;
+  const char* sequence = nullptr;
+  if (sqlite3_table_column_metadata(m_connection.get(), "main", gbkTable->c_str(),
+                                    gbkColumn->c_str(), &declared, &sequence, nullptr, nullptr,
+                                    nullptr) != SQLITE_OK) {
+    return false;
+  }
+  type = gbk::toUtf8(declared ? declared : "");
+  collation = gbk::toUtf8(sequence ? sequence : "");
+  return true;
+}
+
 bool SqliteDB::vacuum() { return execute("VACUUM"); }
 
 }  // namespace fa

@@ -66,6 +66,31 @@ TEST_F(SqliteDBTest, ConnectionsTakeNoLockOfTheirOwn) {
   }
 }
 
+TEST_F(SqliteDBTest, ColumnDeclarationsAsDeclared) {
+  ASSERT_TRUE(
+      db.execute("CREATE TABLE 记录表 (资产类别 TEXT COLLATE NOCASE, 原值, 数量 VARCHAR(8))"));
+  const struct {
+    const char* table;
+    const char* column;
+    bool found;
+    const char* type;
+    const char* collation;
+  } cases[] = {
+      {"记录表", "资产类别", true, "TEXT", "NOCASE"},
+      {"记录表", "原值", true, "", "BINARY"},
+      {"记录表", "数量", true, "VARCHAR(8)", "BINARY"},
+      {"部门", "部门名称", true, "TEXT", "BINARY"},
+      {"记录表", "无此列", false, "-", "-"},
+      {"无此表", "原值", false, "-", "-"},
+  };
+  for (const auto& c : cases) {
+    std::string type = "-", collation = "-";
+    EXPECT_EQ(c.found, db.columnDeclaration(c.table, c.column, type, collation)) << c.column;
+    EXPECT_EQ(c.type, type) << c.column;
+    EXPECT_EQ(c.collation, collation) << c.column;
+  }
+}
+
 TEST_F(SqliteDBTest, OpenRefusesAFileThatIsNotADatabase) {
   const std::string junk = dir.file("junk.sdb");
   test::writeFile(junk, std::string(4096, 'x'));

@@ -74,6 +74,15 @@ void SqliteDataset::appendText(int index, std::string& out) {
   }
 }
 
+bool SqliteDataset::storedText(int index, std::string_view& bytes) {
+  if (!m_onRow || index < 0 || index >= static_cast<int>(m_columnNames.size())) return false;
+  sqlite3_stmt* statement = m_statement.get();
+  if (sqlite3_column_type(statement, index) != SQLITE_TEXT) return false;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+  bytes = std::string_view(text ? text : "", sqlite3_column_bytes(statement, index));
+  return true;
+}
+
 bool SqliteDataset::readField(const Field& field, std::string& text) {
   const int i = column(field);
   if (i < 0) return false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/Value.h"
@@ -64,6 +65,9 @@ class SqliteDataset {
   // share one buffer. Appends nothing without a current row or for an index
   // outside the result.
   void appendText(int index, std::string& out);
+  // The bytes of the field at `index` of the current row as stored (GBK),
+  // when it holds a TEXT value; false for any other kind of value.
+  bool storedText(int index, std::string_view& bytes);
 
   // Finalises the statement and empties the object.
   bool close();
