@@ -1,13 +1,20 @@
-// Speed of the schedule on large registers, side by side with a yardstick.
+// Speed of the schedule on large registers, side by side with yardsticks.
 //
 // A generated register of N assets spread over the three categories (made once
 // and kept in FA_BENCH_DIR, default bench-data/ under the build directory):
 //   Recompute       the full recompute in this process (three grids, totals,
 //                   everything the window would show)
-//   Cli             fixed-assets-cli schedule with its output to /dev/null
+//   CliVsFloor      fixed-assets-cli schedule with its output to /dev/null, run
+//                   in turn with schedule_floor (the least a program can do to
+//                   print the same per-asset figures: one pass through the
+//                   SQLite C API, no grid, no totals); ratio_cpu and
+//                   ratio_wall are the product's time over the floor's
 //   Sqlite3Shell    the sqlite3 shell computing months elapsed, accumulated,
 //                   net and monthly amounts of the same rows with printf
-// The two child-process benchmarks report the child's wall time and its peak
+// and, once, EmptyStartVsShell: the schedule of a register without assets
+// against the sqlite3 shell opening the same file and answering one query,
+// which is what starting a program and reading a row costs at the least.
+// The child-process benchmarks report the child's wall time and its peak
 // resident memory (peak_MB); Recompute reports this process's peak so far.
 
 #include <benchmark/benchmark.h>
@@ -198,10 +205,48 @@ void runChildBenchmark(benchmark::State& state, const std::vector<std::string>& 
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_Cli(benchmark::State& state) {
+// Runs the product and its yardstick in turn, one of each per iteration, so
+// that a machine that slows down slows both alike. The iteration time is the
+// product's; the counters give both and their ratios.
+void runPairBenchmark(benchmark::State& state, const std::vector<std::string>& product,
+                      const std::vector<std::string>& yardstick) {
+  ChildRun productSum, yardstickSum;
+  double peak = 0;
+  for (auto _ : state) {
+    const ChildRun y = Launcher::instance().run(yardstick);
+    const ChildRun p = Launcher::instance().run(product);
+    if (!p.ok || !y.ok) {
+      state.SkipWithError(("failed: " + (p.ok ? yardstick : product)[0]).c_str());
+      return;
+    }
+    state.SetIterationTime(p.seconds);
+    productSum.seconds += p.seconds;
+    productSum.cpuSeconds += p.cpuSeconds;
+    yardstickSum.seconds += y.seconds;
+    yardstickSum.cpuSeconds += y.cpuSeconds;
+    peak = std::max(peak, p.peakMegabytes);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["peak_MB"] = peak;
+  state.counters["child_cpu_ms"] = productSum.cpuSeconds * 1000 / n;
+  state.counters["yardstick_cpu_ms"] = yardstickSum.cpuSeconds * 1000 / n;
+  state.counters["ratio_cpu"] = productSum.cpuSeconds / yardstickSum.cpuSeconds;
+  state.counters["ratio_wall"] = productSum.seconds / yardstickSum.seconds;
+}
+
+void BM_CliVsFloor(benchmark::State& state) {
   const std::string path = benchRegister(static_cast<int>(state.range(0)));
   if (path.empty()) return state.SkipWithError("cannot make the register");
-  runChildBenchmark(state, {FA_CLI_PATH, "schedule", "--db", path, "--month", "2015-06"});
+  runPairBenchmark(state, {FA_CLI_PATH, "schedule", "--db", path, "--month", "2015-06"},
+                   {FA_FLOOR_PATH, path, "2015", "6"});
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_EmptyStartVsShell(benchmark::State& state) {
+  const std::string path = benchRegister(0);
+  if (path.empty()) return state.SkipWithError("cannot make the register");
+  runPairBenchmark(state, {FA_CLI_PATH, "schedule", "--db", path, "--month", "2015-06"},
+                   {"sqlite3", path, "SELECT count(*) FROM sqlite_master"});
 }
 
 // The yardstick: the same figures of the same rows, computed and printed by
@@ -221,8 +266,8 @@ void BM_Sqlite3Shell(benchmark::State& state) {
 }  // namespace
 }  // namespace fa
 
-// Sizes run in turn, the three ways of each side by side, so that a busy
-// machine slows all three alike.
+// Sizes run in turn, the ways of each side by side, so that a busy machine
+// slows them alike.
 int main(int argc, char** argv) {
   fa::Launcher::instance();
   benchmark::Initialize(&argc, argv);
@@ -230,7 +275,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Recompute", fa::BM_Recompute)
         ->Arg(count)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Cli", fa::BM_Cli)
+    benchmark::RegisterBenchmark("CliVsFloor", fa::BM_CliVsFloor)
         ->Arg(count)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
@@ -239,6 +284,9 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("EmptyStartVsShell", fa::BM_EmptyStartVsShell)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -6,9 +6,10 @@
 #include <map>
 #include <optional>
 
-#include "cli/ReportSource.h"
+#include "cli/CommandArguments.h"
 #include "register/Disposals.h"
 #include "register/Register.h"
+#include "store/DatabaseCheck.h"
 #include "store/GbkCodec.h"
 
 namespace fa {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "cli/CommandModule.h"
 #include "cli/ReportSource.h"
 #include "output/WorkbookExport.h"
 
@@ -53,3 +54,5 @@ int runExportCommand(const std::vector<std::string>& args) {
 }
 
 }  // namespace fa
+
+FA_COMMAND_MODULE(fa::runExportCommand)

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "cli/Csv.h"
-#include "cli/ReportSource.h"
+#include "cli/CommandArguments.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
 #include "store/DatabaseCheck.h"

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "cli/CommandModule.h"
 #include "cli/ReportSource.h"
 #include "output/PdfFile.h"
 #include "store/AtomicFile.h"
@@ -52,10 +53,14 @@ int runPdfCommand(const std::vector<std::string>& args) {
   char* argv[] = {name, nullptr};
   const QGuiApplication application(argc, argv);
 
-  const PrintLayout layout(source.grid(), source.title());
-  if (const OutputStatus written = writePdf(request.out, layout, source.title()); !written.ok())
+  const std::string title =
+      printTitle(source.schedule().caption(), source.schedule().selectedDate());
+  const PrintLayout layout(source.grid(), title);
+  if (const OutputStatus written = writePdf(request.out, layout, title); !written.ok())
     return fail(written.error);
   return 0;
 }
 
 }  // namespace fa
+
+FA_COMMAND_MODULE(fa::runPdfCommand)

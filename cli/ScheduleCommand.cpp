@@ -2,12 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 
+#include "cli/CommandArguments.h"
 #include "cli/Csv.h"
-#include "cli/ReportSource.h"
 #include "register/DateText.h"
 #include "register/ScheduleReads.h"
 #include "schedule/Schedule.h"
@@ -67,19 +68,21 @@ void printRows(const Schedule& schedule, int g, bool csv, Output& out) {
   const Grid& grid = schedule.grid(g);
   const char separator = csv ? ',' : '\t';
   const std::string prefix = std::to_string(g + 1) + separator;
+  std::array<std::string_view, kPrintedColumns> cells;
   for (int r = 0; r < grid.rowCount(); ++r) {
     if (schedule.rowKind(g, r) == RowKind::Header) continue;
+    grid.rowTexts(r, cells);
     std::string& line = out.buffer();
     line += prefix;
     line += std::to_string(r);
     line += separator;
     line += schedule.isMarked(g, r) ? '1' : '0';
-    for (int c = 0; c < kPrintedColumns; ++c) {
+    for (const std::string_view cell : cells) {
       line += separator;
       if (csv) {
-        appendCsvField(line, grid.textView(r, c));
+        appendCsvField(line, cell);
       } else {
-        line += grid.textView(r, c);
+        line += cell;
       }
     }
     line += csv ? "\r\n" : "\n";

@@ -1,19 +1,22 @@
 // fixed-assets-cli: the register's command-line tool. Each subcommand lives in
-// a file of its own; this file only dispatches.
+// a file of its own; this file only dispatches. export and pdf are loaded
+// from modules of their own when they run (see CommandModule.h).
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/CommandModule.h"
 #include "cli/DisposeCommand.h"
-#include "cli/ExportCommand.h"
 #include "cli/InitDbCommand.h"
 #include "cli/LogCommand.h"
-#include "cli/PdfCommand.h"
 #include "cli/ScheduleCommand.h"
 
 namespace {
+
+int runExport(const std::vector<std::string>& args) { return fa::runModuleCommand("export", args); }
+int runPdf(const std::vector<std::string>& args) { return fa::runModuleCommand("pdf", args); }
 
 struct Command {
   std::string_view name;
@@ -24,9 +27,9 @@ struct Command {
 constexpr Command kCommands[] = {
     {"init-db", fa::runInitDbCommand, "init-db PATH [--password TEXT] [--demo]"},
     {"schedule", fa::runScheduleCommand, "schedule --db PATH --month YYYY-MM [--format tsv|csv]"},
-    {"export", fa::runExportCommand,
+    {"export", runExport,
      "export --db PATH --month YYYY-MM --category 1|2|3 [--template PATH] [--out PATH]"},
-    {"pdf", fa::runPdfCommand, "pdf --db PATH --month YYYY-MM --category 1|2|3 --out FILE.pdf"},
+    {"pdf", runPdf, "pdf --db PATH --month YYYY-MM --category 1|2|3 --out FILE.pdf"},
     {"log", fa::runLogCommand, "log --db PATH [--format tsv|csv] [--name NAME]"},
     {"dispose", fa::runDisposeCommand,
      "dispose --db PATH --name NAME --month YYYY-MM --way WAY [--proceeds X] [--note TEXT]"},

@@ -1,16 +1,47 @@
 // The GBK codec: texts on their way into the file (UTF-8 to GBK) and out of it
 // (GBK, possibly damaged, to UTF-8).
 //
-// Properties: every decoded text is valid UTF-8; a text that encodes decodes
+// Properties: every decoded text is valid UTF-8 and the same as iconv makes
+// of it (U+FFFD for each byte iconv cannot take); a text that encodes decodes
 // back to itself (nothing is ever stored mangled); invalid UTF-8 never
 // encodes; canEncode agrees with fromUtf8; GBK bytes that decode without a
 // replacement character encode back to the same bytes.
 
+#include <iconv.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "store/GbkCodec.h"
+
+namespace {
+
+// iconv on the whole text, U+FFFD for each byte it cannot take.
+std::string iconvUtf8(const std::string& gbk) {
+  static iconv_t cd = iconv_open("UTF-8", "GBK");
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  std::string out;
+  char* in = const_cast<char*>(gbk.data());
+  std::size_t inLeft = gbk.size();
+  while (inLeft > 0) {
+    char buffer[256];
+    char* o = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t result = iconv(cd, &in, &inLeft, &o, &outLeft);
+    out.append(buffer, o - buffer);
+    if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      out += "\xEF\xBF\xBD";
+      ++in;
+      --inLeft;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -20,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string decoded = fa::gbk::toUtf8(bytes);
   FA_FUZZ_CHECK(fa::fuzz::isValidUtf8(decoded), "GBK \"%s\" decodes as \"%s\"", input.c_str(),
                 fa::fuzz::printable(decoded).c_str());
+  const std::string byIconv = iconvUtf8(bytes);
+  FA_FUZZ_CHECK(decoded == byIconv, "GBK \"%s\" decodes as \"%s\", iconv makes \"%s\"",
+                input.c_str(), fa::fuzz::printable(decoded).c_str(),
+                fa::fuzz::printable(byIconv).c_str());
   if (decoded.find("\xEF\xBF\xBD") == std::string::npos) {
     const std::optional<std::string> again = fa::gbk::fromUtf8(decoded);
     FA_FUZZ_CHECK(again && *again == bytes, "GBK \"%s\" decodes as \"%s\" and encodes as \"%s\"",

@@ -6,10 +6,12 @@
 // 原值, 月折旧额, 月折旧额2 and the six department fields. Both passes, the own
 // totals, the life status and the date line run on them. Properties: no
 // crash, no hang, no undefined behaviour; every finite figure a pass writes is
-// an amount text that prints again as itself.
+// an amount text that prints again as itself; the one-step computation gives
+// the two passes' texts, marking and sums bit for bit.
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,8 @@ void checkFigures(const fa::ScheduleLine& line, int from, int to, const std::str
     const std::string& text = line.texts[c];
     if (text.empty() || text.find_first_of("nN") != std::string::npos) continue;  // inf, nan
     const double value = fa::amountOfText(text);
-    FA_FUZZ_CHECK(fa::amountText(value) == text, "input \"%s\": column %d \"%s\"", input.c_str(),
-                  c, text.c_str());
+    FA_FUZZ_CHECK(fa::amountText(value) == text, "input \"%s\": column %d \"%s\"", input.c_str(), c,
+                  text.c_str());
   }
 }
 
@@ -44,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t start = 0;
   while (fields.size() < 12) {
     const std::size_t end = text.find('\n', start);
-    fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    fields.push_back(
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start));
     if (end == std::string::npos) break;
     start = end + 1;
   }
@@ -61,11 +64,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fa::evaluateLine(line, selected, monthCap, evaluationSums);
   checkFigures(line, fa::col::kCost, fa::col::kLastDepartment, input);
 
+  fa::ScheduleLine once;
+  fa::FillSums fillOnce;
+  fa::EvaluationSums evaluationOnce;
+  fa::computeLine(asset, selected, monthCap, once, fillOnce, evaluationOnce);
+  FA_FUZZ_CHECK(once.texts == line.texts && once.marked == line.marked,
+                "input \"%s\": one step differs from two passes", input.c_str());
+  const auto same = [](double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+  };
+  FA_FUZZ_CHECK(same(fillOnce.cost, fillSums.cost) &&
+                    same(fillOnce.accumulated, fillSums.accumulated) &&
+                    same(fillOnce.net, fillSums.net),
+                "input \"%s\": fill sums differ", input.c_str());
+  for (int c = fa::col::kAccumulated; c <= fa::col::kLastDepartment; ++c) {
+    FA_FUZZ_CHECK(same(evaluationOnce.at(c), evaluationSums.at(c)),
+                  "input \"%s\": sum of column %d differs", input.c_str(), c);
+  }
+
   const fa::OwnTotals totals = fa::ownTotals(fillSums, evaluationSums);
   (void)totals;
-  const fa::LifeStatus status = fa::lifeStatus(line.texts[fa::col::kStartDate],
-                                               line.texts[fa::col::kCost],
-                                               line.texts[fa::col::kMonthly2], selected, monthCap);
+  const fa::LifeStatus status =
+      fa::lifeStatus(line.texts[fa::col::kStartDate], line.texts[fa::col::kCost],
+                     line.texts[fa::col::kMonthly2], selected, monthCap);
   FA_FUZZ_CHECK(!status.text.empty(), "input \"%s\"", input.c_str());
   const std::string dates = fa::dateLine(fields[0], fields[2], fields[2]);
   FA_FUZZ_CHECK(dates.starts_with(fields[0]), "input \"%s\"", input.c_str());

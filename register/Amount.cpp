@@ -197,25 +197,28 @@ double scanNumber(std::string_view text, bool skipCommas) {
 // "1,234.50" for 1234.5: the amount text of a value already rounded to cents
 // whose magnitude is below 10^11.
 std::string centsText(double rounded) {
-  const auto cents = static_cast<std::uint64_t>(std::llround(std::fabs(rounded) * 100));
-  char digits[24];
-  int n = 0;
+  // |rounded| * 100 lies within a few thousandths of its whole number of
+  // cents, so adding a half and truncating gives that number.
+  const auto cents = static_cast<std::uint64_t>(std::fabs(rounded) * 100 + 0.5);
+  char buffer[32];
+  char* const end = buffer + sizeof buffer;
+  char* p = end;
+  *--p = static_cast<char>('0' + cents % 10);
+  *--p = static_cast<char>('0' + cents / 10 % 10);
+  *--p = '.';
   std::uint64_t whole = cents / 100;
+  int inGroup = 0;
   do {
-    digits[n++] = static_cast<char>('0' + whole % 10);
+    if (inGroup == 3) {
+      *--p = ',';
+      inGroup = 0;
+    }
+    *--p = static_cast<char>('0' + whole % 10);
     whole /= 10;
+    ++inGroup;
   } while (whole != 0);
-  std::string text;
-  text.reserve(n + n / 3 + 4);
-  if (rounded < 0) text += '-';
-  for (int i = n - 1; i >= 0; --i) {
-    text += digits[i];
-    if (i != 0 && i % 3 == 0) text += ',';
-  }
-  text += '.';
-  text += static_cast<char>('0' + cents % 100 / 10);
-  text += static_cast<char>('0' + cents % 10);
-  return text;
+  if (rounded < 0) *--p = '-';
+  return std::string(p, end);
 }
 
 }  // namespace
@@ -256,6 +259,15 @@ std::string amountText(double x) {
   }
   grouped.append(s, firstDigit + intDigits, std::string::npos);
   return grouped;
+}
+
+double amountTextValue(double x) {
+  // Below 10^11 the text holds the k cents of the rounded value r = k / 100
+  // (with its sign); r * 100 rounds back to k, and reading the text divides k
+  // by 100 again, which is r. Above, or for an infinity or NaN, read it.
+  const double rounded = roundToCents(x);
+  if (std::fabs(rounded) < 1e11) return rounded;
+  return amountOfText(amountText(x));
 }
 
 std::string plainNumberText(double x) { return shortest13(x); }

@@ -35,6 +35,11 @@ double roundToCents(double x);
 // From 10^11 on the 13 digits drop the last decimal (123,456,789,012.30).
 std::string amountText(double x);
 
+// What a reader of the amount text of x reads back: amountOfText(amountText(x)),
+// exactly, without writing the text where it can be spared (every figure
+// below 10^11, whose text is its whole number of cents).
+double amountTextValue(double x);
+
 // x with at most 13 significant digits in the shortest form: 60 gives "60",
 // 12.5 gives "12.5".
 std::string plainNumberText(double x);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace fa {
 namespace {
@@ -170,6 +171,47 @@ TEST(AmountOfText, DeletesEveryComma) {
 TEST(AmountText, ReadsBackAsItsRoundedFigure) {
   const double values[] = {0, 0.01, 1234.565, -98765.4321, 64800, 3600.004, 99999999.99};
   for (double x : values) EXPECT_DOUBLE_EQ(roundToCents(x), amountOfText(amountText(x))) << x;
+}
+
+// The value a reader gets back from an amount text, bit for bit, also where
+// the text is not worked out: around the 10^11 boundary of the cents form,
+// at ties, signed zeros, infinities and NaN.
+TEST(AmountTextValue, IsWhatTheTextReadsBackAs) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.004,
+                                -0.004,
+                                0.005,
+                                -0.005,
+                                1234.565,
+                                99999999999.994,
+                                99999999999.995,
+                                1e11,
+                                -1e11,
+                                123456789012.3,
+                                1e15,
+                                1e300,
+                                kInf,
+                                -kInf,
+                                std::nan(""),
+                                5e-324,
+                                -98765.4321};
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 200'000; ++i) {
+    const double magnitude = std::pow(10.0, static_cast<double>(random() % 1800) / 100 - 4);
+    const double x = (i & 1 ? -1 : 1) * magnitude;
+    values.push_back(x);
+    values.push_back(std::nextafter(roundToCents(x) + 0.005, 0.0));
+  }
+  const auto same = [](double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+  };
+  for (const double x : values) {
+    const double want = amountOfText(amountText(x));
+    ASSERT_TRUE(same(want, amountTextValue(x)))
+        << x << ": text " << amountText(x) << " reads " << want << ", got " << amountTextValue(x);
+  }
 }
 
 TEST(FuzzyComparison, ToleranceOfOneTenMillionth) {

@@ -1,24 +1,106 @@
 #include "register/ScheduleReads.h"
 
+#include <cctype>
+#include <optional>
 #include <string_view>
+
+#include "store/GbkCodec.h"
+#include "store/Schema.h"
 
 namespace fa {
 
 namespace {
 
-constexpr std::string_view kAssetsUpTo =
-    "SELECT (资产类别 IN (?1, ?2)) + 2 * (资产类别 IN (?3, ?4)) + 4 * (资产类别 IN (?5, ?6)), * "
-    "FROM 记录表 NOT INDEXED "
-    "WHERE 资产类别 IN (?1, ?2, ?3, ?4, ?5, ?6) AND CAST(入厂日期 AS TEXT) <= ?7 "
-    "ORDER BY _ROWID_";
+// A bit of the grid set for each grid: CASE compares as "=" does, and is
+// worth the same as "资产类别 IN (?1, ?2)" here (a NULL category belongs to no
+// grid either way) at half the work per row.
+constexpr std::string_view kGridSet =
+    "SELECT CASE 资产类别 WHEN ?1 THEN 1 WHEN ?2 THEN 1 ELSE 0 END + "
+    "CASE 资产类别 WHEN ?3 THEN 2 WHEN ?4 THEN 2 ELSE 0 END + "
+    "CASE 资产类别 WHEN ?5 THEN 4 WHEN ?6 THEN 4 ELSE 0 END";
+constexpr std::string_view kScanUpTo =
+    " FROM 记录表 NOT INDEXED WHERE CAST(入厂日期 AS TEXT) <= ?7 ORDER BY _ROWID_";
+
+// Whether SQL's "=" on 资产类别 against a bound text is byte equality: a
+// declared type of TEXT affinity (numbers are stored as their texts) and the
+// binary collating sequence.
+bool comparesAsBytes(SqliteDB& db) {
+  std::string type, collation;
+  if (!db.columnDeclaration(schema::kAssets, "资产类别", type, collation)) return false;
+  for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : collation) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool textAffinity =
+      type.find("INT") == std::string::npos &&
+      (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
+       type.find("TEXT") != std::string::npos);
+  return textAffinity && collation == "BINARY";
+}
+
+constexpr std::array<const char*, 6> kNamedFields = {"固定资产名称", "数量",     "计提日期",
+                                                     "原值",         "月折旧额", "月折旧额2"};
 
 }  // namespace
 
-SqliteDataset assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
-                         const std::string& monthEnd) {
+AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
+                     const std::string& monthEnd) {
   std::vector<Value> params(names.begin(), names.end());
   params.emplace_back(monthEnd);
-  return db.query(kAssetsUpTo, params);
+
+  // The table's columns, to name the fields in the query.
+  const SqliteDataset table = db.query("SELECT * FROM 记录表 LIMIT 0");
+  std::array<int, kScheduleFields> columns{};
+  for (std::size_t f = 0; f < kNamedFields.size(); ++f) {
+    columns[f] = table.indexOf(kNamedFields[f]);
+  }
+  for (int k = 0; k < schema::kDepartmentCount; ++k) {
+    columns[kNamedFields.size() + k] = table.indexOf(schema::kFirstDepartmentColumn + k);
+  }
+  AssetRows result;
+  result.categoryBytes = comparesAsBytes(db);
+  for (std::size_t i = 0; i < names.size() && result.categoryBytes; ++i) {
+    const std::optional<std::string> bytes = gbk::fromUtf8(names[i]);
+    if (bytes) result.gbkNames[i] = *bytes;
+    result.categoryBytes = bytes.has_value();
+  }
+  const std::string first = result.categoryBytes ? "SELECT 资产类别" : std::string(kGridSet);
+  std::string sql = first;
+  bool named = true;
+  for (const int column : columns) {
+    if (column < 0) {
+      sql += ", NULL";
+      continue;
+    }
+    const std::string& name = table.columnNames()[column];
+    named = named && gbk::canEncode(name);
+    sql += ", " + quoteIdentifier(name);
+  }
+  if (named) {
+    result.rows = db.query(sql + std::string(kScanUpTo), params);
+    for (int f = 0; f < kScheduleFields; ++f) result.fields[f] = columns[f] < 0 ? -1 : f + 1;
+  } else {
+    // A department column whose name is not valid GBK cannot be named in
+    // SQL: every column, then.
+    result.rows = db.query(first + ", *" + std::string(kScanUpTo), params);
+    for (int f = 0; f < kScheduleFields; ++f) {
+      result.fields[f] = columns[f] < 0 ? -1 : columns[f] + 1;
+    }
+  }
+  return result;
+}
+
+int AssetRows::gridSet() {
+  if (!categoryBytes) {
+    int set = 0;
+    rows.readField(1, set);
+    return set;
+  }
+  std::string_view category;
+  if (!rows.storedText(0, category)) return 0;
+  int set = 0;
+  for (int g = 0; g < 3; ++g) {
+    if (category == gbkNames[2 * g] || category == gbkNames[2 * g + 1]) set |= 1 << g;
+  }
+  return set;
 }
 
 int assetsInCategories(SqliteDB& db, const std::string& name, const std::string& otherName) {

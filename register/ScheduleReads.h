@@ -11,17 +11,40 @@
 
 namespace fa {
 
+// The fields of an asset the schedule reads, in the order of
+// AssetRows::fields: 固定资产名称, 数量, 计提日期, 原值, 月折旧额, 月折旧额2 by
+// name, then the table's 10th to 15th columns (the six departments) by
+// position.
+inline constexpr int kScheduleFields = 12;
+
+struct AssetRows {
+  SqliteDataset rows;
+  // Where each field stands in a row (from 0), -1 when the table lacks it.
+  std::array<int, kScheduleFields> fields{};
+  // The set of grids that list the current row (bit g for grid g).
+  int gridSet();
+
+  // Column 0 holds the stored category itself, to be compared with the names'
+  // GBK bytes here, where SQL's equality is byte equality anyway (a column of
+  // TEXT affinity, binary collation); else the set SQL worked out.
+  bool categoryBytes = false;
+  std::array<std::string, 6> gbkNames;
+};
+
 // The assets of the three grids in one pass over 记录表 in storage order,
 // received up to monthEnd (a YYYYMMDD text). names holds, for grids 0 to 2,
 // each grid's own category name and the name now at its position in 类别.
-// Column 1 of each row is the set of grids that list it (bit g for grid g);
-// the table's own columns follow from column 2. A scan in row-id order needs
-// neither an index look-up per row nor a sort. The date is compared as the
+// AssetRows::gridSet() gives the set of grids that list a row (bit g for
+// grid g); 0 for an asset of none of them, which the caller passes over. A scan in
+// row-id order needs neither an index look-up per row nor a sort, and only
+// the fields the schedule reads are taken from each row. Each bit is SQL's
+// own equality of 资产类别 with the two names (affinity and collation of the
+// column, as "资产类别 IN (?, ?)" would compare). The date is compared as the
 // text it reads back as: a file written by another tool may hold it as a
 // number, and SQLite orders every number before every text, so 20300101
 // would pass any month's bound.
-SqliteDataset assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
-                         const std::string& monthEnd);
+AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
+                     const std::string& monthEnd);
 
 // How many assets carry either category name: counted from the index on
 // 资产类别 alone, an upper bound of a grid's lines that costs no look-up of

@@ -42,6 +42,9 @@ void Grid::resetStyles() {
   m_styles.assign(1, Style{});
   m_styleIndex.clear();
   m_styleIndex.emplace(Style{}, 0);
+  m_lookCells.assign(m_columns, 0u);
+  m_lookIndex.clear();
+  m_lookIndex.emplace(std::string(m_columns * sizeof(std::uint32_t), '\0'), 0);
 }
 
 std::uint32_t Grid::intern(const Style& style) {
@@ -51,8 +54,16 @@ std::uint32_t Grid::intern(const Style& style) {
   return it->second;
 }
 
+std::uint32_t Grid::internLook(const std::uint32_t* cells) {
+  const auto next = static_cast<std::uint32_t>(m_lookCells.size() / std::max(m_columns, 1));
+  const auto [it, inserted] = m_lookIndex.emplace(
+      std::string(reinterpret_cast<const char*>(cells), m_columns * sizeof(std::uint32_t)), next);
+  if (inserted) m_lookCells.insert(m_lookCells.end(), cells, cells + m_columns);
+  return it->second;
+}
+
 const Grid::Style& Grid::styleAt(int row, int column) const {
-  return m_styles[m_cellStyles[cellIndex(row, column)]];
+  return m_styles[m_lookCells[cellIndex(static_cast<int>(m_rowLooks[row]), column)]];
 }
 
 std::optional<CellRange> Grid::clampRange(const CellRange& range) const {
@@ -91,7 +102,7 @@ Grid::Batch::~Batch() {
 
 void Grid::clear() {
   m_texts.clearTexts();
-  std::fill(m_cellStyles.begin(), m_cellStyles.end(), 0u);
+  std::fill(m_rowLooks.begin(), m_rowLooks.end(), 0u);
   resetStyles();
   m_merges.clear();
   m_headerRows = kDesignHeaderRows;
@@ -116,6 +127,14 @@ void Grid::setText(int row, int column, std::string_view text) {
   changed({GridChange::Kind::Cells, {row, column, row, column}});
 }
 
+void Grid::rowTexts(int row, std::span<std::string_view> cells) const {
+  if (row < 0 || row >= m_rowCount) {
+    std::fill(cells.begin(), cells.end(), std::string_view());
+    return;
+  }
+  m_texts.getRow(row, cells);
+}
+
 void Grid::setRowTexts(int row, std::span<const std::string> texts) {
   if (row < 0 || row >= m_rowCount || m_columns == 0 || texts.empty()) return;
   m_texts.setRow(row, texts);
@@ -129,20 +148,34 @@ template <typename Change>
 void Grid::restyle(const CellRange& range, Change change) {
   const auto clamped = clampRange(range);
   if (!clamped) return;
-  // Cells sharing a style share the changed one too: work out each distinct
-  // style's successor once.
+  // Rows sharing a look share the restyled one too, and cells sharing a
+  // style the changed style: each is worked out once.
   m_remap.assign(m_styles.size(), kUnmapped);
+  m_lookRemap.assign(m_lookCells.size() / m_columns, kUnmapped);
   for (int r = clamped->firstRow; r <= clamped->lastRow; ++r) {
-    std::uint32_t* cell = &m_cellStyles[cellIndex(r, clamped->firstColumn)];
-    for (int c = clamped->firstColumn; c <= clamped->lastColumn; ++c, ++cell) {
-      std::uint32_t& next = m_remap[*cell];
-      if (next == kUnmapped) {
-        Style style = m_styles[*cell];
-        change(style);
-        next = intern(style);
+    std::uint32_t& look = m_rowLooks[r];
+    std::uint32_t& nextLook = m_lookRemap[look];
+    if (nextLook == kUnmapped) {
+      m_lookScratch.assign(m_lookCells.begin() + cellIndex(static_cast<int>(look), 0),
+                           m_lookCells.begin() + cellIndex(static_cast<int>(look) + 1, 0));
+      for (int c = clamped->firstColumn; c <= clamped->lastColumn; ++c) {
+        std::uint32_t& cell = m_lookScratch[c];
+        if (m_remap[cell] == kUnmapped) {
+          Style style = m_styles[cell];
+          change(style);
+          const std::uint32_t restyled = intern(style);
+          if (m_remap.size() < m_styles.size()) m_remap.resize(m_styles.size(), kUnmapped);
+          m_remap[cell] = restyled;
+        }
+        cell = m_remap[cell];
       }
-      *cell = next;
+      const std::uint32_t restyledLook = internLook(m_lookScratch.data());
+      // Interning may have added a look: the reference into m_lookRemap
+      // stays valid only while it does not grow, so index afresh.
+      if (m_lookRemap.size() <= restyledLook) m_lookRemap.resize(restyledLook + 1, kUnmapped);
+      m_lookRemap[look] = restyledLook;
     }
+    look = m_lookRemap[look];
   }
   changed({GridChange::Kind::Cells, *clamped});
 }
@@ -240,14 +273,14 @@ std::optional<CellRange> Grid::mergeAt(int row, int column) const {
 
 void Grid::appendRow(std::string_view column0) {
   m_texts.append(column0);
-  m_cellStyles.insert(m_cellStyles.end(), m_columns, 0u);
+  m_rowLooks.push_back(0);
   ++m_rowCount;
   changed(structure());
 }
 
 void Grid::appendRow(std::span<const std::string> texts) {
   m_texts.append(texts);
-  m_cellStyles.insert(m_cellStyles.end(), m_columns, 0u);
+  m_rowLooks.push_back(0);
   ++m_rowCount;
   changed(structure());
 }
@@ -255,14 +288,19 @@ void Grid::appendRow(std::span<const std::string> texts) {
 void Grid::reserveRows(int rows) {
   if (rows <= 0) return;
   m_texts.reserve(rows);
-  m_cellStyles.reserve(cellIndex(rows, 0));
+  m_rowLooks.reserve(rows);
+}
+
+void Grid::copyLook(int from, int to) {
+  if (from < 0 || from >= m_rowCount || to < 0 || to >= m_rowCount) return;
+  m_rowLooks[to] = m_rowLooks[from];
+  if (m_columns > 0) changed({GridChange::Kind::Cells, {to, 0, to, m_columns - 1}});
 }
 
 void Grid::deleteRow(int row) {
   if (row < 0 || row >= m_rowCount) return;
   m_texts.erase(row);
-  const auto first = static_cast<std::ptrdiff_t>(cellIndex(row, 0));
-  m_cellStyles.erase(m_cellStyles.begin() + first, m_cellStyles.begin() + first + m_columns);
+  m_rowLooks.erase(m_rowLooks.begin() + row);
   --m_rowCount;
   for (CellRange& m : m_merges) {
     if (m.firstRow > row) {
@@ -285,7 +323,7 @@ void Grid::deleteRow(int row) {
 void Grid::setRowCount(int rows) {
   if (rows < 0) return;
   m_texts.resize(rows);
-  m_cellStyles.resize(cellIndex(rows, 0), 0u);
+  m_rowLooks.resize(rows, 0u);
   m_rowCount = rows;
   for (CellRange& m : m_merges) m.lastRow = std::min(m.lastRow, rows - 1);
   std::erase_if(m_merges, [](const CellRange& m) {

@@ -17,9 +17,10 @@
 // its own shows the grid's.
 //
 // Storage is compact for large registers: the texts of all rows are packed
-// into one buffer (RowTexts), and every cell refers to its attributes by an
-// index into a small table of distinct attribute sets, so 100,000 rows of 14
-// columns take under 20 megabytes.
+// into one buffer (RowTexts); the attributes of a row's cells make up its
+// look, one of a small table of distinct looks (rows of the schedule share a
+// handful), so a row costs four bytes beside its texts and 100,000 rows of
+// 14 columns take about 12 megabytes.
 //
 // Views learn of changes through one handler (no signals). Outside a Batch
 // every change reports what it touched; inside a Batch nothing is reported
@@ -197,6 +198,14 @@ class Grid {
   void setRowTexts(int row, std::span<const std::string> texts);
   // appendRow() followed by setRowTexts() on the new row, in one step.
   void appendRow(std::span<const std::string> texts);
+  // Every cell of row `to` takes the attributes (colours, font, alignment,
+  // wrap) of the cell of row `from` in its column; texts stay. Invalid rows
+  // are ignored. Costs the same for any number of columns.
+  void copyLook(int from, int to);
+  // The texts of columns 0 to cells.size() - 1 of a row in one read (the
+  // empty text for columns beyond the last or an invalid row); valid until
+  // the grid next changes.
+  void rowTexts(int row, std::span<std::string_view> cells) const;
   // Room for this many rows without reallocating; changes nothing visible.
   void reserveRows(int rows);
 
@@ -240,6 +249,8 @@ class Grid {
   std::optional<CellRange> clampRange(const CellRange& range) const;
   const Style& styleAt(int row, int column) const;
   std::uint32_t intern(const Style& style);
+  // The id of the look whose cells have these style indexes (m_columns of them).
+  std::uint32_t internLook(const std::uint32_t* cells);
   template <typename Change>
   void restyle(const CellRange& range, Change change);
   void resetStyles();
@@ -254,11 +265,16 @@ class Grid {
   int m_columns;
   int m_rowCount = 0;
   RowTexts m_texts;
-  // Per cell: index into m_styles (0 is the plain style).
-  std::vector<std::uint32_t> m_cellStyles;
   std::vector<Style> m_styles;
   std::unordered_map<Style, std::uint32_t, StyleHash> m_styleIndex;
-  std::vector<std::uint32_t> m_remap;  // scratch for restyle
+  // Looks: m_columns style indexes each, look L at m_lookCells[L * m_columns];
+  // look 0 is every cell plain. Keyed by those indexes as bytes.
+  std::vector<std::uint32_t> m_lookCells;
+  std::unordered_map<std::string, std::uint32_t> m_lookIndex;
+  std::vector<std::uint32_t> m_rowLooks;   // per row: its look
+  std::vector<std::uint32_t> m_remap;      // scratch for restyle: style -> restyled style
+  std::vector<std::uint32_t> m_lookRemap;  // scratch for restyle: look -> restyled look
+  std::vector<std::uint32_t> m_lookScratch;
 
   std::vector<CellRange> m_merges;
   std::vector<int> m_columnWidths;

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace fa {
 namespace {
+
+// A cell without a colour of its own, in the plain model of a grid.
+constexpr Colour kNoColour = -2;
 
 std::string str(const CellRange& r) {
   return "(" + std::to_string(r.firstRow) + "," + std::to_string(r.firstColumn) + ")-(" +
@@ -199,6 +204,134 @@ TEST(Grid, DeleteRowShiftsRowsAndMerges) {
   EXPECT_EQ((std::vector<CellRange>{{3, 1, 4, 2}, {1, 0, 2, 0}}), g.merges());
   g.deleteRow(1);  // the merge over rows 1-2 of column 0 shrinks to one cell: gone
   EXPECT_EQ((std::vector<CellRange>{{2, 1, 3, 2}}), g.merges());
+}
+
+// Rows share looks (their cells' attributes) behind the scenes; a grid must
+// still behave as if every cell kept its own. Random operations on a grid
+// and on a plain table of cells, compared cell by cell after each.
+TEST(Grid, CellsKeepTheirOwnAttributesAcrossSharedLooks) {
+  struct Cell {
+    std::string text;
+    Colour background = kNoColour, textColour = kNoColour;
+    int font = font::kPlain;
+    Alignment alignment = Alignment::Left;
+    bool wrap = false;
+  };
+  constexpr int kColumns = 4;
+  Grid g(3, kColumns);
+  std::vector<std::vector<Cell>> model(3, std::vector<Cell>(kColumns));
+  std::mt19937 random(7);
+  const auto pick = [&](int n) { return n <= 0 ? 0 : static_cast<int>(random() % n); };
+  for (int step = 0; step < 3000; ++step) {
+    const int rows = g.rowCount();
+    const int r0 = pick(rows), c0 = pick(kColumns);
+    const CellRange range{r0, c0, r0 + pick(3), c0 + pick(3)};
+    const auto each = [&](const std::function<void(Cell&)>& change) {
+      for (int r = range.firstRow; r <= std::min(range.lastRow, rows - 1); ++r) {
+        for (int c = range.firstColumn; c <= std::min(range.lastColumn, kColumns - 1); ++c) {
+          change(model[r][c]);
+        }
+      }
+    };
+    const int colour = pick(3) == 0 ? -1 : 0x100 * pick(4);
+    std::string op;
+    switch (rows == 0 ? 5 : pick(9)) {
+      case 0:
+        op = "background";
+        g.setBackground(range, colour);
+        each([&](Cell& cell) { cell.background = colour < 0 ? kNoColour : colour; });
+        break;
+      case 1:
+        op = "text colour";
+        g.setTextColour(range, colour);
+        each([&](Cell& cell) { cell.textColour = colour < 0 ? kNoColour : colour; });
+        break;
+      case 2: {
+        op = "font";
+        const int bits = pick(16);
+        g.setFontStyle(range, bits);
+        each([&](Cell& cell) { cell.font = bits; });
+        break;
+      }
+      case 3: {
+        op = "alignment and wrap";
+        const int code = pick(4);
+        const bool wrap = pick(2) == 1;
+        g.setAlignment(range, code);
+        g.setWordWrap(range, wrap);
+        each([&](Cell& cell) {
+          cell.alignment = code == kAlignCentre  ? Alignment::Centre
+                           : code == kAlignRight ? Alignment::Right
+                                                 : Alignment::Left;
+          cell.wrap = wrap;
+        });
+        break;
+      }
+      case 4: {
+        op = "copy look";
+        const int from = pick(rows), to = pick(rows);
+        g.copyLook(from, to);
+        for (int c = 0; c < kColumns; ++c) {
+          const std::string text = model[to][c].text;
+          model[to][c] = model[from][c];
+          model[to][c].text = text;
+        }
+        break;
+      }
+      case 5: {
+        op = "append";
+        const std::string text = "r" + std::to_string(step);
+        g.appendRow(text);
+        model.emplace_back(kColumns);
+        model.back()[0].text = text;
+        break;
+      }
+      case 6:
+        op = "delete";
+        g.deleteRow(r0);
+        model.erase(model.begin() + r0);
+        break;
+      case 7: {
+        op = "text";
+        const std::string text = std::to_string(step);
+        g.setText(r0, c0, text);
+        model[r0][c0].text = text;
+        break;
+      }
+      default:
+        if (pick(20) == 0) {
+          op = "clear";
+          g.clear();
+          for (auto& row : model) row.assign(kColumns, Cell{});
+        } else {
+          op = "row count";
+          const int count = pick(8);
+          g.setRowCount(count);
+          model.resize(count, std::vector<Cell>(kColumns));
+        }
+    }
+    ASSERT_EQ(static_cast<int>(model.size()), g.rowCount()) << step << " " << op;
+    for (int r = 0; r < g.rowCount(); ++r) {
+      std::array<std::string_view, kColumns + 1> texts;
+      g.rowTexts(r, texts);
+      for (int c = 0; c < kColumns; ++c) {
+        const Cell& want = model[r][c];
+        const std::string where = std::to_string(step) + " " + op + " (" + std::to_string(r) + "," +
+                                  std::to_string(c) + ")";
+        ASSERT_EQ(want.text, texts[c]) << where;
+        ASSERT_EQ(want.background == kNoColour ? g.gridBackground() : want.background,
+                  g.background(r, c))
+            << where;
+        ASSERT_EQ(want.textColour == kNoColour ? g.gridTextColour() : want.textColour,
+                  g.textColour(r, c))
+            << where;
+        ASSERT_EQ(want.font, g.fontStyle(r, c)) << where;
+        ASSERT_EQ(want.alignment, g.alignment(r, c)) << where;
+        ASSERT_EQ(want.wrap, g.wordWrap(r, c)) << where;
+      }
+      ASSERT_EQ("", texts[kColumns]) << step;  // beyond the last column
+    }
+  }
 }
 
 TEST(Grid, RowCountWriteKeepsTheFirstRows) {

@@ -1,6 +1,9 @@
 #include "schedule/RowTexts.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -59,18 +62,46 @@ void encode(char* out, const Cells& cells, std::size_t count) {
 
 }  // namespace
 
+void RowTexts::ensureCapacity(std::size_t capacity) {
+  if (capacity <= m_capacity) return;
+  capacity = std::max({capacity, m_capacity * 2, std::size_t{4096}});
+  char* bigger = static_cast<char*>(std::realloc(m_buffer.get(), capacity));
+  if (bigger == nullptr) throw std::bad_alloc();
+  if (bigger != m_buffer.get()) m_populated = std::min(m_populated, m_used);
+  m_buffer.release();
+  m_buffer.reset(bigger);
+  m_capacity = capacity;
+}
+
 char* RowTexts::grow(std::size_t more) {
-  if (m_used + more > m_capacity) {
-    const std::size_t capacity = std::max({m_used + more, m_capacity * 2, std::size_t{4096}});
-    char* bigger = static_cast<char*>(std::realloc(m_buffer.get(), capacity));
-    if (bigger == nullptr) throw std::bad_alloc();
-    m_buffer.release();
-    m_buffer.reset(bigger);
-    m_capacity = capacity;
-  }
+  ensureCapacity(m_used + more);
   char* end = m_buffer.get() + m_used;
   m_used += more;
+  if (m_used > m_populated) populateAhead();
   return end;
+}
+
+void RowTexts::populateAhead() {
+  // A fresh page costs a fault when first written; asking the kernel for a
+  // whole stretch at once costs much less per page (a large register writes
+  // tens of megabytes here). Only what the rows are about to fill, so
+  // memory that is never written is never taken.
+  constexpr std::size_t kStretch = std::size_t{1} << 20;
+  const std::size_t end = std::min(m_capacity, m_used + kStretch);
+#ifdef MADV_POPULATE_WRITE
+  if (m_capacity >= 4 * kStretch) {
+    const std::size_t page = 4096;
+    const auto base = reinterpret_cast<std::uintptr_t>(m_buffer.get());
+    const std::uintptr_t first = (base + m_populated + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (base + end) & ~(page - 1);
+    // Fails harmlessly where the kernel does not know it: the pages then
+    // come one at a time as before.
+    if (last > first) {
+      madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    }
+  }
+#endif
+  m_populated = end;
 }
 
 void RowTexts::resize(int rows) {
@@ -87,12 +118,7 @@ void RowTexts::reserve(int rows) {
   // spares the copies of a growing buffer. Pages not yet written cost no
   // memory.
   constexpr std::size_t kTypicalRowBytes = 128;
-  const std::size_t wanted = m_used + static_cast<std::size_t>(rows) * kTypicalRowBytes;
-  if (wanted > m_capacity) {
-    const std::size_t used = m_used;
-    grow(wanted - used);
-    m_used = used;
-  }
+  ensureCapacity(m_used + static_cast<std::size_t>(rows) * kTypicalRowBytes);
 }
 
 void RowTexts::clearTexts() {
@@ -119,6 +145,19 @@ std::string_view RowTexts::get(int row, int column) const {
     p += length;
   }
   return {};
+}
+
+void RowTexts::getRow(int row, std::span<std::string_view> cells) const {
+  const char* p = m_buffer.get() + m_offsets[row];
+  const char* end = p + m_sizes[row];
+  std::size_t c = 0;
+  for (; p < end && c < cells.size(); ++c) {
+    std::size_t length = 0;
+    p = getVarint(p, length);
+    cells[c] = {p, length};
+    p += length;
+  }
+  for (; c < cells.size(); ++c) cells[c] = {};
 }
 
 void RowTexts::decode(int row, std::vector<std::string_view>& cells) const {

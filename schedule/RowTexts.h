@@ -35,6 +35,9 @@ class RowTexts {
 
   // Valid until the texts next change.
   std::string_view get(int row, int column) const;
+  // Columns 0 to cells.size() - 1 of a row in one pass, the empty text
+  // beyond its last cell; valid until the texts next change.
+  void getRow(int row, std::span<std::string_view> cells) const;
   void set(int row, int column, std::string_view text);
   // Columns 0 to texts.size() - 1 (at most the column count); the rest stay.
   void setRow(int row, std::span<const std::string> texts);
@@ -48,6 +51,9 @@ class RowTexts {
   // Room for `more` bytes at the end of the buffer (realloc: a large buffer
   // grows in place or by remapping, without copying or touching old pages).
   char* grow(std::size_t more);
+  void ensureCapacity(std::size_t capacity);
+  // Has the pages just ahead of the end made ready in one go.
+  void populateAhead();
   // The row's cells as views into the buffer, trailing ones empty.
   void decode(int row, std::vector<std::string_view>& cells) const;
   // Writes the encoded cells as the row's new bytes.
@@ -60,7 +66,8 @@ class RowTexts {
   std::unique_ptr<char, FreeDeleter> m_buffer;
   std::size_t m_used = 0;
   std::size_t m_capacity = 0;
-  std::size_t m_stale = 0;  // bytes no row refers to any more
+  std::size_t m_stale = 0;      // bytes no row refers to any more
+  std::size_t m_populated = 0;  // bytes from the start whose pages are made
   std::string m_scratch;
 };
 

@@ -139,22 +139,16 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     kinds.append(RowKind::Header);
     kinds.append(RowKind::Header);
   }
-  SqliteDataset assets = assetsUpTo(m_db, names, monthEnd);
-
-  // Fields are looked up once; the loop reads by position. The grid set comes
-  // first, so the table's columns stand one further on.
+  AssetRows read = assetsUpTo(m_db, names, monthEnd);
+  SqliteDataset& assets = read.rows;
   enum { kName, kQuantity, kStart, kCost, kMonthly, kMonthly2, kFirstDept };
-  std::array<int, kFirstDept + kDepartmentCount> index{};
-  index[kName] = assets.indexOf("固定资产名称");
-  index[kQuantity] = assets.indexOf("数量");
-  index[kStart] = assets.indexOf("计提日期");
-  index[kCost] = assets.indexOf("原值");
-  index[kMonthly] = assets.indexOf("月折旧额");
-  index[kMonthly2] = assets.indexOf("月折旧额2");
-  for (int k = 0; k < kDepartmentCount; ++k) {
-    index[kFirstDept + k] = assets.indexOf(1 + schema::kFirstDepartmentColumn + k);
-  }
-  std::array<std::string, kFirstDept + kDepartmentCount> fields;
+  static_assert(kFirstDept + kDepartmentCount == kScheduleFields);
+  const std::array<int, kScheduleFields>& index = read.fields;
+  // Each row's texts are decoded once into one buffer; the fields are views
+  // into it.
+  std::string rowText;
+  std::array<std::size_t, kScheduleFields + 1> ends{};
+  std::array<std::string_view, kScheduleFields> fields;
 
   struct GridSums {
     FillSums fill;
@@ -162,15 +156,20 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   };
   std::array<GridSums, kScheduleGridCount> sums;
   ScheduleLine line;
+  // The last marked and unmarked line of each grid: a new line takes its
+  // look from the one like it instead of having it worked out again.
+  std::array<std::array<int, 2>, kScheduleGridCount> lookOf{};
+  for (auto& rows : lookOf) rows = {-1, -1};
   while (assets.next()) {
-    int gridSet = 0;
-    assets.readField(1, gridSet);
+    const int gridSet = read.gridSet();
+    if (gridSet == 0) continue;
+    rowText.clear();
     for (std::size_t f = 0; f < index.size(); ++f) {
-      if (index[f] < 0) {
-        fields[f].clear();
-      } else {
-        assets.readField(index[f] + 1, fields[f]);
-      }
+      assets.appendText(index[f], rowText);
+      ends[f + 1] = rowText.size();
+    }
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      fields[f] = std::string_view(rowText).substr(ends[f], ends[f + 1] - ends[f]);
     }
     AssetTexts texts{fields[kName],
                      fields[kQuantity],
@@ -182,14 +181,19 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     for (int k = 0; k < kDepartmentCount; ++k) texts.departments[k] = fields[kFirstDept + k];
     for (int g = 0; g < kScheduleGridCount; ++g) {
       if ((gridSet & (1 << g)) == 0) continue;
-      fillLine(texts, selected, line, sums[g].fill);
-      evaluateLine(line, selected, kMonthCaps[g], sums[g].evaluation);
+      computeLine(texts, selected, kMonthCaps[g], line, sums[g].fill, sums[g].evaluation);
       Grid& grid = m_grids[g];
       const int row = grid.rowCount();
       grid.appendRow(line.texts);
       m_rowKinds[g].append(RowKind::AssetLine, line.marked);
-      grid.setBackground({row, 0, row, kLastShownColumn},
-                         line.marked ? kMarkedBackground : kUnmarkedBackground);
+      int& like = lookOf[g][line.marked ? 1 : 0];
+      if (like >= 0) {
+        grid.copyLook(like, row);
+      } else {
+        grid.setBackground({row, 0, row, kLastShownColumn},
+                           line.marked ? kMarkedBackground : kUnmarkedBackground);
+      }
+      like = row;
     }
   }
   // A step that failed midway (a damaged page) leaves the grid short, not complete.

@@ -121,6 +121,127 @@ void evaluateLine(ScheduleLine& line, const Date& selected, int monthCap, Evalua
   for (int c = col::kMonthly; c <= col::kLastDepartment; ++c) sums.at(c) += amountOfText(t[c]);
 }
 
+namespace {
+
+// A figure column of a line while it is being worked out: empty, "0.00", or
+// the amount text of a value, written when the line is complete.
+struct Figure {
+  enum class Kind : std::uint8_t { Empty, Zero, Amount };
+  Kind kind = Kind::Empty;
+  double value = 0;
+
+  static Figure amount(double x) { return {Kind::Amount, x}; }
+  static Figure zero() { return {Kind::Zero, 0}; }
+  // What a reader of the column's text reads back.
+  double readBack() const { return kind == Kind::Amount ? amountTextValue(value) : 0.0; }
+};
+
+}  // namespace
+
+void computeLine(const AssetTexts& asset, const Date& selected, int monthCap, ScheduleLine& line,
+                 FillSums& fillSums, EvaluationSums& evaluationSums) {
+  // Columns 2 to 11 by their column number.
+  std::array<Figure, col::kLastDepartment + 1> f;
+  const auto zeroMonthlyColumns = [&] {
+    for (int c = col::kMonthly; c <= col::kLastDepartment; ++c) f[c] = Figure::zero();
+  };
+
+  // The fill, as fillLine does it.
+  const int elapsed = monthsElapsed(selected, dateOfText(asset.startDate));
+  const double storedCost = numberOfText(asset.cost);
+  const double storedMonthly = numberOfText(asset.monthly);
+  double filledAccumulated = 0;
+  double filledNet = storedCost;
+  if (elapsed >= 0) {
+    filledAccumulated = elapsed * roundToCents(storedMonthly);
+    if (fuzzyGreater(filledAccumulated, storedCost)) {
+      filledAccumulated = 0;
+      filledNet = 0;
+    } else {
+      filledNet = storedCost - filledAccumulated;
+    }
+  }
+  f[col::kCost] = Figure::amount(storedCost);
+  f[col::kAccumulated] = Figure::amount(filledAccumulated);
+  f[col::kNet] = Figure::amount(filledNet);
+  f[col::kMonthly] = Figure::amount(storedMonthly);
+  for (int k = 0; k < kDepartmentCount; ++k) {
+    const std::string_view field = asset.departments[k];
+    if (!field.empty()) f[col::kFirstDepartment + k] = Figure::amount(numberOfText(field));
+  }
+  fillSums.cost += storedCost;
+  fillSums.accumulated += filledAccumulated;
+  fillSums.net += filledNet;
+
+  // The evaluation, as evaluateLine does it, on the figures as read back.
+  std::int64_t months = elapsed;
+  if (months > monthCap) months = monthCap;
+  const double monthly = roundToCents(numberOfText(asset.monthly2));
+  const double cost = f[col::kCost].readBack();
+  bool pastLife = false;
+  if (const auto lifeEnd = lifeEndMonths(monthly, cost); lifeEnd && months > *lifeEnd) {
+    months = *lifeEnd;
+    pastLife = true;
+  }
+  const double accumulated = static_cast<double>(months) * monthly;
+  const double net = cost - accumulated;
+  if (fuzzyLessEqual(net, cost * 0.1) && fuzzyGreater(net, 0)) {
+    f[col::kAccumulated] = Figure::amount(accumulated);
+    f[col::kNet] = Figure::amount(net);
+    line.marked = true;
+  } else if (fuzzyLess(net, 0)) {
+    zeroMonthlyColumns();
+    line.marked = true;
+  } else {
+    line.marked = false;
+    f[col::kAccumulated] = Figure::amount(accumulated);
+    if (fuzzyGreaterEqual(accumulated, 0) && fuzzyLess(accumulated, cost)) {
+      f[col::kNet] = Figure::amount(net);
+      f[col::kMonthly] = Figure::amount(monthly);
+    } else if (fuzzyLess(accumulated, 0)) {
+      zeroMonthlyColumns();
+    } else {
+      f[col::kAccumulated] = Figure::zero();
+      f[col::kNet] = Figure::amount(cost);
+      f[col::kMonthly] = Figure::amount(monthly);
+    }
+  }
+  addIfNotNegative(evaluationSums.at(col::kAccumulated), f[col::kAccumulated].readBack());
+  addIfNotNegative(evaluationSums.at(col::kNet), f[col::kNet].readBack());
+  if (months >= monthCap || pastLife) {
+    zeroMonthlyColumns();
+    line.marked = true;
+  }
+  if (months <= 0) {
+    zeroMonthlyColumns();
+    f[col::kAccumulated] = Figure::zero();
+    line.marked = true;
+  }
+  for (int c = col::kMonthly; c <= col::kLastDepartment; ++c) {
+    evaluationSums.at(c) += f[c].readBack();
+  }
+
+  // Each text once.
+  auto& t = line.texts;
+  t[col::kName] = asset.name;
+  t[col::kQuantity] = asset.quantity;
+  t[col::kStartDate] = asset.startDate;
+  t[col::kMonthly2] = asset.monthly2;
+  for (int c = col::kCost; c <= col::kLastDepartment; ++c) {
+    switch (f[c].kind) {
+      case Figure::Kind::Empty:
+        t[c].clear();
+        break;
+      case Figure::Kind::Zero:
+        t[c] = kZeroAmount;
+        break;
+      case Figure::Kind::Amount:
+        t[c] = amountText(f[c].value);
+        break;
+    }
+  }
+}
+
 OwnTotals ownTotals(const FillSums& fill, const EvaluationSums& evaluation) {
   OwnTotals totals;
   if (fuzzyGreater(fill.cost, 0)) {

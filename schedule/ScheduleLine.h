@@ -87,6 +87,13 @@ void fillLine(const AssetTexts& asset, const Date& selected, ScheduleLine& line,
 // is monthCap; adds columns 3 and 4 (when not negative) and 5 to 11 to sums.
 void evaluateLine(ScheduleLine& line, const Date& selected, int monthCap, EvaluationSums& sums);
 
+// Both passes at once, as the schedule runs them for every line: the same
+// texts, marked flag and sums as fillLine followed by evaluateLine, bit for
+// bit, with each figure written only once (a figure the evaluation replaces
+// is never written, and one it reads back is taken from its value).
+void computeLine(const AssetTexts& asset, const Date& selected, int monthCap, ScheduleLine& line,
+                 FillSums& fillSums, EvaluationSums& evaluationSums);
+
 // The months after which a line with this rounded monthly amount and rounded
 // cost has reached its residual value; none unless both are above zero.
 std::optional<std::int64_t> lifeEndMonths(double monthly, double cost);

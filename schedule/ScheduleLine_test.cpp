@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -123,7 +125,8 @@ TEST(LifeEndMonths, LeastMonthsReachingTheResidual) {
       {900, 0, std::nullopt},
       {-900, 36000, std::nullopt},
       // Lives beyond any cap end at once, also where a double cannot count months.
-      {20, 2010201001151111511.0, 1000000000000000}, {0.01, 1e300, 1000000000000000},
+      {20, 2010201001151111511.0, 1000000000000000},
+      {0.01, 1e300, 1000000000000000},
       {1, std::numeric_limits<double>::infinity(), 1000000000000000},
   };
   for (const Case& c : cases) {
@@ -253,6 +256,58 @@ TEST(DateLine, NameAndBothDates) {
   EXPECT_EQ("笔记本电脑,2010年9月17日入厂,计提日期2010年9月17日",
             dateLine("笔记本电脑", "20100917", "20100917"));
   EXPECT_EQ("车,2009年1月5日入厂,计提日期100年1月1日", dateLine("车", "2009-1-5", ""));
+}
+
+// The one-step computation the schedule runs must give what the two passes
+// give, bit for bit: texts, marking and every sum, for amounts as stored,
+// typed texts of every odd kind, and months before, within and past a life.
+TEST(ComputeLine, SameAsFillThenEvaluate) {
+  const char* costs[] = {"72000", "1234.565",         "0",   "-5000", "1,200", "１２３４５．６",
+                         "1e+21", "123456789012.345", "abc", "",      "0.005", "99999999999.995"};
+  const char* monthlies[] = {"1080.0", "1851.85185185185", "0.0", "-75.0",   "Inf", "1.5e+13",
+                             "",       "205.76",           "45",  "0.004999"};
+  const char* starts[] = {"20100115", "2013-3-15", "20300101", "", "20051231"};
+  const int caps[] = {60, 120};
+  int compared = 0;
+  for (const char* cost : costs) {
+    for (const char* monthly : monthlies) {
+      for (const char* start : starts) {
+        for (int department = 1; department <= 6; department += 5) {
+          Asset a{cost, monthly, start, department};
+          AssetTexts texts = textsOf(a);
+          texts.monthly2 = std::string_view(monthly).empty() ? "1080.0" : monthly;
+          for (const int cap : caps) {
+            for (int m = -3; m <= 200; m += 7) {
+              const Date selected = monthsAfter(m);
+              ScheduleLine twoPass, oneStep;
+              oneStep.marked = !oneStep.marked;  // must be set either way
+              FillSums fill, fillOnce;
+              EvaluationSums evaluation, evaluationOnce;
+              fill.cost = fillOnce.cost = 1.25;  // sums carry on from earlier lines
+              evaluation.at(col::kNet) = evaluationOnce.at(col::kNet) = -3.5;
+              fillLine(texts, selected, twoPass, fill);
+              evaluateLine(twoPass, selected, cap, evaluation);
+              computeLine(texts, selected, cap, oneStep, fillOnce, evaluationOnce);
+              const std::string what = std::string(cost) + " / " + monthly + " / " + start +
+                                       " / cap " + std::to_string(cap) + " / month " +
+                                       std::to_string(m);
+              ASSERT_EQ(twoPass.texts, oneStep.texts) << what;
+              ASSERT_EQ(twoPass.marked, oneStep.marked) << what;
+              const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+              ASSERT_EQ(bits(fill.cost), bits(fillOnce.cost)) << what;
+              ASSERT_EQ(bits(fill.accumulated), bits(fillOnce.accumulated)) << what;
+              ASSERT_EQ(bits(fill.net), bits(fillOnce.net)) << what;
+              for (int c = col::kAccumulated; c <= col::kLastDepartment; ++c) {
+                ASSERT_EQ(bits(evaluation.at(c)), bits(evaluationOnce.at(c))) << what << " " << c;
+              }
+              ++compared;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 10'000);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <memory>
 
 namespace fa::gbk {
 
@@ -24,14 +27,30 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts input; on a sequence it cannot convert, calls onBad with the
-  // output so far and skips one input byte when onBad returns true, else
-  // gives up and returns false.
+  // What iconv makes of the first character of input: how many bytes it
+  // takes (0 when they are not a character or not all there) and its
+  // converted bytes (at most `room`).
+  std::size_t first(std::string_view input, char* converted, std::size_t room,
+                    std::size_t& length) {
+    length = 0;
+    if (m_cd == reinterpret_cast<iconv_t>(-1)) return 0;
+    iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char* out = converted;
+    std::size_t outLeft = room;
+    iconv(m_cd, &in, &inLeft, &out, &outLeft);
+    length = room - outLeft;
+    return input.size() - inLeft;
+  }
+
+  // Converts input, appending to output; on a sequence it cannot convert,
+  // calls onBad with the output so far and skips one input byte when onBad
+  // returns true, else gives up and returns false.
   template <typename OnBad>
   bool convert(std::string_view input, std::string& output, OnBad onBad) {
     if (m_cd == reinterpret_cast<iconv_t>(-1)) return false;
     iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-    output.clear();
     char* in = const_cast<char*>(input.data());
     size_t inLeft = input.size();
     char buffer[1024];
@@ -68,14 +87,125 @@ std::optional<std::string> fromUtf8(std::string_view utf8) {
 bool canEncode(std::string_view utf8) { return fromUtf8(utf8).has_value(); }
 
 std::string toUtf8(std::string_view gbk) {
-  if (isAscii(gbk)) return std::string(gbk);
-  thread_local Converter converter("UTF-8", "GBK");
   std::string output;
-  converter.convert(gbk, output, [](std::string& out) {
-    out += "\xEF\xBF\xBD";  // U+FFFD REPLACEMENT CHARACTER
+  appendUtf8(gbk, output);
+  return output;
+}
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD REPLACEMENT CHARACTER
+
+// GBK to UTF-8 by table. GBK has no shift states: what iconv makes of a text
+// is what it makes of each character in turn, a byte below 0x80 or a lead
+// byte with at most one byte after it. So iconv's answer for each byte, and
+// for each lead byte with each byte after it, is asked once and kept; a text
+// is then decoded by looking its bytes up. A lead byte gets its table once
+// it has come up often enough to pay for the 256 questions; until then (and
+// for any byte iconv answers unexpectedly) the text goes to iconv whole.
+class Decoder {
+ public:
+  explicit Decoder(Converter& iconv) : m_iconv(iconv) {}
+
+  // Appends the UTF-8 of gbk to out; false (out unchanged) when a byte has
+  // no table yet.
+  bool append(std::string_view gbk, std::string& out) {
+    const std::size_t start = out.size();
+    for (std::size_t i = 0; i < gbk.size();) {
+      const auto byte = static_cast<unsigned char>(gbk[i]);
+      if (byte < 0x80) {
+        out += static_cast<char>(byte);
+        ++i;
+        continue;
+      }
+      const Pairs* pairs = pairsOf(byte);
+      if (pairs == nullptr) {
+        out.resize(start);
+        return false;
+      }
+      // A byte that is a character alone, or no character at all, stands in
+      // the table under an empty next byte: the last text byte, say.
+      const bool last = i + 1 == gbk.size();
+      const Character& c = (*pairs)[last ? 256 : static_cast<unsigned char>(gbk[i + 1])];
+      if (c.taken == 0) {
+        out += kReplacement;
+        ++i;
+      } else {
+        out.append(c.utf8, c.length);
+        i += c.taken;
+      }
+    }
+    return true;
+  }
+
+ private:
+  struct Character {
+    std::uint8_t taken = 0;  // bytes of the text it stands for; 0: none (U+FFFD, one byte)
+    std::uint8_t length = 0;
+    char utf8[6] = {};
+  };
+  // For a byte: what it makes followed by each byte, and (at 256) alone.
+  using Pairs = std::array<Character, 257>;
+  static constexpr int kUsesBeforeTable = 64;
+
+  const Pairs* pairsOf(unsigned char byte) {
+    if (m_pairs[byte]) return m_pairs[byte].get();
+    if (m_unusual[byte] || ++m_uses[byte] < kUsesBeforeTable) return nullptr;
+    auto pairs = std::make_unique<Pairs>();
+    for (int next = 0; next <= 256; ++next) {
+      const char bytes[2] = {static_cast<char>(byte), static_cast<char>(next)};
+      Character& c = (*pairs)[next];
+      std::size_t length = 0;
+      const std::size_t taken = m_iconv.first(std::string_view(bytes, next == 256 ? 1 : 2), c.utf8,
+                                              sizeof c.utf8, length);
+      // A byte that is a character alone comes out with the next one after
+      // it: keep the first character. Anything else but one character of
+      // one or two bytes, or nothing, is left to iconv itself.
+      const std::size_t first = characterLength(c.utf8, length);
+      if (taken == 2 && first < length &&
+          characterLength(c.utf8 + first, length - first) == length - first) {
+        length = first;
+        c.taken = 1;
+      } else if ((taken == 0) != (length == 0) || first != length) {
+        m_unusual[byte] = true;
+        return nullptr;
+      } else {
+        c.taken = static_cast<std::uint8_t>(taken);
+      }
+      c.length = static_cast<std::uint8_t>(length);
+    }
+    m_pairs[byte] = std::move(pairs);
+    return m_pairs[byte].get();
+  }
+
+  // The length of the UTF-8 character at the start of utf8, or 0.
+  static std::size_t characterLength(const char* utf8, std::size_t length) {
+    if (length == 0) return 0;
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    const std::size_t expected = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    return expected <= length ? expected : 0;
+  }
+
+  Converter& m_iconv;
+  std::array<std::unique_ptr<Pairs>, 256> m_pairs;
+  std::array<int, 256> m_uses{};
+  std::array<bool, 256> m_unusual{};
+};
+
+}  // namespace
+
+void appendUtf8(std::string_view gbk, std::string& out) {
+  if (isAscii(gbk)) {
+    out += gbk;
+    return;
+  }
+  thread_local Converter converter("UTF-8", "GBK");
+  thread_local Decoder decoder(converter);
+  if (decoder.append(gbk, out)) return;
+  converter.convert(gbk, out, [](std::string& converted) {
+    converted += kReplacement;
     return true;
   });
-  return output;
 }
 
 }  // namespace fa::gbk

@@ -21,4 +21,7 @@ bool canEncode(std::string_view utf8);
 // into U+FFFD for each undecodable byte; the rest is kept.
 std::string toUtf8(std::string_view gbk);
 
+// toUtf8(gbk) appended to out, without a string of its own.
+void appendUtf8(std::string_view gbk, std::string& out);
+
 }  // namespace fa::gbk

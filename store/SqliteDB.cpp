@@ -119,6 +119,9 @@ bool SqliteDB::open(const std::string& path, bool createIfMissing, Mode mode) {
   close();
   if (!createIfMissing && !fileExists(path)) return false;
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  // One thread uses a connection (see the header): SQLite's own mutex around
+  // every call on it would guard nothing and cost a lock per column read.
+  flags |= SQLITE_OPEN_NOMUTEX;
   if (createIfMissing && mode == Mode::ReadWrite) flags |= SQLITE_OPEN_CREATE;
   Connection connection;
   int rc = openAndCheck(path, flags, m_busyTimeoutMs, connection);
@@ -127,7 +130,8 @@ bool SqliteDB::open(const std::string& path, bool createIfMissing, Mode mode) {
     // connection cannot undo that write; a read-write one does so on opening
     // (as any later opening would), bringing back the last committed state.
     Connection recovering;
-    if (openAndCheck(path, SQLITE_OPEN_READWRITE, m_busyTimeoutMs, recovering) == SQLITE_OK) {
+    if (openAndCheck(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, m_busyTimeoutMs,
+                     recovering) == SQLITE_OK) {
       recovering.reset();
       rc = openAndCheck(path, flags, m_busyTimeoutMs, connection);
     }
@@ -193,6 +197,23 @@ std::vector<std::string> detail::readAll(const std::shared_ptr<sqlite3>& connect
   }
   if (!any || result.failed()) items.clear();  // an error midway gives no partial list
   return items;
+}
+
+bool SqliteDB::columnDeclaration(std::string_view table, std::string_view column, std::string& type,
+                                 std::string& collation) {
+  const std::optional<std::string> gbkTable = gbk::fromUtf8(table);
+  const std::optional<std::string> gbkColumn = gbk::fromUtf8(column);
+  if (!m_connection || !gbkTable || !gbkColumn) return false;
+  const char* declared = nullptr;
+  const char* sequence = nullptr;
+  if (sqlite3_table_column_metadata(m_connection.get(), "main", gbkTable->c_str(),
+                                    gbkColumn->c_str(), &declared, &sequence, nullptr, nullptr,
+                                    nullptr) != SQLITE_OK) {
+    return false;
+  }
+  type = gbk::toUtf8(declared ? declared : "");
+  collation = gbk::toUtf8(sequence ? sequence : "");
+  return true;
 }
 
 bool SqliteDB::vacuum() { return execute("VACUUM"); }

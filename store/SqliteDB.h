@@ -72,6 +72,12 @@ class SqliteDB {
   // error give an empty list.
   std::vector<std::string> readAll(std::string_view tableOrSql, bool withHeader = false);
 
+  // The declared type and collating sequence of a table's column, as SQLite
+  // reports them (UTF-8; an undeclared type is empty, the default collation
+  // "BINARY"). False, with both left alone, when there is no such column.
+  bool columnDeclaration(std::string_view table, std::string_view column, std::string& type,
+                         std::string& collation);
+
   // Compacts the database ("VACUUM").
   bool vacuum();
 

@@ -57,6 +57,40 @@ TEST_F(SqliteDBTest, ChangesCountTheRowsOfTheLastWrite) {
   EXPECT_EQ(0, db.changes());
 }
 
+TEST_F(SqliteDBTest, ConnectionsTakeNoLockOfTheirOwn) {
+  // One thread uses a connection: SQLite's per-connection mutex would only
+  // cost time on every call. Both modes, since both are opened alike.
+  for (const SqliteDB::Mode mode : {SqliteDB::Mode::ReadWrite, SqliteDB::Mode::ReadOnly}) {
+    ASSERT_TRUE(db.open(path, false, mode));
+    EXPECT_EQ(nullptr, sqlite3_db_mutex(db.connection().get())) << static_cast<int>(mode);
+  }
+}
+
+TEST_F(SqliteDBTest, ColumnDeclarationsAsDeclared) {
+  ASSERT_TRUE(
+      db.execute("CREATE TABLE 记录表 (资产类别 TEXT COLLATE NOCASE, 原值, 数量 VARCHAR(8))"));
+  const struct {
+    const char* table;
+    const char* column;
+    bool found;
+    const char* type;
+    const char* collation;
+  } cases[] = {
+      {"记录表", "资产类别", true, "TEXT", "NOCASE"},
+      {"记录表", "原值", true, "", "BINARY"},
+      {"记录表", "数量", true, "VARCHAR(8)", "BINARY"},
+      {"部门", "部门名称", true, "TEXT", "BINARY"},
+      {"记录表", "无此列", false, "-", "-"},
+      {"无此表", "原值", false, "-", "-"},
+  };
+  for (const auto& c : cases) {
+    std::string type = "-", collation = "-";
+    EXPECT_EQ(c.found, db.columnDeclaration(c.table, c.column, type, collation)) << c.column;
+    EXPECT_EQ(c.type, type) << c.column;
+    EXPECT_EQ(c.collation, collation) << c.column;
+  }
+}
+
 TEST_F(SqliteDBTest, OpenRefusesAFileThatIsNotADatabase) {
   const std::string junk = dir.file("junk.sdb");
   test::writeFile(junk, std::string(4096, 'x'));
@@ -200,8 +234,8 @@ TEST_F(SqliteDBTest, AReadOnlyOpenUndoesAWriteThatACrashCutShort) {
     // into the file: its journal stays behind.
     SqliteDB writer;
     const bool written =
-        writer.open(path) && writer.execute("PRAGMA cache_size = 2") &&
-        writer.execute("BEGIN") && writer.execute("UPDATE 部门 SET 部门名称 = '断电'") &&
+        writer.open(path) && writer.execute("PRAGMA cache_size = 2") && writer.execute("BEGIN") &&
+        writer.execute("UPDATE 部门 SET 部门名称 = '断电'") &&
         writer.execute("INSERT INTO 部门 SELECT hex(randomblob(500)) FROM 部门, 部门, 部门, 部门");
     ::_exit(written && std::filesystem::exists(path + "-journal") ? 0 : 1);
   }
@@ -218,9 +252,9 @@ TEST_F(SqliteDBTest, AReadOnlyOpenUndoesAWriteThatACrashCutShort) {
 
 TEST_F(SqliteDBTest, VacuumCompactsTheFile) {
   ASSERT_TRUE(db.execute("CREATE TABLE big (x)"));
-  ASSERT_TRUE(db.execute(
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-      "INSERT INTO big SELECT randomblob(100) FROM n"));
+  ASSERT_TRUE(
+      db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                 "INSERT INTO big SELECT randomblob(100) FROM n"));
   ASSERT_TRUE(db.execute("DROP TABLE big"));
   const auto before = std::filesystem::file_size(path);
   ASSERT_TRUE(db.vacuum());

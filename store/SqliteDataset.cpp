@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "store/GbkCodec.h"
+#include "store/SqliteText.h"
 
 namespace fa {
 
@@ -49,16 +50,44 @@ int SqliteDataset::indexOf(const Field& field) const {
 
 int SqliteDataset::column(const Field& field) const { return indexOf(field); }
 
+void SqliteDataset::appendText(int index, std::string& out) {
+  if (!m_onRow || index < 0 || index >= static_cast<int>(m_columnNames.size())) return;
+  sqlite3_stmt* statement = m_statement.get();
+  // Numbers are read as numbers and written out here: SQLite would otherwise
+  // convert each into a text of its own inside the statement.
+  char number[kNumberTextCapacity];
+  switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_NULL:
+      return;
+    case SQLITE_INTEGER:
+      out.append(number, integerText(sqlite3_column_int64(statement, index), number));
+      return;
+    case SQLITE_FLOAT:
+      out.append(number, realText(sqlite3_column_double(statement, index), number));
+      return;
+    default: {
+      const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+      const int size = sqlite3_column_bytes(statement, index);
+      if (bytes != nullptr) gbk::appendUtf8(std::string_view(bytes, size), out);
+      return;
+    }
+  }
+}
+
+bool SqliteDataset::storedText(int index, std::string_view& bytes) {
+  if (!m_onRow || index < 0 || index >= static_cast<int>(m_columnNames.size())) return false;
+  sqlite3_stmt* statement = m_statement.get();
+  if (sqlite3_column_type(statement, index) != SQLITE_TEXT) return false;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+  bytes = std::string_view(text ? text : "", sqlite3_column_bytes(statement, index));
+  return true;
+}
+
 bool SqliteDataset::readField(const Field& field, std::string& text) {
   const int i = column(field);
   if (i < 0) return false;
-  if (!m_onRow) {
-    text.clear();
-    return true;
-  }
-  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement.get(), i));
-  const int size = sqlite3_column_bytes(m_statement.get(), i);
-  text = bytes ? gbk::toUtf8(std::string_view(bytes, size)) : std::string();
+  text.clear();
+  appendText(i, text);
   return true;
 }
 

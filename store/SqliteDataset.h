@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/Value.h"
@@ -46,8 +47,9 @@ class SqliteDataset {
 
   // Reads a field of the current row. With no current row the destination
   // receives the empty value of its kind; for an unknown field or a failed
-  // query it is left unchanged. Text reads use SQLite's own text form of the
-  // value (a REAL gives 15 significant digits); NULL gives the empty text.
+  // query it is left unchanged. Text reads give SQLite's own text form of the
+  // value (a REAL gives 15 significant digits, see SqliteText.h); NULL gives
+  // the empty text.
   bool readField(const Field& field, std::string& text);
   bool readField(const Field& field, Bytes& bytes);
   bool readField(const Field& field, int& number);
@@ -57,6 +59,15 @@ class SqliteDataset {
   // The index (from 0) of a field in this result, or -1; lets hot loops look
   // a name up once and read by position afterwards.
   int indexOf(const Field& field) const;
+
+  // For hot loops: appends the text readField gives for the field at `index`
+  // (from indexOf) of the current row to `out`, so that a row's texts can
+  // share one buffer. Appends nothing without a current row or for an index
+  // outside the result.
+  void appendText(int index, std::string& out);
+  // The bytes of the field at `index` of the current row as stored (GBK),
+  // when it holds a TEXT value; false for any other kind of value.
+  bool storedText(int index, std::string_view& bytes);
 
   // Finalises the statement and empties the object.
   bool close();

@@ -1,0 +1,46 @@
+#pragma once
+// The arguments the commands share, read the same way by each.
+//
+//   --db PATH --month YYYY-MM --category 1|2|3 [--template PATH] [--out PATH]
+//
+// --category picks the grid by its position, as the category box does: 1
+// shows the first category in table 类别.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "register/DateText.h"
+
+namespace fa {
+
+struct ReportRequest {
+  std::string db;
+  Date month;
+  int grid = 0;              // 0, 1 or 2
+  std::string templatePath;  // empty: not given
+  std::string out;           // empty: not given
+};
+
+// A --month argument: YYYY-MM exactly; the first day of that month, or
+// nothing. Every command reads its month with this.
+std::optional<Date> parseMonth(std::string_view text);
+
+// How long a command waits for another program's lock on the database:
+// kLockWaitVariable when set, a whole number of milliseconds up to 600000;
+// unset, the program's own wait (kBusyTimeoutMs). Nothing for any other value.
+inline constexpr const char* kLockWaitVariable = "FA_BUSY_TIMEOUT_MS";
+std::optional<int> lockWaitMs();
+// The error line for a lockWaitMs() that gave nothing.
+std::string badLockWaitText();
+
+// Reads the arguments; `options` lists the optional ones the command takes
+// ("--template", "--out"). Returns an error text, empty on success.
+std::string parseReportRequest(const std::vector<std::string>& args,
+                               const std::vector<std::string>& options, ReportRequest& request);
+
+// The directory holding the running executable (the run directory).
+std::string runDirectory();
+
+}  // namespace fa
