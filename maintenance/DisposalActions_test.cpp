@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QMenu>
+#include <algorithm>
 
 #include "app/testing/MainWindowFixture.h"
 #include "register/ChangeLog.h"
@@ -59,6 +60,9 @@ TEST_F(DisposalActionsTest, ADisposalIsStoredShownBesideTheLifeStatusAndUndone) 
   EXPECT_EQ((Disposal{"打印机", {2024, 6, 1}, "出售", "", ""}), opened);
   EXPECT_EQ((std::vector<Disposal>{scrapped}), disposals());
   EXPECT_EQ("处置成功：打印机（2024年5月报废）", labelText("状态栏"));
+  // June, on screen, no longer lists it.
+  const std::vector<std::string> june = gridNames(0);
+  EXPECT_EQ(june.end(), std::find(june.begin(), june.end(), "打印机"));
   std::vector<LogEntry> log;
   ASSERT_TRUE(readChangeLog(session.assetRegister, "打印机", log).ok());
   ASSERT_FALSE(log.empty());

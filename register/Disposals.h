@@ -12,7 +12,9 @@
 // they are (files stay readable by earlier versions and other tools); it is
 // made by the first disposal. A disposal is keyed by the asset's name, so it
 // survives a compaction, follows a rename of the asset in the rename's own
-// transaction and goes with the asset when it is deleted (Assets.cpp). Every
+// transaction and goes with the asset when it is deleted (Assets.cpp); the
+// schedule leaves an asset out from the month after its disposal
+// (ScheduleReads.cpp). Every
 // disposal and undo appends its change-log entry in the same transaction.
 
 #include <array>

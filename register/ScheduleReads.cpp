@@ -18,8 +18,22 @@ constexpr std::string_view kGridSet =
     "SELECT CASE 资产类别 WHEN ?1 THEN 1 WHEN ?2 THEN 1 ELSE 0 END + "
     "CASE 资产类别 WHEN ?3 THEN 2 WHEN ?4 THEN 2 ELSE 0 END + "
     "CASE 资产类别 WHEN ?5 THEN 4 WHEN ?6 THEN 4 ELSE 0 END";
-constexpr std::string_view kScanUpTo =
-    " FROM 记录表 NOT INDEXED WHERE CAST(入厂日期 AS TEXT) <= ?7 ORDER BY _ROWID_";
+constexpr std::string_view kReceivedUpTo =
+    " FROM 记录表 NOT INDEXED WHERE CAST(入厂日期 AS TEXT) <= ?7";
+// An asset disposed of in an earlier month is not listed: it is depreciated in
+// the month it leaves and not from the next month on (Disposals.h).
+constexpr std::string_view kNotDisposedBefore =
+    " AND NOT EXISTS (SELECT 1 FROM 资产处置 WHERE 资产处置.固定资产名称 = 记录表.固定资产名称 "
+    "AND 资产处置.处置月份 < ?8)";
+constexpr std::string_view kInStorageOrder = " ORDER BY _ROWID_";
+
+// Whether the file keeps disposals (the table is made by the first one).
+bool keepsDisposals(SqliteDB& db) {
+  SqliteDataset found =
+      db.query("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '资产处置'");
+  int tables = 0;
+  return found.next() && found.readField(1, tables) && tables > 0;
+}
 
 // Whether SQL's "=" on 资产类别 against a bound text is byte equality: a
 // declared type of TEXT affinity (numbers are stored as their texts) and the
@@ -45,6 +59,13 @@ AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
                      const std::string& monthEnd) {
   std::vector<Value> params(names.begin(), names.end());
   params.emplace_back(monthEnd);
+  std::string scan(kReceivedUpTo);
+  if (keepsDisposals(db)) {
+    // 处置月份 is YYYYMM, monthEnd YYYYMMDD.
+    scan += kNotDisposedBefore;
+    params.emplace_back(monthEnd.substr(0, 6));
+  }
+  scan += kInStorageOrder;
 
   // The table's columns, to name the fields in the query.
   const SqliteDataset table = db.query("SELECT * FROM 记录表 LIMIT 0");
@@ -75,12 +96,12 @@ AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
     sql += ", " + quoteIdentifier(name);
   }
   if (named) {
-    result.rows = db.query(sql + std::string(kScanUpTo), params);
+    result.rows = db.query(sql + scan, params);
     for (int f = 0; f < kScheduleFields; ++f) result.fields[f] = columns[f] < 0 ? -1 : f + 1;
   } else {
     // A department column whose name is not valid GBK cannot be named in
     // SQL: every column, then.
-    result.rows = db.query(first + ", *" + std::string(kScanUpTo), params);
+    result.rows = db.query(first + ", *" + scan, params);
     for (int f = 0; f < kScheduleFields; ++f) {
       result.fields[f] = columns[f] < 0 ? -1 : columns[f] + 1;
     }
