@@ -14,6 +14,7 @@
 #include "app/DatabaseNotice.h"
 #include "maintenance/AssetPage.h"
 #include "maintenance/CategoryPage.h"
+#include "maintenance/ChangeLogDialog.h"
 #include "maintenance/DepartmentPage.h"
 #include "maintenance/HeadingPage.h"
 #include "output/PrintLayout.h"
@@ -158,6 +159,7 @@ void MainWindow::buildContextMenu() {
   m_menu->addAction(QStringLiteral("资产处置…"), this, [this] { m_disposals.disposeAtCursor(); });
   QAction* undo =
       m_menu->addAction(QStringLiteral("撤销处置"), this, [this] { m_disposals.undoAtCursor(); });
+  m_menu->addAction(QStringLiteral("操作记录…"), this, &MainWindow::showChangeLog);
   // Offered only on a disposed asset's line.
   connect(m_menu, &QMenu::aboutToShow, this,
           [this, undo] { undo->setVisible(m_disposals.cursorOnDisposedAsset()); });
@@ -299,6 +301,14 @@ void MainWindow::onPageSwitched(int page) {
   if (page == 3) m_headingPage->load();
   if (page == 4) m_departmentPage->fill(departments);
   if (page == 1) m_assetPage->fillDepartments(departments);
+}
+
+ChangeLogDialog* MainWindow::showChangeLog() {
+  if (m_changeLog == nullptr) m_changeLog = new ChangeLogDialog(*this, this);
+  m_changeLog->refill();
+  m_changeLog->show();
+  m_changeLog->raise();
+  return m_changeLog;
 }
 
 void MainWindow::openHomepage() {

@@ -29,6 +29,8 @@ class QPushButton;
 
 namespace fa {
 
+class ChangeLogDialog;
+
 class AnchorLayout;
 class AssetPage;
 class CategoryPage;
@@ -70,6 +72,8 @@ class MainWindow final : public QWidget, public ScheduleHost {
   void showPrintPreview();
   QMenu* contextMenu() const { return m_menu; }
   DisposalActions& disposals() { return m_disposals; }
+  // The context menu's 操作记录…: the change log viewer, read afresh and shown.
+  ChangeLogDialog* showChangeLog();
   const AnchorLayout& anchors() const { return *m_anchors; }
 
  signals:
@@ -119,6 +123,7 @@ class MainWindow final : public QWidget, public ScheduleHost {
   std::array<GridView*, kScheduleGridCount> m_grids{};
   QMenu* m_menu;
   DisposalActions m_disposals{*this};
+  ChangeLogDialog* m_changeLog = nullptr;
 };
 
 // "固定资产折旧明细表" with the author's credit.

@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, RightButtonOpensTheMenuOnGridsOnly) {
   QStringList entries;
   for (QAction* action : menu->actions()) entries << (action->isSeparator() ? "-" : action->text());
   // The disposal items come after the delete; 撤销处置 shows only on a disposed asset.
-  EXPECT_EQ((QStringList{"删除本条记录", "资产处置…", "撤销处置", "导出Excel报表", "-",
+  EXPECT_EQ((QStringList{"删除本条记录", "资产处置…", "撤销处置", "操作记录…", "导出Excel报表", "-",
                          "访问作者网站获取新版本"}),
             entries);
 

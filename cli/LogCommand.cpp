@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "cli/Csv.h"
 #include "cli/CommandArguments.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
@@ -59,19 +58,13 @@ int runLogCommand(const std::vector<std::string>& args) {
                 (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")"));
   }
 
-  const bool csv = format == "csv";
-  std::string out = csv ? "时间,操作,对象,名称,内容\r\n" : "";
-  for (const LogEntry& e : entries) {
-    const std::string* fields[] = {&e.time, &e.action, &e.object, &e.name, &e.details};
-    for (int f = 0; f < 5; ++f) {
-      if (f > 0) out += csv ? ',' : '\t';
-      if (csv) {
-        appendCsvField(out, *fields[f]);
-      } else {
-        out += *fields[f];
-      }
+  std::string out;
+  if (format == "csv") {
+    out = logAsCsv(entries);
+  } else {
+    for (const LogEntry& e : entries) {
+      out += e.time + '\t' + e.action + '\t' + e.object + '\t' + e.name + '\t' + e.details + '\n';
     }
-    out += csv ? "\r\n" : "\n";
   }
   if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
     return fail("cannot write the log to standard output");

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "cli/CommandArguments.h"
-#include "cli/Csv.h"
+#include "store/Csv.h"
 #include "register/DateText.h"
 #include "register/ScheduleReads.h"
 #include "schedule/Schedule.h"

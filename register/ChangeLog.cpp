@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "register/Register.h"
+#include "store/Csv.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteDataset.h"
 
@@ -39,6 +40,19 @@ std::string describeFields(const std::vector<FieldChange>& fields, bool removed)
     text += (text.empty() ? "" : "；") + f.field + "：" + (removed ? f.before : f.after);
   }
   return text;
+}
+
+std::string logAsCsv(const std::vector<LogEntry>& entries) {
+  std::string csv = "时间,操作,对象,名称,内容\r\n";
+  for (const LogEntry& e : entries) {
+    const std::string* fields[] = {&e.time, &e.action, &e.object, &e.name, &e.details};
+    for (int f = 0; f < 5; ++f) {
+      if (f > 0) csv += ',';
+      appendCsvField(csv, *fields[f]);
+    }
+    csv += "\r\n";
+  }
+  return csv;
 }
 
 bool appendLogEntry(Register& reg, const std::string& action, const std::string& object,

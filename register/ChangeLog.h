@@ -49,6 +49,10 @@ std::string describeFields(const std::vector<FieldChange>& fields, bool removed)
 bool appendLogEntry(Register& reg, const std::string& action, const std::string& object,
                     const std::string& name, const std::string& details);
 
+// The entries as RFC 4180 CSV (UTF-8, CRLF) under the header line
+// 时间,操作,对象,名称,内容: what the log viewer exports and `log --format csv` prints.
+std::string logAsCsv(const std::vector<LogEntry>& entries);
+
 // The entries, newest first; of one name only when `name` is not empty.
 Outcome readChangeLog(Register& reg, const std::string& name, std::vector<LogEntry>& entries);
 

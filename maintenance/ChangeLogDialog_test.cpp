@@ -1,0 +1,62 @@
+#include "maintenance/ChangeLogDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "app/testing/MainWindowFixture.h"
+#include "register/Assets.h"
+#include "register/Settings.h"
+
+namespace fa {
+namespace {
+
+class ChangeLogDialogTest : public test::MainWindowFixture {
+ protected:
+  // Column c of every row the viewer shows.
+  QStringList column(ChangeLogDialog* dialog, int c) {
+    auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("记录列表"));
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row) texts << table->item(row, c)->text();
+    return texts;
+  }
+};
+
+TEST_F(ChangeLogDialogTest, ShowsTheLogNewestFirstFiltersByNameAndExportsWhatItShows) {
+  Register& reg = session.assetRegister;
+  ASSERT_TRUE(addAsset(reg, {"电子设备", "2024年1月2日", "", "扫描仪", "1", "1200", 1}).ok());
+  ASSERT_TRUE(addAsset(reg, {"电子设备", "2024年1月2日", "", "复印机", "1", "9000", 2}).ok());
+  ASSERT_TRUE(deleteAssets(reg, "扫描仪").ok());
+
+  ChangeLogDialog* dialog = window->showChangeLog();
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ((QStringList{"删除", "添加", "添加"}), column(dialog, 1));
+  EXPECT_EQ((QStringList{"扫描仪", "复印机", "扫描仪"}), column(dialog, 3));
+  EXPECT_TRUE(column(dialog, 0).front().startsWith("2024-06-15 10:00:00"));
+
+  dialog->findChild<QLineEdit*>(QStringLiteral("名称筛选"))->setText(QStringLiteral("扫描仪"));
+  EXPECT_EQ((QStringList{"删除", "添加"}), column(dialog, 1));
+
+  const std::string csv = dir.file("导出.csv");
+  dialog->setSaveAsker([&] { return QString::fromStdString(csv); });
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("导出CSV")), Qt::LeftButton);
+  const std::string written = test::readFile(csv);
+  EXPECT_TRUE(written.starts_with("时间,操作,对象,名称,内容\r\n")) << written;
+  EXPECT_EQ(3, std::count(written.begin(), written.end(), '\n')) << "header and two entries";
+  EXPECT_NE(std::string::npos, written.find(",删除,资产,扫描仪,")) << written;
+  EXPECT_EQ(QString::fromStdString("操作记录已导出：" + csv), labelText("状态栏"));
+
+  // A folder that does not exist: told, nothing written.
+  const std::string nowhere = dir.file("没有的文件夹/导出.csv");
+  dialog->setSaveAsker([&] { return QString::fromStdString(nowhere); });
+  messages.shown.clear();
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("导出CSV")), Qt::LeftButton);
+  ASSERT_EQ(1u, messages.shown.size());
+  EXPECT_TRUE(messages.shown.front().text.startsWith("无法保存导出的操作记录："));
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+}  // namespace
+}  // namespace fa
