@@ -1,11 +1,15 @@
 #include "cli/CommandArguments.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 
+#include "register/Register.h"
 #include "schedule/Schedule.h"
+#include "store/DatabaseCheck.h"
 #include "store/SqliteDB.h"
 
 namespace fa {
@@ -51,6 +55,29 @@ std::string badLockWaitText() {
   return std::string(kLockWaitVariable) +
          " must be a whole number of milliseconds from 0 to 600000, not '" +
          std::getenv(kLockWaitVariable) + "'";
+}
+
+std::string readOptions(const std::vector<std::string>& args,
+                        std::map<std::string, std::string>& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (options.count(args[i]) == 0) return "unexpected argument '" + args[i] + "'";
+    if (i + 1 >= args.size()) return "missing value after " + args[i];
+    options[args[i]] = args[i + 1];
+    ++i;
+  }
+  return {};
+}
+
+std::string openRegister(const std::string& path, Register& reg) {
+  const std::optional<int> wait = lockWaitMs();
+  if (!wait) return badLockWaitText();
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return "no such database file: " + path;
+  if (!S_ISREG(info.st_mode)) return "not a database file: " + path;
+  reg.setBusyTimeout(*wait);
+  // A failed open has already waited for any lock; the check need not wait again.
+  if (!reg.open(path).ok()) return path + " " + describe(checkFile(path, 0));
+  return {};
 }
 
 std::string parseReportRequest(const std::vector<std::string>& args,

@@ -6,6 +6,7 @@
 // --category picks the grid by its position, as the category box does: 1
 // shows the first category in table 类别.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "register/DateText.h"
 
 namespace fa {
+
+class Register;
 
 struct ReportRequest {
   std::string db;
@@ -34,6 +37,16 @@ inline constexpr const char* kLockWaitVariable = "FA_BUSY_TIMEOUT_MS";
 std::optional<int> lockWaitMs();
 // The error line for a lockWaitMs() that gave nothing.
 std::string badLockWaitText();
+
+// Reads "--option value" pairs of the options named in `options` (each given
+// its default value) into it. An error text naming the stray or incomplete
+// argument, empty on success.
+std::string readOptions(const std::vector<std::string>& args,
+                        std::map<std::string, std::string>& options);
+
+// Opens the register at path for a command, waiting lockWaitMs() for another
+// program's lock; never creates a file. An error text, empty on success.
+std::string openRegister(const std::string& path, Register& reg);
 
 // Reads the arguments; `options` lists the optional ones the command takes
 // ("--template", "--out"). Returns an error text, empty on success.

@@ -1,7 +1,5 @@
 #include "cli/DisposeCommand.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -9,7 +7,6 @@
 #include "cli/CommandArguments.h"
 #include "register/Disposals.h"
 #include "register/Register.h"
-#include "store/DatabaseCheck.h"
 #include "store/GbkCodec.h"
 
 namespace fa {
@@ -22,30 +19,6 @@ constexpr const char* kUndisposeUsage = "undispose --db PATH --name NAME";
 int fail(const char* command, const std::string& message) {
   std::fprintf(stderr, "fixed-assets-cli %s: %s\n", command, message.c_str());
   return 2;
-}
-
-// Reads --option value pairs of the known options; an error text, or empty.
-std::string readOptions(const std::vector<std::string>& args,
-                        std::map<std::string, std::string>& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (options.count(args[i]) == 0) return "unexpected argument '" + args[i] + "'";
-    if (i + 1 >= args.size()) return "missing value after " + args[i];
-    options[args[i]] = args[i + 1];
-    ++i;
-  }
-  return {};
-}
-
-// Opens the register for a write; an error text, or empty.
-std::string openRegister(const std::string& path, Register& reg) {
-  const std::optional<int> wait = lockWaitMs();
-  if (!wait) return badLockWaitText();
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return "no such database file: " + path;
-  if (!S_ISREG(info.st_mode)) return "not a database file: " + path;
-  reg.setBusyTimeout(*wait);
-  if (!reg.open(path).ok()) return path + " " + describe(checkFile(path, 0));
-  return {};
 }
 
 std::string failureText(const Outcome& outcome, const std::string& name) {

@@ -1,9 +1,7 @@
 #include "cli/LogCommand.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <optional>
+#include <map>
 
 #include "cli/CommandArguments.h"
 #include "register/ChangeLog.h"
@@ -23,35 +21,20 @@ int fail(const std::string& message) {
 }  // namespace
 
 int runLogCommand(const std::vector<std::string>& args) {
-  std::string path;
-  std::string format = "tsv";
-  std::string name;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (arg == "--db" && hasValue) {
-      path = args[++i];
-    } else if (arg == "--format" && hasValue) {
-      format = args[++i];
-    } else if (arg == "--name" && hasValue) {
-      name = args[++i];
-    } else {
-      return fail("unexpected argument '" + arg + "' (usage: " + kUsage + ")");
-    }
+  std::map<std::string, std::string> options{{"--db", ""}, {"--format", "tsv"}, {"--name", ""}};
+  if (const std::string error = readOptions(args, options); !error.empty()) {
+    return fail(error + " (usage: " + kUsage + ")");
   }
+  const std::string& path = options["--db"];
+  const std::string& format = options["--format"];
   if (path.empty()) return fail(std::string("usage: ") + kUsage);
   if (format != "tsv" && format != "csv") {
     return fail("unknown format '" + format + "' (expected tsv or csv)");
   }
-  const std::optional<int> wait = lockWaitMs();
-  if (!wait) return fail(badLockWaitText());
-
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return fail("no such database file: " + path);
-  if (!S_ISREG(info.st_mode)) return fail("not a database file: " + path);
-  Register reg(RegisterOptions{*wait, {}});
+  Register reg;
+  if (const std::string error = openRegister(path, reg); !error.empty()) return fail(error);
   std::vector<LogEntry> entries;
-  if (!reg.open(path).ok() || !readChangeLog(reg, name, entries).ok()) {
+  if (!readChangeLog(reg, options["--name"], entries).ok()) {
     // The read has already waited for any lock; the check need not wait again.
     const FileState state = checkFile(path, 0);
     return fail("cannot read the change log in " + path +

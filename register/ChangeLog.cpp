@@ -65,11 +65,9 @@ bool appendLogEntry(Register& reg, const std::string& action, const std::string&
 
 Outcome readChangeLog(Register& reg, const std::string& name, std::vector<LogEntry>& entries) {
   SqliteDB& db = reg.db();
-  SqliteDataset tables =
-      db.query("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '操作记录'");
-  int found = 0;
-  if (!tables.next() || !tables.readField(1, found)) return reg.notRead();
-  if (found == 0) {
+  const std::optional<bool> kept = db.hasTable("操作记录");
+  if (!kept) return reg.notRead();
+  if (!*kept) {
     entries.clear();
     return Outcome::done();
   }

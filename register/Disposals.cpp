@@ -51,13 +51,37 @@ bool isAmount(const std::string& text) {
   return true;
 }
 
-bool tableExists(Register& reg, bool& exists) {
-  SqliteDataset found = reg.db().query(
-      "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '资产处置'");
-  int count = 0;
-  if (!found.next() || !found.readField(1, count)) return false;
-  exists = count > 0;
-  return true;
+// A disposal row of the table, in the column order of kColumns.
+constexpr const char* kColumns = "固定资产名称, 处置月份, 处置方式, 处置收入, 备注";
+
+Disposal disposalOfRow(SqliteDataset& row) {
+  Disposal d;
+  std::string month;
+  row.readField(1, d.name);
+  row.readField(2, month);
+  row.readField(3, d.way);
+  row.readField(4, d.proceeds);
+  row.readField(5, d.note);
+  d.month = monthOfKey(month);
+  return d;
+}
+
+// The disposals of the query (all when name is empty, else of that asset).
+Outcome readRows(Register& reg, const std::string& name, std::vector<Disposal>& disposals) {
+  const std::optional<bool> kept = reg.db().hasTable("资产处置");
+  if (!kept) return reg.notRead();
+  std::vector<Disposal> read;
+  if (*kept) {
+    const std::string select = std::string("SELECT ") + kColumns + " FROM 资产处置";
+    SqliteDataset result = name.empty()
+                               ? reg.db().query(select)
+                               : reg.db().query(select + " WHERE 固定资产名称 = ?", {name});
+    if (!result.isValid()) return reg.notRead();
+    while (result.next()) read.push_back(disposalOfRow(result));
+    if (result.failed()) return reg.notRead();
+  }
+  disposals = std::move(read);
+  return Outcome::done(static_cast<int>(disposals.size()));
 }
 
 std::vector<FieldChange> loggedFields(const Disposal& d) {
@@ -153,52 +177,29 @@ Outcome undoDisposal(Register& reg, const std::string& name) {
 }
 
 Outcome readDisposals(Register& reg, std::vector<Disposal>& disposals) {
-  bool exists = false;
-  if (!tableExists(reg, exists)) return reg.notRead();
-  std::vector<Disposal> read;
-  if (exists) {
-    SqliteDataset result =
-        reg.db().query("SELECT 固定资产名称, 处置月份, 处置方式, 处置收入, 备注 FROM 资产处置");
-    if (!result.isValid()) return reg.notRead();
-    while (result.next()) {
-      Disposal d;
-      std::string month;
-      result.readField(1, d.name);
-      result.readField(2, month);
-      result.readField(3, d.way);
-      result.readField(4, d.proceeds);
-      result.readField(5, d.note);
-      d.month = monthOfKey(month);
-      read.push_back(std::move(d));
-    }
-    if (result.failed()) return reg.notRead();
-  }
-  disposals = std::move(read);
-  return Outcome::done(static_cast<int>(disposals.size()));
+  return readRows(reg, {}, disposals);
 }
 
 Outcome readDisposal(Register& reg, const std::string& name, Disposal& disposal) {
-  std::vector<Disposal> all;
-  if (Outcome read = readDisposals(reg, all); !read.ok()) return read;
-  for (Disposal& d : all) {
-    if (d.name != name) continue;
-    disposal = std::move(d);
-    return Outcome::done(1);
-  }
-  return Outcome::done(0);
+  if (name.empty()) return Outcome::done(0);
+  std::vector<Disposal> found;
+  const Outcome read = readRows(reg, name, found);
+  if (!read.ok() || found.empty()) return read;
+  disposal = std::move(found.front());
+  return Outcome::done(1);
 }
 
 bool renameDisposal(Register& reg, const std::string& from, const std::string& to) {
-  bool exists = false;
-  if (!tableExists(reg, exists)) return false;
-  return !exists || reg.db().execute("UPDATE 资产处置 SET 固定资产名称 = ? WHERE 固定资产名称 = ?",
-                                     {to, from});
+  const std::optional<bool> kept = reg.db().hasTable("资产处置");
+  return kept &&
+         (!*kept || reg.db().execute("UPDATE 资产处置 SET 固定资产名称 = ? WHERE 固定资产名称 = ?",
+                                     {to, from}));
 }
 
 bool removeDisposal(Register& reg, const std::string& name) {
-  bool exists = false;
-  if (!tableExists(reg, exists)) return false;
-  return !exists || reg.db().execute("DELETE FROM 资产处置 WHERE 固定资产名称 = ?", {name});
+  const std::optional<bool> kept = reg.db().hasTable("资产处置");
+  return kept &&
+         (!*kept || reg.db().execute("DELETE FROM 资产处置 WHERE 固定资产名称 = ?", {name}));
 }
 
 }  // namespace fa

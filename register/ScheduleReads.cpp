@@ -27,14 +27,6 @@ constexpr std::string_view kNotDisposedBefore =
     "AND 资产处置.处置月份 < ?8)";
 constexpr std::string_view kInStorageOrder = " ORDER BY _ROWID_";
 
-// Whether the file keeps disposals (the table is made by the first one).
-bool keepsDisposals(SqliteDB& db) {
-  SqliteDataset found =
-      db.query("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '资产处置'");
-  int tables = 0;
-  return found.next() && found.readField(1, tables) && tables > 0;
-}
-
 // Whether SQL's "=" on 资产类别 against a bound text is byte equality: a
 // declared type of TEXT affinity (numbers are stored as their texts) and the
 // binary collating sequence.
@@ -60,7 +52,7 @@ AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
   std::vector<Value> params(names.begin(), names.end());
   params.emplace_back(monthEnd);
   std::string scan(kReceivedUpTo);
-  if (keepsDisposals(db)) {
+  if (db.hasTable("资产处置").value_or(false)) {
     // 处置月份 is YYYYMM, monthEnd YYYYMMDD.
     scan += kNotDisposedBefore;
     params.emplace_back(monthEnd.substr(0, 6));

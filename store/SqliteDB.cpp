@@ -218,4 +218,12 @@ bool SqliteDB::columnDeclaration(std::string_view table, std::string_view column
 
 bool SqliteDB::vacuum() { return execute("VACUUM"); }
 
+std::optional<bool> SqliteDB::hasTable(std::string_view name) {
+  SqliteDataset found = query(
+      "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {std::string(name)});
+  int tables = 0;
+  if (!found.next() || !found.readField(1, tables)) return std::nullopt;
+  return tables > 0;
+}
+
 }  // namespace fa

@@ -11,6 +11,7 @@
 // is fine: they keep that connection alive until they are closed or replaced.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,10 @@ class SqliteDB {
   // rejected, the dataset has no statement: 0 rows, every step reports no row
   // and every read leaves its destination unchanged.
   SqliteDataset query(std::string_view sql, const std::vector<Value>& params = {});
+
+  // Whether the database holds a table of that name; nothing when its schema
+  // cannot be read (closed, locked past the wait, damaged).
+  std::optional<bool> hasTable(std::string_view name);
 
   // A text with a blank or ";" is run as SQL, anything else is a table name
   // read in row-id order. Rows come back flattened row by row; NULL gives the
