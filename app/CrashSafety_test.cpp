@@ -3,7 +3,7 @@
 // exactly the state before or after the operation, and test.bak is the
 // previous backup or a complete copy of the compacted database.
 //
-// Each round starts a copy of the program (fa-register-driver), lets it open
+// Each round forks a copy of the program (RegisterDriver.h), lets it open
 // its main window, sends the operation and kills the copy after a delay. The
 // delays are spread evenly over 1.25 times the length of an uncut operation,
 // timed by uncut rounds between the kills, so that the kills fall before,
@@ -24,6 +24,7 @@
 
 #include "app/testing/DriverProcess.h"
 #include "app/testing/MainWindowFixture.h"
+#include "app/testing/RegisterDriver.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
 
@@ -100,27 +101,23 @@ struct Outcome {
 
 class CrashSafetyTest : public testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    test::TempDir scratch;
+    ASSERT_EQ("", test::createSeededDatabase(scratch.file("test.sdb"), {}));
+    warmUpRegisterDriver(QString::fromStdString(scratch.path().string()));
+  }
+
   std::string sdb() const { return run.file("test.sdb"); }
   std::string bak() const { return run.file("test.bak"); }
   std::string journal() const { return sdb() + "-journal"; }
 
-  // A copy whose window is opening over the run directory. Copies are started
-  // a round ahead and open the window only when their round begins, so that
-  // the next copy loads while the current one works and never shares the
-  // file with it.
-  std::unique_ptr<DriverProcess> nextCopy() {
-    auto start = [this] {
-      return std::make_unique<DriverProcess>(FA_REGISTER_DRIVER, run.path().string(),
-                                             errors.file("driver.log"),
-                                             std::vector<std::string>{"--open-on-request"});
-    };
-    std::unique_ptr<DriverProcess> copy = m_reserve ? std::move(m_reserve) : start();
-    EXPECT_TRUE(copy->started());
-    const auto loaded = copy->answer(kAnswerWait);
-    EXPECT_TRUE(loaded && loaded->front() == "loaded") << readFile(errors.file("driver.log"));
-    copy->send({"open"});
-    m_reserve = start();
-    return copy;
+  // A copy of the program over the run directory, forked from this test: it
+  // has loaded everything already, so a round costs only the window's opening.
+  std::unique_ptr<DriverProcess> startCopy() {
+    const QString directory = QString::fromStdString(run.path().string());
+    return std::make_unique<DriverProcess>(
+        [directory] { return runRegisterDriver(directory, kBusyTimeoutMs); },
+        errors.file("driver.log"));
   }
 
   // Starts a copy over the run directory, runs the set-up commands, sends
@@ -129,7 +126,8 @@ class CrashSafetyTest : public testing::Test {
   Cut runRound(const std::vector<std::vector<std::string>>& setUp,
                const std::vector<std::string>& command, std::optional<Duration> delay) {
     Cut cut;
-    const std::unique_ptr<DriverProcess> copy = nextCopy();
+    const std::unique_ptr<DriverProcess> copy = startCopy();
+    EXPECT_TRUE(copy->started());
     const auto ready = copy->answer(kAnswerWait);
     EXPECT_TRUE(ready && ready->front() == "ready") << readFile(errors.file("driver.log"));
     for (const auto& step : setUp) {
@@ -195,9 +193,8 @@ class CrashSafetyTest : public testing::Test {
     return tally;
   }
 
-  test::TempDir run;                         // the run directory of the copies
-  std::unique_ptr<DriverProcess> m_reserve;  // the next round's copy, loading
-  test::TempDir errors;                      // their standard error, and files kept aside
+  test::TempDir run;     // the run directory of the copies
+  test::TempDir errors;  // their standard error, and files kept aside
   std::mt19937 random{kSeed};
 };
 

@@ -1,6 +1,8 @@
 #pragma once
-// Test support: one running fa-register-driver (a copy of the program over a
-// run directory, driven by command lines) as a child process.
+// Test support: one running copy of the program over a run directory, driven
+// by command lines (RegisterDriver.h), as a child process: either the
+// executable fa-register-driver, or a child forked from the test that runs
+// the same driver without loading the program again.
 //
 // The child's standard input and output are pipes owned by this object; its
 // standard error goes to a file the test names. The destructor kills a child
@@ -14,6 +16,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,18 +33,12 @@ class DriverProcess {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Starts the driver over runDirectory with the options (--lock-wait MS,
-  // --open-on-request). started() tells whether it runs.
+  // Starts the driver executable over runDirectory with the options
+  // (--lock-wait MS). started() tells whether it runs.
   DriverProcess(const std::string& driver, const std::string& runDirectory,
                 const std::string& errorLog, const std::vector<std::string>& options = {}) {
-    // A command sent to a child that was just killed must fail, not end the test.
-    ::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0) return;
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-      closeBoth(in);
-      return;
-    }
+    if (!makePipes(in, out)) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
@@ -57,7 +56,45 @@ class DriverProcess {
     ::close(out[1]);
     m_input = in[1];
     m_output = out[0];
+    testEnds().push_back(m_input);
+    testEnds().push_back(m_output);
     if (!spawned) m_pid = -1;
+  }
+
+  // Forks a child that runs body with its standard input, output and error
+  // on this object's pipes and on errorLog, then ends with body's result,
+  // running no exit handler of the test. The test must have made its
+  // QApplication and must hold no database connection open: SQLite's locks
+  // belong to a process, and a child inheriting an open connection's state
+  // would misjudge them.
+  DriverProcess(const std::function<int()>& body, const std::string& errorLog) {
+    int in[2], out[2];
+    if (!makePipes(in, out)) return;
+    // What the test has buffered must not be written a second time by the child.
+    std::cout.flush();
+    std::fflush(nullptr);
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      const int error = ::open(errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+      if (error < 0 || ::dup2(in[0], STDIN_FILENO) < 0 || ::dup2(out[1], STDOUT_FILENO) < 0 ||
+          ::dup2(error, STDERR_FILENO) < 0) {
+        ::_exit(127);
+      }
+      // No exec closes the pipes' other ends here: a child holding its own
+      // input's writing end, or another copy's, would never see that input end.
+      for (const int end : {in[0], in[1], out[0], out[1], error}) ::close(end);
+      for (const int end : testEnds()) ::close(end);
+      const int status = body();
+      std::cout.flush();
+      std::fflush(nullptr);
+      ::_exit(status);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    m_input = in[1];
+    m_output = out[0];
+    testEnds().push_back(m_input);
+    testEnds().push_back(m_output);
   }
 
   ~DriverProcess() {
@@ -65,8 +102,8 @@ class DriverProcess {
       ::kill(m_pid, SIGKILL);
       reap();
     }
-    if (m_input >= 0) ::close(m_input);
-    if (m_output >= 0) ::close(m_output);
+    closeEnd(m_input);
+    closeEnd(m_output);
   }
 
   DriverProcess(const DriverProcess&) = delete;
@@ -116,12 +153,35 @@ class DriverProcess {
   // Closes the child's input, which ends its command loop, and waits for it
   // to end; its exit status, or -1.
   int wait() {
-    if (m_input >= 0) ::close(m_input);
-    m_input = -1;
+    closeEnd(m_input);
     return reap();
   }
 
  private:
+  // The test's ends of the pipes to every running copy, which a forked child
+  // closes.
+  static std::vector<int>& testEnds() {
+    static std::vector<int> ends;
+    return ends;
+  }
+
+  static void closeEnd(int& end) {
+    if (end < 0) return;
+    std::erase(testEnds(), end);
+    ::close(end);
+    end = -1;
+  }
+
+  // The pipes to the child's input and from its output.
+  static bool makePipes(int in[2], int out[2]) {
+    // A command sent to a child that was just killed must fail, not end the test.
+    ::signal(SIGPIPE, SIG_IGN);
+    if (::pipe2(in, O_CLOEXEC) != 0) return false;
+    if (::pipe2(out, O_CLOEXEC) == 0) return true;
+    closeBoth(in);
+    return false;
+  }
+
   static void closeBoth(int fds[2]) {
     ::close(fds[0]);
     ::close(fds[1]);

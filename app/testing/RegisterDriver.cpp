@@ -1,39 +1,4 @@
-// fa-register-driver: one running copy of the program for the tests that kill
-// it mid-write or run two copies over one register.
-//
-// Usage: fa-register-driver <run directory> [--lock-wait MS] [--open-on-request]
-//
-// It opens the real main window over <run directory>/test.sdb (on Qt's
-// minimal platform, after login: the login window has nothing to do with
-// these tests), with a fixed clock (15 June 2024) and a recording messenger
-// that answers Yes to every question. --lock-wait sets how long the register
-// waits for another copy's lock (the program's 5 s otherwise). With
-// --open-on-request it first prints "loaded" and opens the window only when
-// the line "open" comes: a test can start the next copy while the current one
-// still works, without the two ever sharing the file. It prints "ready" and
-// then works through commands read from standard input, one line each, fields
-// separated by tabs; every command is answered by one line on standard
-// output, flushed at once:
-//
-//   add  category received start name quantity cost department
-//        -> "add <name> <标签10> <messages>"   fills the record page, 添加
-//   pick name -> "pick <name> <row>"      views the asset's category and puts
-//        the grid cursor on its line (row -1: not in any grid)
-//   modify  category received start name quantity cost department
-//        -> "modify <messages>"          fills the record page, 修改
-//   delete -> "delete <messages>"        删除本条记录 on the picked line
-//   page n -> "page <n>"                 opens page n of the tab band
-//   choose list item -> "choose <item>"  chooses an item of a drop-down list
-//   refresh -> "refresh"                 刷新显示: today's schedule, recomputed
-//   departments n1 .. n6 -> "departments <messages> <headings>"   部门设置,
-//        保存修改; headings: the department headings of the first grid
-//   hold write|read ms -> "holding <begun>", then "hold <committed>"   a
-//        transaction of this copy that holds the write lock (as a long write
-//        would) or a read lock (as a long read would) for ms milliseconds
-//   close -> "close <messages>"          closes the main window and exits
-//
-// <messages> are the texts of the message boxes shown by the command, joined
-// by "|", as are the headings. The dates are typed as 2024年5月17日.
+#include "app/testing/RegisterDriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -232,44 +197,22 @@ class RegisterDriver {
 };
 
 }  // namespace
-}  // namespace fa
 
-int main(int argc, char** argv) {
-  // The copies need no fonts: the minimal platform starts them in two thirds
-  // of the offscreen platform's time, and the tests start hundreds.
-  qputenv("QT_QPA_PLATFORM", "minimal");
-  QApplication app(argc, argv);
-  const QStringList args = QCoreApplication::arguments();
-  int lockWaitMs = fa::kBusyTimeoutMs;
-  bool onRequest = false;
-  bool usable = args.size() >= 2;
-  for (qsizetype i = 2; usable && i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--open-on-request")) {
-      onRequest = true;
-    } else if (args[i] == QLatin1String("--lock-wait") && i + 1 < args.size()) {
-      lockWaitMs = args[++i].toInt(&usable);
-    } else {
-      usable = false;
-    }
-  }
-  if (!usable) {
-    std::cerr << "usage: fa-register-driver <run directory> [--lock-wait MS] [--open-on-request]"
-              << std::endl;
-    return 2;
-  }
-  std::string line;
-  if (onRequest) {
-    fa::RegisterDriver::answer({"loaded"});
-    while (line != "open") {
-      if (!std::getline(std::cin, line)) return 0;
-    }
-  }
-  fa::RegisterDriver driver(args[1], lockWaitMs);
+void warmUpRegisterDriver(const QString& runDirectory) {
+  RegisterDriver driver(runDirectory, kBusyTimeoutMs);
   QCoreApplication::processEvents();
-  fa::RegisterDriver::answer({"ready"});
+}
+
+int runRegisterDriver(const QString& runDirectory, int lockWaitMs) {
+  RegisterDriver driver(runDirectory, lockWaitMs);
+  QCoreApplication::processEvents();
+  RegisterDriver::answer({"ready"});
+  std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
-    if (!driver.run(fa::splitFields(line))) break;
+    if (!driver.run(splitFields(line))) break;
   }
   return 0;
 }
+
+}  // namespace fa
