@@ -25,6 +25,7 @@
 #include "store/Schema.h"
 #include "ui/AnchorLayout.h"
 #include "ui/AppFont.h"
+#include "ui/BackgroundWork.h"
 #include "ui/Controls.h"
 #include "ui/DropDownList.h"
 #include "ui/GridView.h"
@@ -350,8 +351,16 @@ void MainWindow::showPrintPreview() {
     PrintLayout::preparePrinter(printer);
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("打印预览"));
+    // The pages are painted off the window's thread (a long register has
+    // thousands); 取消 closes the preview.
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-            [&layout](QPrinter* target) { layout.paint(target); });
+            [&layout, &dialog](QPrinter* target) {
+              const bool stopped = runWithProgress(
+                  &dialog, {QStringLiteral("打印预览"), QStringLiteral("正在准备打印页面…")},
+                  [&layout, target](WorkProgress& progress) { layout.paint(target, &progress); });
+              if (stopped)
+                QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+            });
     emit printPreviewOpened(&dialog);
     dialog.exec();
   }

@@ -9,12 +9,12 @@
 #include <filesystem>
 
 #include "app/MainWindow.h"
-#include "ui/RecordingMessenger.h"
-#include "ui/Session.h"
 #include "output/WorkbookReader.h"
 #include "store/Schema.h"
 #include "store/SmallDisk.h"
 #include "store/TestDatabase.h"
+#include "ui/RecordingMessenger.h"
+#include "ui/Session.h"
 
 namespace fa {
 namespace {
@@ -107,7 +107,13 @@ TEST_F(ReportActionsTest, PrintPreviewOpensForTheVisibleGridWithItsTitle) {
   int previews = 0;
   QObject::connect(window.get(), &MainWindow::printPreviewOpened, [&](QWidget* dialog) {
     ++previews;
-    QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->reject(); });
+    // Closed again and again until it goes: the pages are prepared while the
+    // window's thread waits in an event loop of its own, before the dialog's
+    // own loop runs, and a close then would not end that loop.
+    auto* closer = new QTimer(dialog);
+    QObject::connect(closer, &QTimer::timeout, dialog,
+                     [dialog] { static_cast<QDialog*>(dialog)->reject(); });
+    closer->start(10);
   });
   click("打印预览");
   EXPECT_EQ(1, previews);

@@ -136,7 +136,7 @@ int PrintLayout::pageCount(const QPrinter& printer) const {
   return pageCount(printer.pageLayout().paintRect(QPageLayout::Point).size());
 }
 
-int PrintLayout::paint(QPrinter* printer) const {
+int PrintLayout::paint(QPrinter* printer, WorkProgress* progress) const {
   if (!printer) return 0;
   const Geometry g = geometry(printer->pageLayout().paintRect(QPageLayout::Point).size());
   int first = 1;
@@ -151,14 +151,18 @@ int PrintLayout::paint(QPrinter* printer) const {
   if (!painter.begin(printer)) return 0;
   painter.setRenderHint(QPainter::Antialiasing, false);
   const double devicePerPoint = printer->resolution() / 72.0;
-  for (int page = first; page <= last; ++page) {
+  if (progress != nullptr) progress->setTotal(last - first + 1);
+  int painted = 0;
+  for (int page = first; page <= last && !stopRequested(progress); ++page) {
     if (page > first && !printer->newPage()) break;
     painter.resetTransform();
     painter.scale(devicePerPoint, devicePerPoint);
     paintPage(painter, g, page);
+    ++painted;
+    advance(progress);
   }
   painter.end();
-  return last - first + 1;
+  return painted;
 }
 
 void PrintLayout::paintPage(QPainter& painter, const QSizeF& printablePoints, int page) const {

@@ -22,6 +22,7 @@
 
 #include "register/DateText.h"
 #include "schedule/Grid.h"
+#include "store/WorkProgress.h"
 
 class QPainter;
 class QPrinter;
@@ -46,8 +47,10 @@ class PrintLayout {
 
   // Paints the pages onto the printer: all of them, or the range the user
   // chose in the print dialog. Returns the number of pages painted (0 when
-  // the printer cannot be painted on).
-  int paint(QPrinter* printer) const;
+  // the printer cannot be painted on). With progress, counts the pages as
+  // they are painted and stops after the page in hand when asked to. May run
+  // on any one thread at a time.
+  int paint(QPrinter* printer, WorkProgress* progress = nullptr) const;
 
   // Paints page `page` (from 1) of a printable area of that size. The
   // painter's coordinates are points, from the area's top-left corner.

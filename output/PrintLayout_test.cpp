@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 #include "schedule/Schedule.h"
 #include "schedule/TestRegister.h"
@@ -168,6 +169,49 @@ TEST_F(PrintLayoutTest, QtsPreviewShowsTheSamePages) {
   preview.updatePreview();
   EXPECT_EQ(layout.pageCount(printer), preview.pageCount());
   EXPECT_GE(preview.pageCount(), 2);
+}
+
+// The window paints its preview and its prints off its own thread, counting
+// the pages; a stop ends them after the page in hand.
+TEST_F(PrintLayoutTest, PaintedOnAnotherThreadThePagesAreCountedAndAStopEndsThem) {
+  const std::string title = printTitle(m_schedule.caption(), kMarch2015);
+  const std::vector<std::string> expected = pdfPages(printPdf(m_schedule.grid(0), title));
+  ASSERT_GE(expected.size(), 2u);
+
+  const struct {
+    bool stopAfterFirstPage;
+    std::size_t pages;
+  } cases[] = {{false, expected.size()}, {true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stopAfterFirstPage ? "stopped" : "whole");
+    const std::string path = m_dir.file("thread.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    PrintLayout::preparePrinter(printer);
+    WorkProgress progress([&](int percent) {
+      if (c.stopAfterFirstPage && percent > 0) progress.requestStop();
+    });
+    const PrintLayout layout(m_schedule.grid(0), title);
+    int painted = 0;
+    std::thread([&] { painted = layout.paint(&printer, &progress); }).join();
+    EXPECT_EQ(c.pages, static_cast<std::size_t>(painted));
+    EXPECT_EQ(static_cast<std::int64_t>(expected.size()), progress.total());
+    EXPECT_EQ(painted, progress.done());
+    const std::vector<std::string> pages = pdfPages(path);
+    ASSERT_EQ(c.pages, pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(expected[p], pages[p]) << p + 1;
+  }
+
+  // Qt's preview records the pages another thread paints.
+  QPrinter printer;
+  PrintLayout::preparePrinter(printer);
+  const PrintLayout layout(m_schedule.grid(0), title);
+  QPrintPreviewWidget preview(&printer);
+  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                   [&](QPrinter* p) { std::thread([&] { layout.paint(p); }).join(); });
+  preview.updatePreview();
+  EXPECT_EQ(layout.pageCount(printer), preview.pageCount());
 }
 
 TEST_F(PrintLayoutTest, FiguresAreNeverCutAndStayInsideTheirCell) {
