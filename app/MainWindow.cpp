@@ -95,10 +95,17 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     connect(m_grids[g], &GridView::contextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(at + QPoint(3, 3)); });
     connect(m_grids[g], &GridView::cursorMoved, this, [this, g] { m_assetPage->pickAssetLine(g); });
+    // Hovering over an asset line says why it shows what it shows.
+    m_grids[g]->setToolTips([this, g](int row) {
+      return DisposalActions::explainedRow(m_session.assetRegister, m_schedule, g, row);
+    });
   }
   // Below the grids, inside the design size: 标签10 on the record page lies
   // beyond the window's right edge.
   m_outcome = makeLabel(this, "状态栏", {4, 573, 792, 22});
+  // The picked line's sentence is long; only the bottom line has the room. It
+  // takes the place of the last operation's outcome until the next one.
+  m_explanation = makeTransparentLabel(this, "标签26", {4, 573, 792, 22});
   buildContextMenu();
 
   connect(m_band, &TabBand::currentPageChanged, this, &MainWindow::onPageSwitched);
@@ -177,6 +184,7 @@ void MainWindow::registerAnchors() {
   m_anchors->registerControl(find("导出报表"), false, false, true, false);
   m_anchors->registerControl(find("标签24"), true, false, true, false);
   m_anchors->registerControl(m_outcome, true, false, true, false);
+  m_anchors->registerControl(m_explanation, true, false, true, false);
 }
 
 void MainWindow::loadHeading() {
@@ -218,11 +226,16 @@ void MainWindow::chooseShownCategory() {
   if (shown >= 0 && shown < m_categoryBox->count()) m_categoryBox->setCurrentIndex(shown);
 }
 
-void MainWindow::showOutcome(const QString& text) { m_outcome->setText(text); }
+void MainWindow::showOutcome(const QString& text) {
+  m_explanation->clear();
+  m_outcome->setText(text);
+}
 
 void MainWindow::showPickedStatus(const QString& dateLine, const QString& lifeStatus,
-                                  QColor lifeColour) {
+                                  QColor lifeColour, const QString& explanation) {
   m_statusLine->setText(dateLine);
+  m_explanation->setText(explanation);
+  if (!explanation.isEmpty()) m_outcome->clear();
   m_lifeStatus->setText(lifeStatus);
   QPalette palette = m_lifeStatus->palette();
   palette.setColor(QPalette::WindowText, lifeColour);
@@ -235,7 +248,7 @@ void MainWindow::showHeading(const QString& title, const Bytes& logo) {
 }
 
 void MainWindow::refreshSchedule() {
-  showPickedStatus({}, {}, Qt::black);
+  showPickedStatus({}, {}, Qt::black, {});
   {
     const QSignalBlocker blocker(m_month);  // one recompute is enough
     m_month->setDate(m_session.now().date());
@@ -274,7 +287,7 @@ void MainWindow::keepFileAsItIs(const Message& why) {
 }
 
 void MainWindow::showSelectedCategory() {
-  showPickedStatus({}, {}, Qt::black);
+  showPickedStatus({}, {}, Qt::black, {});
   m_schedule.showSelectedCategory(chosenCategory().toStdString());
   m_categoryCaption->setText(chosenCategory());
 }
@@ -282,7 +295,7 @@ void MainWindow::showSelectedCategory() {
 void MainWindow::onCategoryChosen() { showSelectedCategory(); }
 
 void MainWindow::onAssetCategoryChosen() {
-  showPickedStatus({}, {}, Qt::black);
+  showPickedStatus({}, {}, Qt::black, {});
   setChosenCategory(m_assetPage->categoryBox()->currentText());
   m_categoryCaption->setText(chosenCategory());
   recompute();

@@ -59,8 +59,8 @@ class MainWindow final : public QWidget, public ScheduleHost {
   void recomputeSchedule() override { recompute(); }
   void chooseShownCategory() override;
   void showOutcome(const QString& text) override;
-  void showPickedStatus(const QString& dateLine, const QString& lifeStatus,
-                        QColor lifeColour) override;
+  void showPickedStatus(const QString& dateLine, const QString& lifeStatus, QColor lifeColour,
+                        const QString& explanation) override;
   void showHeading(const QString& title, const Bytes& logo) override;
 
   GridView* gridView(int index) const { return m_grids.at(index); }
@@ -115,6 +115,7 @@ class MainWindow final : public QWidget, public ScheduleHost {
   QComboBox* m_categoryBox;   // 组合框1
   QLabel* m_statusLine;       // 标签24
   QLabel* m_lifeStatus;       // 标签25
+  QLabel* m_explanation;      // 标签26: why the picked line shows what it shows
   PictureBox* m_logo;         // 图片框1
   QLabel* m_heading;          // 标签1
   QLabel* m_categoryCaption;  // 标签16

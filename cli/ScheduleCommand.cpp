@@ -6,13 +6,15 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "cli/CommandArguments.h"
-#include "store/Csv.h"
 #include "register/DateText.h"
+#include "register/Disposals.h"
 #include "register/ScheduleReads.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
+#include "store/Csv.h"
 #include "store/DatabaseCheck.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
@@ -20,7 +22,7 @@
 namespace fa {
 namespace {
 
-constexpr const char* kUsage = "schedule --db PATH --month YYYY-MM [--format tsv|csv]";
+constexpr const char* kUsage = "schedule --db PATH --month YYYY-MM [--format tsv|csv] [--explain]";
 constexpr int kPrintedColumns = 12;  // columns 0 to 11; 12 and 13 are hidden
 
 int fail(const std::string& message) {
@@ -52,7 +54,10 @@ class Output {
   bool m_failed = false;
 };
 
-void printHeader(const Grid& grid, Output& out) {
+// The disposals of the register by asset name, for the sentences of --explain.
+using DisposalsByName = std::unordered_map<std::string, Disposal>;
+
+void printHeader(const Grid& grid, bool explain, Output& out) {
   std::string& line = out.buffer();
   line += "grid,row,marked";
   for (int c = 0; c < kPrintedColumns; ++c) {
@@ -60,11 +65,14 @@ void printHeader(const Grid& grid, Output& out) {
     // Columns 0 to 5 are named in row 0; the departments in row 1.
     appendCsvField(line, grid.textView(c < col::kFirstDepartment ? 0 : 1, c));
   }
+  if (explain) line += ",说明";
   line += "\r\n";
 }
 
-// Every row of grid g below the header rows.
-void printRows(const Schedule& schedule, int g, bool csv, Output& out) {
+// Every row of grid g below the header rows; with `explained`, each ends in
+// the sentence that explains it (empty on rows that are not asset lines).
+void printRows(const Schedule& schedule, int g, bool csv, const DisposalsByName* explained,
+               Output& out) {
   const Grid& grid = schedule.grid(g);
   const char separator = csv ? ',' : '\t';
   const std::string prefix = std::to_string(g + 1) + separator;
@@ -85,6 +93,17 @@ void printRows(const Schedule& schedule, int g, bool csv, Output& out) {
         line += cell;
       }
     }
+    if (explained) {
+      line += separator;
+      const auto disposal = explained->find(std::string(grid.textView(r, col::kName)));
+      const std::string sentence =
+          schedule.explainRow(g, r, disposal == explained->end() ? nullptr : &disposal->second);
+      if (csv) {
+        appendCsvField(line, sentence);
+      } else {
+        line += sentence;
+      }
+    }
     line += csv ? "\r\n" : "\n";
     out.lineDone();
   }
@@ -96,6 +115,7 @@ int runScheduleCommand(const std::vector<std::string>& args) {
   std::string path;
   std::string month;
   std::string format = "tsv";
+  bool explain = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -105,6 +125,8 @@ int runScheduleCommand(const std::vector<std::string>& args) {
       month = args[++i];
     } else if (arg == "--format" && hasValue) {
       format = args[++i];
+    } else if (arg == "--explain") {
+      explain = true;
     } else {
       return fail("unexpected argument '" + arg + "' (usage: " + kUsage + ")");
     }
@@ -148,10 +170,20 @@ int runScheduleCommand(const std::vector<std::string>& args) {
                 (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")"));
   }
 
+  // The disposals are read once for all the sentences.
+  DisposalsByName disposals;
+  if (explain) {
+    std::vector<Disposal> read;
+    if (!readDisposals(db, read).ok()) return fail("cannot read the disposals in " + path);
+    for (Disposal& d : read) disposals.emplace(d.name, std::move(d));
+  }
+
   Output out;
   const bool csv = format == "csv";
-  if (csv) printHeader(schedule.grid(0), out);
-  for (int g = 0; g < kScheduleGridCount; ++g) printRows(schedule, g, csv, out);
+  if (csv) printHeader(schedule.grid(0), explain, out);
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    printRows(schedule, g, csv, explain ? &disposals : nullptr, out);
+  }
   if (!out.finish()) return fail("cannot write the schedule to standard output");
   return 0;
 }

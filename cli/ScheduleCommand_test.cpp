@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "cli/TestCli.h"
-
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "cli/TestCli.h"
+#include "register/Disposals.h"
+#include "register/Register.h"
 #include "schedule/TestRegister.h"
 #include "store/SqliteDB.h"
 #include "store/TestDatabase.h"
@@ -116,6 +118,73 @@ TEST_F(ScheduleCommandTest, CsvQuotesFiguresWithGroupSeparators) {
             run.out.find("\r\n2,2,0,\"机床 \"\"A\"\", 二号\",1,\"1,200.00\",9.00,\"1,191.00\","
                          "9.00,9.00,,,,,\r\n"));
   EXPECT_EQ(std::string::npos, run.out.find('\t'));
+}
+
+// The lines of a text, each without its end.
+std::vector<std::string> linesOf(const std::string& text, const std::string& end) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t next = text.find(end, at);
+    lines.push_back(text.substr(at, next - at));
+    at = next == std::string::npos ? text.size() : next + end.size();
+  }
+  return lines;
+}
+
+// --explain: every row as without it, plus a last field: the sentence of an
+// asset line (told from the register's disposals too), empty on other rows.
+TEST_F(ScheduleCommandTest, ExplainAddsTheSentenceOfEachAssetLine) {
+  {
+    Register reg;
+    ASSERT_TRUE(reg.open(m_path).ok());
+    ASSERT_TRUE(disposeAsset(reg, {"货车", {2015, 1, 1}, "出售", "", ""}).ok());
+  }
+  const struct {
+    const char* format;
+    const char* month;
+    const char* header;                            // what --explain adds to the header line, if any
+    std::map<std::string, std::string> sentences;  // by the row's grid and row
+  } cases[] = {
+      {"tsv",
+       "2015-01",
+       nullptr,
+       {{"1\t2", "已于 2015年1月 提足折旧（累计折旧达原值的 90%），此后不再计提。"},
+        {"3\t2", "已于2015年1月出售：处置当月照提折旧，下月起不再列入明细表。"}}},
+      {"csv",
+       "2014-12",
+       ",说明",
+       {{"1,2",
+         "\"原值 36,000.00 × 90% ÷ 5 年 ÷ 12 = 月折旧额 540.00；已提 59 个月，自 2010年1月 起。\""},
+        {"3,2",
+         "\"原值 150,000.00 × 90% ÷ 5 年 ÷ 12 = 月折旧额 2,250.00；已提 23 个月，自 2013年1月 "
+         "起。\""}}},
+  };
+  for (const auto& c : cases) {
+    const std::string args = std::string("--month ") + c.month + " --format " + c.format;
+    const CliRun plain = runCli(m_dir, schedule(args));
+    const CliRun explained = runCli(m_dir, schedule(args + " --explain"));
+    ASSERT_EQ(0, explained.status) << c.format << ": " << explained.err;
+    const bool csv = std::string(c.format) == "csv";
+    const std::string end = csv ? "\r\n" : "\n";
+    const std::vector<std::string> was = linesOf(plain.out, end);
+    const std::vector<std::string> is = linesOf(explained.out, end);
+    ASSERT_EQ(was.size(), is.size()) << explained.out;
+    ASSERT_GT(was.size(), 10u) << plain.out;
+    EXPECT_TRUE(explained.out.ends_with(end)) << c.format;
+    std::size_t told = 0;
+    for (std::size_t i = 0; i < was.size(); ++i) {
+      std::string field =
+          i == 0 && c.header ? std::string(c.header) : std::string(csv ? "," : "\t");
+      const std::string row = was[i].substr(0, was[i].find(csv ? ',' : '\t', 2));
+      if (const auto sentence = c.sentences.find(row);
+          sentence != c.sentences.end() && !(i == 0 && c.header)) {
+        field += sentence->second;
+        ++told;
+      }
+      EXPECT_EQ(was[i] + field, is[i]) << c.format << " line " << i;
+    }
+    EXPECT_EQ(c.sentences.size(), told) << c.format;
+  }
 }
 
 TEST_F(ScheduleCommandTest, LeavesTheDatabaseUntouched) {

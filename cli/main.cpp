@@ -26,7 +26,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"init-db", fa::runInitDbCommand, "init-db PATH [--password TEXT] [--demo]"},
-    {"schedule", fa::runScheduleCommand, "schedule --db PATH --month YYYY-MM [--format tsv|csv]"},
+    {"schedule", fa::runScheduleCommand,
+     "schedule --db PATH --month YYYY-MM [--format tsv|csv] [--explain]"},
     {"export", runExport,
      "export --db PATH --month YYYY-MM --category 1|2|3 [--template PATH] [--out PATH]"},
     {"pdf", runPdf, "pdf --db PATH --month YYYY-MM --category 1|2|3 --out FILE.pdf"},

@@ -60,7 +60,7 @@ void AssetPage::pickAssetLine(int g) {
   Schedule& schedule = m_host.schedule();
   const Grid& grid = schedule.grid(g);
   const int row = grid.cursorRow();
-  m_host.showPickedStatus({}, {}, Qt::black);
+  m_host.showPickedStatus({}, {}, Qt::black, {});
   // Total, separator and grand-total rows show nothing.
   const bool assetLine = isAssetLine(g, row);
   std::string received;
@@ -76,8 +76,9 @@ void AssetPage::pickAssetLine(int g) {
     QString lifeText = QString::fromStdString(life.text);
     const QString disposed = DisposalActions::disposedText(m_host.session().assetRegister, name);
     if (!disposed.isEmpty()) lifeText += QStringLiteral("  ") + disposed;
-    m_host.showPickedStatus(QString::fromStdString(dateLine(name, received, start)), lifeText,
-                            toQColor(life.colour));
+    m_host.showPickedStatus(
+        QString::fromStdString(dateLine(name, received, start)), lifeText, toQColor(life.colour),
+        DisposalActions::explainedRow(m_host.session().assetRegister, schedule, g, row));
   }
   if (m_host.currentPage() != kRecordPage || row < kFirstAssetRow || schedule.assetCount(g) < 1) {
     return;

@@ -92,6 +92,15 @@ QString DisposalActions::disposedText(Register& reg, const std::string& name) {
   return QStringLiteral("已于") + QString::fromStdString(disposalText(disposal));
 }
 
+QString DisposalActions::explainedRow(Register& reg, const Schedule& schedule, int g, int row) {
+  if (schedule.rowKind(g, row) != RowKind::AssetLine) return {};
+  Disposal disposal;
+  const Outcome read = readDisposal(reg, schedule.grid(g).text(row, col::kName), disposal);
+  // A disposal that cannot be read leaves the sentence of the figures.
+  const bool disposed = read.ok() && read.rows > 0;
+  return QString::fromStdString(schedule.explainRow(g, row, disposed ? &disposal : nullptr));
+}
+
 bool DisposalActions::cursorOnDisposedAsset() {
   const std::string name = assetAtCursor();
   return !name.empty() && !disposedText(m_host.session().assetRegister, name).isEmpty();

@@ -21,6 +21,7 @@ class QWidget;
 namespace fa {
 
 class Register;
+class Schedule;
 class ScheduleHost;
 
 class DisposalActions {
@@ -41,6 +42,10 @@ class DisposalActions {
 
   // "已于2011年5月出售" for a disposed asset, else empty.
   static QString disposedText(Register& reg, const std::string& name);
+  // Why row r of grid g shows what it shows (Schedule::explainRow), with the
+  // asset's disposal looked up in the register; empty for every row that is
+  // not an asset line.
+  static QString explainedRow(Register& reg, const Schedule& schedule, int g, int row);
 
  private:
   // The name of the asset at the cursor of the visible grid; empty when the

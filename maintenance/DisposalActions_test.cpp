@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QDateEdit>
 #include <QMenu>
+#include <QTableView>
 #include <algorithm>
 
 #include "app/testing/MainWindowFixture.h"
 #include "register/ChangeLog.h"
 #include "register/Disposals.h"
+#include "schedule/RowKinds.h"
+#include "ui/GridView.h"
 
 namespace fa {
 namespace {
@@ -88,6 +92,43 @@ TEST_F(DisposalActionsTest, ADisposalIsStoredShownBesideTheLifeStatusAndUndone) 
   trigger(QStringLiteral("撤销处置"));
   EXPECT_TRUE(disposals().empty());
   EXPECT_EQ("已撤销处置：打印机", labelText("状态栏"));
+}
+
+// Hovering over an asset line, or picking it, says why it shows what it
+// shows; totals say nothing.
+TEST_F(DisposalActionsTest, ALineSaysWhyOnHoverAndWhenPicked) {
+  QAbstractItemModel* body = window->gridView(0)->bodyTable()->model();
+  auto toolTip = [&](int row, int column) {
+    return body->data(body->index(row - 2, column), Qt::ToolTipRole);
+  };
+  const QString used = QStringLiteral(
+      "原值 72,000.00 × 90% ÷ 5 年 ÷ 12 = 月折旧额 1,080.00；已提 17 个月，自 2023年1月 起。");
+  const QString ended =
+      QStringLiteral("已于 2020年1月 提足折旧（累计折旧达原值的 90%），此后不再计提。");
+  const QString sold =
+      QStringLiteral("已于2024年6月出售：处置当月照提折旧，下月起不再列入明细表。");
+  ASSERT_EQ("旧显示器", window->schedule().grid(0).text(4, 0));
+  ASSERT_EQ(RowKind::OwnTotal, window->schedule().rowKind(0, 5));
+  answerWith(Disposal{"打印机", {2024, 6, 1}, "出售", "", ""});
+  pick(0, 3);
+  trigger(QStringLiteral("资产处置…"));
+  const struct {
+    int row;
+    QString sentence;
+  } cases[] = {{2, used}, {3, sold}, {4, ended}, {5, {}}};
+  for (const auto& c : cases) {
+    for (const int column : {0, 5}) {
+      EXPECT_EQ(c.sentence, toolTip(c.row, column).toString()) << "row " << c.row;
+    }
+    EXPECT_EQ(c.sentence.isEmpty(), toolTip(c.row, 0).isNull()) << "row " << c.row;
+    pick(0, c.row);
+    EXPECT_EQ(c.sentence, labelText("标签26")) << "row " << c.row;
+  }
+  // The life status and the disposal stay where they were.
+  pick(0, 3);
+  EXPECT_EQ("已使用3个月还有57个月到期  已于2024年6月出售", labelText("标签25"));
+  pick(0, 4);
+  EXPECT_EQ("已经到期！", labelText("标签25"));
 }
 
 TEST_F(DisposalActionsTest, FaultsAreToldAndNothingIsStored) {

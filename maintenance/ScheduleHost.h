@@ -42,9 +42,10 @@ class ScheduleHost {
   virtual void chooseShownCategory() = 0;
   // Shows what an operation did in the status line at the bottom of the window.
   virtual void showOutcome(const QString& text) = 0;
-  // Shows the picked asset's date line and life status (标签24, 标签25).
+  // Shows the picked asset's date line and life status (标签24, 标签25) and
+  // the sentence that says why its line shows what it shows (标签26).
   virtual void showPickedStatus(const QString& dateLine, const QString& lifeStatus,
-                                QColor lifeColour) = 0;
+                                QColor lifeColour, const QString& explanation) = 0;
   // Shows the report heading and logo above the schedule (标签1, 图片框1).
   virtual void showHeading(const QString& title, const Bytes& logo) = 0;
 };

@@ -67,18 +67,18 @@ Disposal disposalOfRow(SqliteDataset& row) {
 }
 
 // The disposals of the query (all when name is empty, else of that asset).
-Outcome readRows(Register& reg, const std::string& name, std::vector<Disposal>& disposals) {
-  const std::optional<bool> kept = reg.db().hasTable("资产处置");
-  if (!kept) return reg.notRead();
+Outcome readRows(SqliteDB& db, const std::string& name, std::vector<Disposal>& disposals) {
+  const auto notRead = [&db] { return Outcome::failed(Outcome::Failure::NotRead, db.errorText()); };
+  const std::optional<bool> kept = db.hasTable("资产处置");
+  if (!kept) return notRead();
   std::vector<Disposal> read;
   if (*kept) {
     const std::string select = std::string("SELECT ") + kColumns + " FROM 资产处置";
-    SqliteDataset result = name.empty()
-                               ? reg.db().query(select)
-                               : reg.db().query(select + " WHERE 固定资产名称 = ?", {name});
-    if (!result.isValid()) return reg.notRead();
+    SqliteDataset result =
+        name.empty() ? db.query(select) : db.query(select + " WHERE 固定资产名称 = ?", {name});
+    if (!result.isValid()) return notRead();
     while (result.next()) read.push_back(disposalOfRow(result));
-    if (result.failed()) return reg.notRead();
+    if (result.failed()) return notRead();
   }
   disposals = std::move(read);
   return Outcome::done(static_cast<int>(disposals.size()));
@@ -177,13 +177,17 @@ Outcome undoDisposal(Register& reg, const std::string& name) {
 }
 
 Outcome readDisposals(Register& reg, std::vector<Disposal>& disposals) {
-  return readRows(reg, {}, disposals);
+  return readRows(reg.db(), {}, disposals);
+}
+
+Outcome readDisposals(SqliteDB& db, std::vector<Disposal>& disposals) {
+  return readRows(db, {}, disposals);
 }
 
 Outcome readDisposal(Register& reg, const std::string& name, Disposal& disposal) {
   if (name.empty()) return Outcome::done(0);
   std::vector<Disposal> found;
-  const Outcome read = readRows(reg, name, found);
+  const Outcome read = readRows(reg.db(), name, found);
   if (!read.ok() || found.empty()) return read;
   disposal = std::move(found.front());
   return Outcome::done(1);

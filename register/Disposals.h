@@ -27,6 +27,7 @@
 namespace fa {
 
 class Register;
+class SqliteDB;
 
 inline constexpr std::array<const char*, 7> kDisposalWays = {"出售", "报废", "毁损", "捐赠",
                                                              "调出", "盘亏", "其他"};
@@ -56,6 +57,9 @@ Outcome undoDisposal(Register& reg, const std::string& name);
 
 // Every disposal, in no particular order; none for a file without the table.
 Outcome readDisposals(Register& reg, std::vector<Disposal>& disposals);
+
+// The same on a bare connection (a read-only one of the command-line tool).
+Outcome readDisposals(SqliteDB& db, std::vector<Disposal>& disposals);
 
 // The disposal of one asset: rows() is 1 when it has one (then `disposal` is
 // filled), 0 when it has none.

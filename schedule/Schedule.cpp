@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "register/ScheduleReads.h"
+#include "schedule/LineExplanation.h"
 #include "schedule/ScheduleLine.h"
 #include "schedule/ScheduleTotals.h"
 #include "store/GbkCodec.h"
@@ -215,6 +216,15 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     grid.setVisible(true);
   }
   return readable;
+}
+
+std::string Schedule::explainRow(int g, int row, const Disposal* disposal) const {
+  if (rowKind(g, row) != RowKind::AssetLine) return {};
+  const Grid& grid = m_grids.at(g);
+  const LineFacts facts{grid.textView(row, col::kStartDate), grid.textView(row, col::kCost),
+                        grid.textView(row, col::kMonthly), grid.textView(row, col::kMonthly2),
+                        isMarked(g, row)};
+  return explainLine(facts, m_selected, monthCap(g), disposal);
 }
 
 int Schedule::categoryRows(const std::string& ownName, const std::string& currentName) {

@@ -32,6 +32,8 @@
 
 namespace fa {
 
+struct Disposal;
+
 inline constexpr int kScheduleGridCount = 3;
 
 // The look of the schedule grids on screen and in print (Windows colour
@@ -101,6 +103,12 @@ class Schedule {
   RowKind rowKind(int grid, int row) const { return m_rowKinds.at(grid).kind(row); }
   bool isMarked(int grid, int row) const { return m_rowKinds.at(grid).isMarked(row); }
   const RowKinds& rowKinds(int grid) const { return m_rowKinds.at(grid); }
+
+  // Why row r of a grid shows what it shows, in one sentence
+  // (LineExplanation.h), for the month of the last recompute; empty for every
+  // row that is not an asset line. disposal: the disposal of the line's asset
+  // (readDisposal), or null when it has none.
+  std::string explainRow(int grid, int row, const Disposal* disposal) const;
 
  private:
   void setUpGrid(Grid& grid);

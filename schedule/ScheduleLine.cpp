@@ -69,17 +69,26 @@ std::optional<std::int64_t> lifeEndMonths(double monthly, double cost) {
   return static_cast<std::int64_t>(months);
 }
 
+LineStanding lineStanding(std::int64_t elapsed, double monthly, double cost, int monthCap) {
+  LineStanding standing;
+  standing.elapsed = elapsed;
+  standing.months = std::min<std::int64_t>(elapsed, monthCap);
+  standing.lifeEnd = lifeEndMonths(monthly, cost);
+  if (standing.lifeEnd && standing.months > *standing.lifeEnd) {
+    standing.months = *standing.lifeEnd;
+    standing.pastLife = true;
+  }
+  return standing;
+}
+
 void evaluateLine(ScheduleLine& line, const Date& selected, int monthCap, EvaluationSums& sums) {
   auto& t = line.texts;
-  std::int64_t months = monthsElapsed(selected, dateOfText(t[col::kStartDate]));
-  if (months > monthCap) months = monthCap;
   const double monthly = roundToCents(numberOfText(t[col::kMonthly2]));
   const double cost = amountOfText(t[col::kCost]);
-  bool pastLife = false;
-  if (const auto lifeEnd = lifeEndMonths(monthly, cost); lifeEnd && months > *lifeEnd) {
-    months = *lifeEnd;
-    pastLife = true;
-  }
+  const LineStanding standing = lineStanding(
+      monthsElapsed(selected, dateOfText(t[col::kStartDate])), monthly, cost, monthCap);
+  const std::int64_t months = standing.months;
+  const bool pastLife = standing.pastLife;
   const double accumulated = static_cast<double>(months) * monthly;
   const double net = cost - accumulated;
 
@@ -174,15 +183,11 @@ void computeLine(const AssetTexts& asset, const Date& selected, int monthCap, Sc
   fillSums.net += filledNet;
 
   // The evaluation, as evaluateLine does it, on the figures as read back.
-  std::int64_t months = elapsed;
-  if (months > monthCap) months = monthCap;
   const double monthly = roundToCents(numberOfText(asset.monthly2));
   const double cost = f[col::kCost].readBack();
-  bool pastLife = false;
-  if (const auto lifeEnd = lifeEndMonths(monthly, cost); lifeEnd && months > *lifeEnd) {
-    months = *lifeEnd;
-    pastLife = true;
-  }
+  const LineStanding standing = lineStanding(elapsed, monthly, cost, monthCap);
+  const std::int64_t months = standing.months;
+  const bool pastLife = standing.pastLife;
   const double accumulated = static_cast<double>(months) * monthly;
   const double net = cost - accumulated;
   if (fuzzyLessEqual(net, cost * 0.1) && fuzzyGreater(net, 0)) {

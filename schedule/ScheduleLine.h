@@ -98,6 +98,24 @@ void computeLine(const AssetTexts& asset, const Date& selected, int monthCap, Sc
 // cost has reached its residual value; none unless both are above zero.
 std::optional<std::int64_t> lifeEndMonths(double monthly, double cost);
 
+// Where a line stands in the selected month, as the evaluation counts it.
+struct LineStanding {
+  // Months from the month of 计提日期 to the selected month (negative before it).
+  std::int64_t elapsed = 0;
+  // The months the accumulated value counts: elapsed, but at most the month
+  // cap and at most lifeEnd.
+  std::int64_t months = 0;
+  // lifeEndMonths of the line's figures.
+  std::optional<std::int64_t> lifeEnd;
+  // True when the months stop at lifeEnd, short of elapsed and of the cap.
+  bool pastLife = false;
+};
+
+// The standing of a line with these months elapsed, rounded monthly amount
+// and rounded cost (as the evaluation reads them back) in a grid whose month
+// cap is monthCap. The two passes and the explanation of a line share it.
+LineStanding lineStanding(std::int64_t elapsed, double monthly, double cost, int monthCap);
+
 // The label of a grid's own total row.
 inline constexpr std::string_view kOwnTotalLabel = "合   计：";
 

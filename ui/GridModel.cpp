@@ -54,6 +54,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       const Qt::Alignment vertical = m_grid.wordWrap(row, column) ? Qt::AlignTop : Qt::AlignVCenter;
       return QVariant::fromValue(horizontal | vertical);
     }
+    case Qt::ToolTipRole: {
+      const QString tip = m_toolTips ? m_toolTips(row) : QString();
+      return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     default:
       return {};
   }

@@ -12,6 +12,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <functional>
 
 #include "schedule/Grid.h"
 
@@ -39,6 +40,11 @@ class GridModel final : public QAbstractTableModel {
   int modelRow(int gridRow) const { return gridRow - firstRow(); }
   Grid& grid() const { return m_grid; }
 
+  // The tooltip of a grid row's cells: asked for when the operator hovers
+  // over a cell, a null QString for none. None unless set.
+  using ToolTips = std::function<QString(int gridRow)>;
+  void setToolTips(ToolTips toolTips) { m_toolTips = std::move(toolTips); }
+
   // Turns a change of the grid into model signals.
   void applyChange(const GridChange& change);
 
@@ -52,6 +58,7 @@ class GridModel final : public QAbstractTableModel {
   Grid& m_grid;
   Part m_part;
   int m_rows = 0;  // the row count last reported to views
+  ToolTips m_toolTips;
 };
 
 }  // namespace fa

@@ -56,8 +56,8 @@ GridView::GridView(Grid& grid, QWidget* parent)
   setStyleSheet(QStringLiteral("background: white;"));
 
   // The header follows the body's horizontal scrolling.
-  connect(m_body->horizontalScrollBar(), &QScrollBar::valueChanged,
-          m_header->horizontalScrollBar(), &QScrollBar::setValue);
+  connect(m_body->horizontalScrollBar(), &QScrollBar::valueChanged, m_header->horizontalScrollBar(),
+          &QScrollBar::setValue);
   connect(m_body->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { onCurrentChanged(current); });
   m_body->viewport()->installEventFilter(this);
@@ -69,6 +69,10 @@ GridView::GridView(Grid& grid, QWidget* parent)
 }
 
 GridView::~GridView() { m_grid.setChangeHandler(nullptr); }
+
+void GridView::setToolTips(std::function<QString(int gridRow)> toolTips) {
+  m_bodyModel->setToolTips(std::move(toolTips));
+}
 
 void GridView::onGridChanged(const GridChange& change) {
   if (change.kind == GridChange::Kind::Visibility) {

@@ -13,6 +13,7 @@
 // The grid must outlive the view; the view owns the grid's change handler.
 
 #include <QWidget>
+#include <functional>
 
 #include "schedule/Grid.h"
 
@@ -32,6 +33,9 @@ class GridView final : public QWidget {
   Grid& grid() const { return m_grid; }
   QTableView* headerTable() const { return m_header; }
   QTableView* bodyTable() const { return m_body; }
+  // The tooltip of the body rows' cells (GridModel::setToolTips), made when
+  // the operator hovers over a cell; the header rows have none.
+  void setToolTips(std::function<QString(int gridRow)> toolTips);
 
  signals:
   void cursorMoved(int row, int column);

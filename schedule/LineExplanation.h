@@ -1,0 +1,37 @@
+#pragma once
+// Why an asset line of a schedule grid shows what it shows, in one sentence a
+// bookkeeper understands: the line has not started depreciating yet, has been
+// fully depreciated (and since when), has reached its grid's month cap, was
+// disposed of this month, or else the figures its amounts come from.
+//
+// The sentence is made from the line's own texts with the standing the
+// evaluation works out (lineStanding), so it never tells another story than
+// the figures; amounts are quoted as the grid shows them. It is made on demand
+// (a hover, a picked line, the command-line tool's --explain), never by the
+// recompute itself. Pure; thread-safe.
+
+#include <string>
+#include <string_view>
+
+#include "register/DateText.h"
+#include "register/Disposals.h"
+
+namespace fa {
+
+// The texts of an asset line the sentence is made from, and its marking.
+struct LineFacts {
+  std::string_view startDate;  // column 12, 计提日期 as stored
+  std::string_view cost;       // column 2
+  std::string_view monthly;    // column 5, as shown
+  std::string_view monthly2;   // column 13, 月折旧额2 as stored
+  bool marked = false;
+};
+
+// The sentence for a line in the month of `selected`, in a grid whose month
+// cap is monthCap. disposal: the asset's disposal, or null when it has none;
+// it is told only in its own month (from the next month on the asset is not
+// listed).
+std::string explainLine(const LineFacts& line, const Date& selected, int monthCap,
+                        const Disposal* disposal);
+
+}  // namespace fa
