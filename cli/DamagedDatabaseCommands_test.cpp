@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/TestCli.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
+#include "cli/TestCli.h"
 #include "store/DamagedDatabases.h"
 
 namespace fa {

@@ -12,7 +12,8 @@ namespace fa {
 namespace {
 
 int runCli(const std::string& arguments) {
-  const int status = std::system((std::string(FA_CLI_PATH) + " " + arguments + " 2>/dev/null").c_str());
+  const int status =
+      std::system((std::string(FA_CLI_PATH) + " " + arguments + " 2>/dev/null").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -43,8 +44,8 @@ TEST(InitDbCommand, DemoAddsASampleRegisterOverTheThreeCategories) {
   SqliteDB db;
   ASSERT_TRUE(db.open(path));
   for (const char* category : {"电子设备", "生产设备", "运输设备"}) {
-    SqliteDataset count = db.query("SELECT count(*) FROM 记录表 WHERE 资产类别 = ?",
-                                   {std::string(category)});
+    SqliteDataset count =
+        db.query("SELECT count(*) FROM 记录表 WHERE 资产类别 = ?", {std::string(category)});
     ASSERT_TRUE(count.next());
     int n = 0;
     count.readField(1, n);

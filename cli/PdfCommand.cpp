@@ -5,6 +5,7 @@
 
 #include "cli/CommandModule.h"
 #include "cli/ReportSource.h"
+#include "cli/TerminalProgress.h"
 #include "output/PdfFile.h"
 #include "store/AtomicFile.h"
 
@@ -56,8 +57,11 @@ int runPdfCommand(const std::vector<std::string>& args) {
   const std::string title =
       printTitle(source.schedule().caption(), source.schedule().selectedDate());
   const PrintLayout layout(source.grid(), title);
-  if (const OutputStatus written = writePdf(request.out, layout, title); !written.ok())
-    return fail(written.error);
+  const OutputStatus written = [&] {
+    TerminalProgress shown("pdf");
+    return writePdf(request.out, layout, title, shown.progress());
+  }();
+  if (!written.ok()) return fail(written.error);
   return 0;
 }
 

@@ -38,6 +38,19 @@ TEST_F(PdfCommandTest, PrintsThePagesOfTheMonthAndCategory) {
   EXPECT_EQ((std::set<std::string>{"report.pdf"}), test::filesIn(m_out));
 }
 
+// At a console the tool shows how far the pages are; the PDF is the same.
+TEST_F(PdfCommandTest, AtAConsoleProgressIsShownOnStandardError) {
+  const std::string out = (m_out / "report.pdf").string();
+  const test::CliRun done = test::runCliOnTerminal(
+      FA_CLI_PATH,
+      "pdf --db " + shellQuoted(m_db) + " --month 2015-03 --category 1 --out " + shellQuoted(out),
+      m_scratch.string());
+  ASSERT_EQ(0, done.status) << done.err;
+  EXPECT_NE(std::string::npos, done.err.find("\rfixed-assets-cli pdf: 100%")) << done.err;
+  EXPECT_EQ('\n', done.err.empty() ? ' ' : done.err.back()) << "the progress line is not ended";
+  EXPECT_EQ((std::set<std::string>{"report.pdf"}), test::filesIn(m_out));
+}
+
 TEST_F(PdfCommandTest, RefusesWithOneLineAndWritesNothing) {
   const std::string ok = " --db " + shellQuoted(m_db) + " --month 2015-03 --category 1";
   const struct {

@@ -2,6 +2,9 @@
 // Test support: runs fixed-assets-cli and collects what it said.
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,6 +36,38 @@ inline CliRun runCli(const std::string& cli, const std::string& arguments,
   run.err = readFile(err);
   std::filesystem::remove(out);
   std::filesystem::remove(err);
+  return run;
+}
+
+// Runs the tool as runCli does, but with its standard error on a terminal (a
+// pseudo-terminal that this reads), as at a console; err is what the
+// terminal showed.
+inline CliRun runCliOnTerminal(const std::string& cli, const std::string& arguments,
+                               const std::string& scratch) {
+  CliRun run;
+  int terminal = -1, console = -1;
+  if (::openpty(&terminal, &console, nullptr, nullptr, nullptr) != 0) return run;
+  const std::string out = scratch + "/stdout";
+  const std::string command = cli + " " + arguments + " >'" + out + "'";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(console, STDERR_FILENO);
+    ::close(terminal);
+    ::close(console);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(console);
+  char chunk[4096];
+  ssize_t got = 0;
+  // The read fails (EIO) once the tool has ended and closed the terminal.
+  while ((got = ::read(terminal, chunk, sizeof chunk)) > 0) run.err.append(chunk, got);
+  ::close(terminal);
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    run.status = WEXITSTATUS(status);
+  run.out = readFile(out);
+  std::filesystem::remove(out);
   return run;
 }
 

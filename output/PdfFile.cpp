@@ -53,7 +53,7 @@ OutputStatus checkPdfComplete(const std::string& path) {
 }
 
 OutputStatus writePdf(const std::string& path, const PrintLayout& layout,
-                      const std::string& docName) {
+                      const std::string& docName, WorkProgress* progress) {
   AtomicFile file(path);
   if (OutputStatus opened = file.open(); !opened.ok()) return opened;
   {
@@ -64,10 +64,12 @@ OutputStatus writePdf(const std::string& path, const PrintLayout& layout,
     printer.setOutputFileName(QString::fromStdString(file.handOver()));
     printer.setDocName(QString::fromStdString(docName));
     PrintLayout::preparePrinter(printer);
-    if (layout.paint(&printer) <= 0) {
+    if (layout.paint(&printer, progress) <= 0 && !stopRequested(progress)) {
       return OutputStatus::failure("cannot write " + path + ": the pages could not be painted");
     }
   }
+  // The temporary file goes with the AtomicFile.
+  if (stopRequested(progress)) return OutputStatus::failure("stopped: " + path + " not written");
   return file.commit(checkPdfComplete);
 }
 

@@ -23,8 +23,9 @@ namespace fa {
 OutputStatus checkPdfComplete(const std::string& path);
 
 // Paints every page of layout into the PDF at path; docName is the document
-// title its properties carry.
+// title its properties carry. With progress, counts the pages; a stop asked
+// for leaves the target as it was (the status says "stopped").
 OutputStatus writePdf(const std::string& path, const PrintLayout& layout,
-                      const std::string& docName);
+                      const std::string& docName, WorkProgress* progress = nullptr);
 
 }  // namespace fa
