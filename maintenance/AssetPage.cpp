@@ -1,7 +1,6 @@
 #include "maintenance/AssetPage.h"
 
 #include <QComboBox>
-#include <QRegularExpression>
 
 #include "ui/Controls.h"
 #include "ui/DateBox.h"
@@ -9,6 +8,7 @@
 #include "ui/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
+#include "register/AssetRules.h"
 #include "register/Assets.h"
 #include "register/DateText.h"
 #include "store/Schema.h"
@@ -43,30 +43,6 @@ Message noSuchDayMessage(const QString& caption, const QString& typed) {
 Message notANumberMessage(const QString& caption, const QString& form) {
   return {QStringLiteral("%1填写不正确！请填写%2。").arg(caption, form), QStringLiteral("注意："),
           MessageIcon::Exclamation};
-}
-
-// The stored form of a date box's text: 2010年9月7日 gives 20100907, an empty
-// box the empty text.
-std::string storedDate(const DateBox* box) { return compactDateText(box->text().toStdString()); }
-
-// Empty, or a real day written in full so that it is stored as eight digits.
-bool isStorableDate(const DateBox* box) {
-  return box->text().isEmpty() || (box->hasValidDate() && storedDate(box).size() == 8);
-}
-
-// The forms the number boxes take: a whole quantity, and a cost of at most
-// two decimals. The boxes keep whatever is typed; add and modify refuse a
-// text of another form rather than store it or drop a character of it.
-bool isQuantity(const QString& text) {
-  static const QRegularExpression form(
-      QRegularExpression::anchoredPattern(QStringLiteral("\\d{1,9}")));
-  return form.match(text).hasMatch();
-}
-
-bool isCost(const QString& text) {
-  static const QRegularExpression form(
-      QRegularExpression::anchoredPattern(QStringLiteral("\\d{1,12}(\\.\\d{0,2})?|\\.\\d{1,2}")));
-  return form.match(text).hasMatch();
 }
 
 // Refills a list and shows again the item it showed: the same text, or else
@@ -132,55 +108,39 @@ void AssetPage::fillDepartments(const QStringList& names) {
 void AssetPage::clearResult() { m_result->clear(); }
 
 bool AssetPage::checkFields() {
-  const int department = m_department->currentData().toInt();
-  // The refusal puts the focus where the operator has to type next.
-  const struct {
-    QWidget* box;
-    bool empty;
-  } required[] = {
-      {m_category, m_category->currentText().isEmpty()},
-      {m_received, m_received->text().isEmpty()},
-      {m_name, m_name->text().isEmpty()},
-      {m_quantity, m_quantity->text().isEmpty()},
-      {m_cost, m_cost->text().isEmpty()},
-      {m_department, m_department->currentText().isEmpty() || department < 1 ||
-                         department > schema::kDepartmentCount},
-  };
-  for (const auto& r : required) {
-    if (r.empty) {
+  // The register's rules; the page tells the first fault and puts the focus
+  // where the operator has to type next.
+  const std::vector<FieldProblem> problems = fieldProblems(typedFields());
+  if (problems.empty()) return true;
+  const FieldProblem& first = problems.front();
+  QWidget* const boxes[] = {m_category, m_received, m_depreciationStart, m_name,
+                            m_quantity, m_cost,     m_department};
+  QWidget* box = boxes[static_cast<int>(first.field)];
+  const QString caption = first.field == AssetField::Received ? QStringLiteral("入厂日期")
+                                                               : QStringLiteral("计提日期");
+  switch (first.fault) {
+    case FieldFault::Missing:
       tell(m_host, incompleteMessage());
-      r.box->setFocus();
-      return false;
-    }
+      break;
+    case FieldFault::BadDate:
+      tell(m_host, badDateMessage(caption));
+      break;
+    case FieldFault::NoSuchDay:
+      tell(m_host, noSuchDayMessage(caption, static_cast<QLineEdit*>(box)->text()));
+      break;
+    case FieldFault::NotQuantity:
+      tell(m_host, notANumberMessage(QStringLiteral("数量"), QStringLiteral("整数，如 3")));
+      break;
+    case FieldFault::NotCost:
+      tell(m_host, notANumberMessage(QStringLiteral("原值"),
+                                     QStringLiteral("数字，最多两位小数，如 1500.50")));
+      break;
+    case FieldFault::NotStorable:
+      tell(m_host, unencodableMessage(QStringLiteral("资产名称")));
+      break;
   }
-  const struct {
-    DateBox* box;
-    const char* caption;
-  } dates[] = {{m_received, "入厂日期"}, {m_depreciationStart, "计提日期"}};
-  for (const auto& d : dates) {
-    if (!isStorableDate(d.box)) {
-      const QString caption = QString::fromUtf8(d.caption);
-      const bool noSuchDay = DateBox::isWrittenInFull(d.box->text()) && !d.box->hasValidDate();
-      tell(m_host, noSuchDay ? noSuchDayMessage(caption, d.box->text()) : badDateMessage(caption));
-      d.box->setFocus();
-      return false;
-    }
-  }
-  const struct {
-    QLineEdit* box;
-    bool (*isNumber)(const QString&);
-    const char* caption;
-    const char* form;
-  } numbers[] = {{m_quantity, isQuantity, "数量", "整数，如 3"},
-                 {m_cost, isCost, "原值", "数字，最多两位小数，如 1500.50"}};
-  for (const auto& n : numbers) {
-    if (!n.isNumber(n.box->text())) {
-      tell(m_host, notANumberMessage(QString::fromUtf8(n.caption), QString::fromUtf8(n.form)));
-      n.box->setFocus();
-      return false;
-    }
-  }
-  return checkEncodable(m_host, m_name, QStringLiteral("资产名称"));
+  box->setFocus();
+  return false;
 }
 
 AssetFields AssetPage::typedFields() const {

@@ -1,0 +1,97 @@
+#include "register/AssetRules.h"
+
+#include "register/DateText.h"
+#include "store/GbkCodec.h"
+#include "store/Schema.h"
+
+namespace fa {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads one to `most` digits at pos; false when there are none or more.
+bool digits(std::string_view text, std::size_t& pos, std::size_t most) {
+  const std::size_t from = pos;
+  while (pos < text.size() && isDigit(text[pos])) ++pos;
+  return pos > from && pos - from <= most;
+}
+
+bool unit(std::string_view text, std::size_t& pos, std::string_view what) {
+  if (text.substr(pos, what.size()) != what) return false;
+  pos += what.size();
+  return true;
+}
+
+// Empty, or a real day written in full whose stored form has eight digits
+// (a year of four).
+FieldFault dateFault(std::string_view date, bool& ok) {
+  const bool full = isWrittenInFull(date);
+  // dateOfText gives kUnreadableDate for a day the calendar lacks.
+  const bool real = full && dateOfText(date) != kUnreadableDate;
+  ok = date.empty() || (real && compactDateText(date).size() == 8);
+  return full && !real ? FieldFault::NoSuchDay : FieldFault::BadDate;
+}
+
+bool isQuantity(std::string_view text) {
+  std::size_t pos = 0;
+  return digits(text, pos, 9) && pos == text.size();
+}
+
+// 1500, 1500.5, 1500.50, 1500. and .5: up to twelve digits, at most two decimals.
+bool isCost(std::string_view text) {
+  std::size_t pos = 0;
+  const bool whole = digits(text, pos, 12);
+  if (pos == text.size()) return whole;
+  if (text[pos] != '.') return false;
+  const std::size_t point = ++pos;
+  while (pos < text.size() && isDigit(text[pos])) ++pos;
+  const std::size_t decimals = pos - point;
+  return pos == text.size() && decimals <= 2 && (whole || decimals > 0);
+}
+
+}  // namespace
+
+bool isWrittenInFull(std::string_view date) {
+  std::size_t pos = 0;
+  return digits(date, pos, 4) && unit(date, pos, "年") && digits(date, pos, 2) &&
+         unit(date, pos, "月") && digits(date, pos, 2) && unit(date, pos, "日") &&
+         pos == date.size();
+}
+
+std::vector<FieldProblem> fieldProblems(const AssetFields& typed) {
+  std::vector<FieldProblem> problems;
+  const struct {
+    AssetField field;
+    bool empty;
+  } required[] = {
+      {AssetField::Category, typed.category.empty()},
+      {AssetField::Received, typed.received.empty()},
+      {AssetField::Name, typed.name.empty()},
+      {AssetField::Quantity, typed.quantity.empty()},
+      {AssetField::Cost, typed.cost.empty()},
+      {AssetField::Department, typed.department < 1 || typed.department > schema::kDepartmentCount},
+  };
+  for (const auto& r : required) {
+    if (r.empty) problems.push_back({r.field, FieldFault::Missing});
+  }
+  const struct {
+    AssetField field;
+    const std::string& text;
+  } dates[] = {{AssetField::Received, typed.received}, {AssetField::Start, typed.start}};
+  for (const auto& d : dates) {
+    bool ok = false;
+    const FieldFault fault = dateFault(d.text, ok);
+    if (!ok) problems.push_back({d.field, fault});
+  }
+  if (!typed.quantity.empty() && !isQuantity(typed.quantity)) {
+    problems.push_back({AssetField::Quantity, FieldFault::NotQuantity});
+  }
+  if (!typed.cost.empty() && !isCost(typed.cost)) {
+    problems.push_back({AssetField::Cost, FieldFault::NotCost});
+  }
+  if (!gbk::canEncode(typed.name)) problems.push_back({AssetField::Name, FieldFault::NotStorable});
+  return problems;
+}
+
+}  // namespace fa

@@ -1,0 +1,45 @@
+#pragma once
+// The rules an asset's typed fields must meet before the register stores
+// them: those of the record page (添加, 修改), and of every other way in (an
+// import), so that no way in lets through what another refuses.
+//
+// The register itself still checks what only the file can tell (the
+// category's years of use, a name another asset has) inside the write's
+// transaction. Pure, thread-safe.
+
+#include <string_view>
+#include <vector>
+
+#include "register/Assets.h"
+
+namespace fa {
+
+// The typed fields, in the record page's order.
+enum class AssetField { Category, Received, Start, Name, Quantity, Cost, Department };
+
+enum class FieldFault {
+  Missing,      // a required field is empty (计提日期 may be), or the department is not 1 to 6
+  BadDate,      // not a date written as 2010年9月17日
+  NoSuchDay,    // written so, but not a day of the calendar (2010年2月30日)
+  NotQuantity,  // not a whole number of one to nine digits
+  NotCost,      // not a number of up to twelve digits and at most two decimals
+  NotStorable,  // text the register's file cannot hold (it stores GBK)
+};
+
+struct FieldProblem {
+  AssetField field;
+  FieldFault fault;
+
+  friend bool operator==(const FieldProblem&, const FieldProblem&) = default;
+};
+
+// Every problem of the fields in the order the record page tells them: the
+// empty required fields first, then the two dates, the two numbers, and last
+// the texts the file cannot hold. Empty when the fields may be stored.
+std::vector<FieldProblem> fieldProblems(const AssetFields& typed);
+
+// True for a date written in full with its units, year of one to four digits,
+// month and day of one or two (2010年9月17日), whatever the day.
+bool isWrittenInFull(std::string_view date);
+
+}  // namespace fa
