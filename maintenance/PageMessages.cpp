@@ -68,6 +68,7 @@ Message outcomeMessage(const Outcome& outcome, const OutcomeContext& context) {
     case Failure::None:
     case Failure::NotRead:
     case Failure::NotWritten:
+    case Failure::Stopped:
       break;
   }
   return notWrittenMessage();

@@ -1,6 +1,8 @@
 #include "register/Assets.h"
 
+#include <map>
 #include <optional>
+#include <set>
 
 #include "register/ChangeLog.h"
 #include "register/DateText.h"
@@ -45,9 +47,7 @@ std::optional<int> yearsOfUse(Register& reg, const std::string& category) {
   SqliteDataset result = reg.db().query("SELECT 有效期限 FROM 类别 WHERE 类别名称 = ?", {category});
   std::string text;
   if (result.next()) result.readField("有效期限", text);
-  const std::optional<int> years = wholeYears(text);
-  if (!years || *years < 1) return std::nullopt;
-  return years;
+  return usableYearsOfUse(text);
 }
 
 bool nameExists(Register& reg, const std::string& name) {
@@ -98,7 +98,8 @@ AssetFields storedForm(const AssetFields& fields) {
   return stored;
 }
 
-bool insertAsset(Register& reg, const AssetFields& fields, int years) {
+bool insertAsset(Register& reg, const AssetFields& fields, int years,
+                 const std::string& action = "添加") {
   const AssetFields stored = storedForm(fields);
   if (!appendAssetRow(reg.db(), stored,
                       storedFields(fields.cost, years, stored.start, reg.today()))) {
@@ -106,7 +107,7 @@ bool insertAsset(Register& reg, const AssetFields& fields, int years) {
   }
   std::vector<FieldChange> logged = loggedFields(stored);
   logged.push_back({"使用部门", {}, departmentName(reg, fields.department)});
-  return appendLogEntry(reg, "添加", "资产", fields.name, describeFields(logged, false));
+  return appendLogEntry(reg, action, "资产", fields.name, describeFields(logged, false));
 }
 
 }  // namespace
@@ -147,6 +148,54 @@ Outcome addAsset(Register& reg, const AssetFields& fields) {
   if (!insertAsset(reg, fields, *years)) return reg.notWritten();
   if (!transaction.commit()) return reg.notWritten();
   return Outcome::done(1);
+}
+
+Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const std::string& action,
+                  WorkProgress* progress) {
+  for (const AssetFields& fields : assets) {
+    if (fields.department < 1 || fields.department > schema::kDepartmentCount) {
+      return Outcome::failed(Outcome::Failure::NotWritten,
+                             "no department " + std::to_string(fields.department));
+    }
+  }
+  if (progress != nullptr) progress->setTotal(static_cast<std::int64_t>(assets.size()));
+  Transaction transaction(reg.db());
+  if (!transaction.begun()) return reg.notWritten();
+  std::map<std::string, std::optional<int>> years;
+  std::set<std::string> names;
+  for (const AssetFields& fields : assets) {
+    if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);
+    auto [known, added] = years.try_emplace(fields.category);
+    if (added) known->second = yearsOfUse(reg, fields.category);
+    if (!known->second) return Outcome::failed(Outcome::Failure::BadYearsOfUse, fields.category);
+    if (!names.insert(fields.name).second || nameExists(reg, fields.name)) {
+      return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
+    }
+    if (!insertAsset(reg, fields, *known->second, action)) return reg.notWritten();
+    advance(progress);
+  }
+  if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);
+  if (!transaction.commit()) return reg.notWritten();
+  return Outcome::done(static_cast<int>(assets.size()));
+}
+
+std::optional<int> usableYearsOfUse(const std::string& stored) {
+  const std::optional<int> years = wholeYears(stored);
+  if (!years || *years < 1) return std::nullopt;
+  return years;
+}
+
+Outcome readAssetNames(Register& reg, std::vector<std::string>& names) {
+  SqliteDataset result = reg.db().query("SELECT 固定资产名称 FROM 记录表 ORDER BY _ROWID_");
+  std::vector<std::string> read;
+  while (result.next()) {
+    std::string name;
+    result.readField(1, name);
+    read.push_back(std::move(name));
+  }
+  if (!result.isValid() || result.failed()) return reg.notRead();
+  names = std::move(read);
+  return Outcome::done(static_cast<int>(names.size()));
 }
 
 Outcome checkNameFree(Register& reg, const std::string& name) {

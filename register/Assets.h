@@ -18,12 +18,14 @@
 // quotes and any other characters are stored as typed. Not thread-safe: the
 // Register's thread calls these.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "register/Outcome.h"
 #include "register/StoredFields.h"
 #include "store/SqliteDB.h"
+#include "store/WorkProgress.h"
 
 namespace fa {
 
@@ -59,6 +61,22 @@ bool appendAssetRow(SqliteDB& db, const AssetFields& stored, const StoredFields&
 // the insert or the commit fails, or the department is not 1 to 6. Done with
 // rows 1.
 Outcome addAsset(Register& reg, const AssetFields& fields);
+
+// Adds many assets whose typed fields meet fieldProblems (AssetRules.h), in
+// one write transaction: all of them or none. Each is checked and stored as
+// addAsset does (BadYearsOfUse, DuplicateName with the asset's name, also for
+// a name twice in the list) and logged with `action` (e.g. "导入") instead of
+// "添加". With progress, counts the assets; a stop asked for rolls everything
+// back (Stopped). Done with rows = how many.
+Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const std::string& action,
+                  WorkProgress* progress = nullptr);
+
+// The years of use a category's stored 有效期限 gives: a positive whole
+// number ("5", also "5.0" as another tool may store it), else none.
+std::optional<int> usableYearsOfUse(const std::string& stored);
+
+// The names of every asset, in storage order.
+Outcome readAssetNames(Register& reg, std::vector<std::string>& names);
 
 // DuplicateName when an asset has the name; done otherwise, also when the
 // register cannot be read (the write that follows will fail and tell it).

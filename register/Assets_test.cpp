@@ -33,6 +33,8 @@ const char* failureName(Failure failure) {
       return "AssetGone";
     case Failure::BadYearsOfUse:
       return "BadYearsOfUse";
+    case Failure::Stopped:
+      return "Stopped";
     case Failure::BadDisposal:
       return "BadDisposal";
   }

@@ -21,6 +21,7 @@ struct Outcome {
     AssetGone,      // no asset of that name any more (another copy deleted or renamed it)
     BadYearsOfUse,  // the category's years of use is not a positive whole number
     BadDisposal,    // a disposal's way, month or proceeds cannot stand; `detail` says which
+    Stopped,        // the work was asked to stop before it ended; nothing was written
   };
 
   Failure failure = Failure::None;

@@ -1,0 +1,246 @@
+#include "register/Import.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "register/AssetRules.h"
+#include "register/DateText.h"
+#include "register/Register.h"
+#include "register/Settings.h"
+#include "store/Schema.h"
+
+namespace fa {
+
+namespace {
+
+// The columns in the order of assetCaptions().
+enum Column { kCategory, kReceived, kStart, kName, kQuantity, kCost, kDepartment, kColumns };
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+// Reads one to `most` digits at pos into `number`.
+bool digits(std::string_view text, std::size_t& pos, std::size_t most, std::string& number) {
+  const std::size_t from = pos;
+  while (pos < text.size() && isDigit(text[pos])) ++pos;
+  number = std::string(text.substr(from, pos - from));
+  return pos > from && pos - from <= most;
+}
+
+// The record page's form 2010年9月17日 of a date written 2010-09-17,
+// 2010/9/17, 2010.9.17 or 2010年9月17日 (leading zeros dropped), even for a
+// day the calendar lacks, so that the rule can tell that; another text as it
+// was.
+std::string pageDateForm(const std::string& text) {
+  std::string year, month, day;
+  std::size_t pos = 0;
+  if (!digits(text, pos, 4, year) || pos >= text.size()) return text;
+  const char separator = text[pos];
+  if (separator != '-' && separator != '/' && separator != '.') return text;
+  ++pos;
+  if (!digits(text, pos, 2, month) || pos >= text.size() || text[pos] != separator) return text;
+  ++pos;
+  if (!digits(text, pos, 2, day) || pos != text.size()) return text;
+  auto unpadded = [](const std::string& n) { return std::to_string(std::stoi(n)); };
+  return year + "年" + unpadded(month) + "月" + unpadded(day) + "日";
+}
+
+// 1,500.00 as 1500.00 when the commas group the whole part in threes; any
+// other text as it was (the rule then says what is wrong with it).
+std::string withoutThousands(const std::string& text) {
+  if (text.find(',') == std::string::npos) return text;
+  const std::size_t point = std::min(text.find('.'), text.size());
+  std::string whole;
+  int group = 0;
+  for (std::size_t i = point; i-- > 0;) {
+    if (text[i] == ',') {
+      if (group != 3 || i == 0) return text;
+      group = 0;
+      continue;
+    }
+    ++group;
+    whole.insert(whole.begin(), text[i]);
+  }
+  return whole + text.substr(point);
+}
+
+std::string faultReason(FieldFault fault, const std::string& typed) {
+  switch (fault) {
+    case FieldFault::Missing:
+      return "未填写";
+    case FieldFault::BadDate:
+      return "日期格式不正确，请按 2010-09-17、2010/9/17 或 2010年9月17日 填写";
+    case FieldFault::NoSuchDay:
+      return "没有 " + typed + " 这一天";
+    case FieldFault::NotQuantity:
+      return "应为整数，如 3";
+    case FieldFault::NotCost:
+      return "应为数字，最多两位小数，如 1500.50";
+    case FieldFault::NotStorable:
+      return "含有数据库无法保存的字符";
+  }
+  return {};
+}
+
+Column columnOf(AssetField field) {
+  switch (field) {
+    case AssetField::Category:
+      return kCategory;
+    case AssetField::Received:
+      return kReceived;
+    case AssetField::Start:
+      return kStart;
+    case AssetField::Name:
+      return kName;
+    case AssetField::Quantity:
+      return kQuantity;
+    case AssetField::Cost:
+      return kCost;
+    case AssetField::Department:
+      return kDepartment;
+  }
+  return kName;
+}
+
+// What the register holds that the rows are checked against.
+struct Known {
+  std::map<std::string, bool> categories;  // name: whether its years of use are usable
+  std::vector<std::string> departments;    // 1 to 6
+  std::set<std::string> names;
+};
+
+Outcome readKnown(Register& reg, Known& known) {
+  std::vector<std::string> categories;
+  if (Outcome read = categoryNames(reg, categories); !read.ok()) return read;
+  for (const std::string& category : categories) {
+    std::string years;
+    if (Outcome read = categoryYears(reg, category, years); !read.ok()) return read;
+    known.categories[category] = usableYearsOfUse(years).has_value();
+  }
+  if (Outcome read = departmentNames(reg, known.departments); !read.ok()) return read;
+  std::vector<std::string> names;
+  if (Outcome read = readAssetNames(reg, names); !read.ok()) return read;
+  known.names.insert(names.begin(), names.end());
+  return Outcome::done();
+}
+
+}  // namespace
+
+const std::vector<std::string>& assetCaptions() {
+  static const std::vector<std::string> captions = {
+      "资产类别", "入厂日期", "计提日期", "固定资产名称", "数量", "原值", "使用部门"};
+  return captions;
+}
+
+Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
+  plan = {};
+  Known known;
+  if (Outcome read = readKnown(reg, known); !read.ok()) return read;
+  const std::vector<std::string>& captions = assetCaptions();
+
+  if (table.header.empty()) {
+    plan.problems.push_back({table.headerLine, {}, "文件中没有表头，无法找到各列"});
+    return Outcome::done();
+  }
+  int where[kColumns];
+  std::fill(std::begin(where), std::end(where), -1);
+  for (std::size_t c = 0; c < table.header.size(); ++c) {
+    const std::string caption = trimmed(table.header[c]);
+    const auto known = std::find(captions.begin(), captions.end(), caption);
+    if (known == captions.end()) {
+      if (!caption.empty()) plan.ignoredColumns.push_back(caption);
+      continue;
+    }
+    int& column = where[known - captions.begin()];
+    if (column >= 0) {
+      plan.problems.push_back({table.headerLine, caption, "此列出现了两次"});
+      continue;
+    }
+    column = static_cast<int>(c);
+  }
+  for (int c = 0; c < kColumns; ++c) {
+    if (where[c] < 0 && c != kStart) {
+      plan.problems.push_back({table.headerLine, captions[c], "缺少此列"});
+    }
+  }
+  if (!plan.problems.empty()) return Outcome::done();
+
+  std::map<std::string, int> firstLineOf;
+  for (const ImportTable::Row& row : table.rows) {
+    std::string cells[kColumns];
+    bool blank = true;
+    for (int c = 0; c < kColumns; ++c) {
+      if (where[c] >= 0 && static_cast<std::size_t>(where[c]) < row.cells.size()) {
+        cells[c] = trimmed(row.cells[where[c]]);
+      }
+      blank = blank && cells[c].empty();
+    }
+    if (blank) continue;  // an empty line, as files often end with
+    auto tell = [&](Column c, std::string reason) {
+      plan.problems.push_back({row.line, captions[c], std::move(reason)});
+    };
+
+    AssetFields asset{cells[kCategory],
+                      pageDateForm(cells[kReceived]),
+                      pageDateForm(cells[kStart]),
+                      cells[kName],
+                      cells[kQuantity],
+                      withoutThousands(cells[kCost]),
+                      0};
+    bool departmentTold = false;
+    if (!cells[kDepartment].empty()) {
+      const auto found =
+          std::find(known.departments.begin(), known.departments.end(), cells[kDepartment]);
+      if (found == known.departments.end()) {
+        tell(kDepartment, "部门“" + cells[kDepartment] + "”不存在");
+        departmentTold = true;
+      } else {
+        asset.department = static_cast<int>(found - known.departments.begin()) + 1;
+      }
+    }
+    for (const FieldProblem& problem : fieldProblems(asset)) {
+      const Column c = columnOf(problem.field);
+      if (c == kDepartment && departmentTold) continue;
+      tell(c, faultReason(problem.fault, cells[c]));
+    }
+    if (!asset.category.empty()) {
+      const auto category = known.categories.find(asset.category);
+      if (category == known.categories.end()) {
+        tell(kCategory, "资产类别“" + asset.category + "”不存在");
+      } else if (!category->second) {
+        tell(kCategory, "资产类别“" + asset.category + "”的有效期限不是正整数");
+      }
+    }
+    if (!asset.name.empty()) {
+      const auto [first, isFirst] = firstLineOf.try_emplace(asset.name, row.line);
+      if (!isFirst) {
+        tell(kName, "与第 " + std::to_string(first->second) + " 行的资产重名");
+      } else if (known.names.count(asset.name) > 0) {
+        tell(kName, "登记簿中已有同名的资产");
+      }
+    }
+    plan.assets.push_back(std::move(asset));
+    plan.lines.push_back(row.line);
+  }
+  if (!plan.ok()) {
+    plan.assets.clear();
+    plan.lines.clear();
+  }
+  return Outcome::done();
+}
+
+std::string describe(const ImportProblem& problem) {
+  std::string text;
+  if (problem.line > 0) text = "第 " + std::to_string(problem.line) + " 行";
+  if (!problem.column.empty()) text += (text.empty() ? "" : "，") + problem.column;
+  return text + (text.empty() ? "" : "：") + problem.reason;
+}
+
+}  // namespace fa

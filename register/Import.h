@@ -1,0 +1,64 @@
+#pragma once
+// Bringing assets in from a table a file holds (a CSV file, a workbook's
+// first sheet): planImport reads the table against the register and checks
+// every row with the rules of the record page; addAssets then stores the
+// plan, all of it or nothing.
+//
+// Columns are found by their header captions (资产类别, 入厂日期, 计提日期,
+// 固定资产名称, 数量, 原值, 使用部门), in any order; 计提日期 may be missing,
+// the others are required. Unknown columns are listed and ignored. Dates may
+// be written 2010-09-17, 2010/9/17 or 2010年9月17日; a cost may carry
+// thousands commas (1,500.00, as the program's own lists show it); the
+// department is named as in 部门. Every problem is listed with its line and
+// column, not only the first. Reads the register, never writes it.
+
+#include <string>
+#include <vector>
+
+#include "register/Assets.h"
+#include "register/Outcome.h"
+
+namespace fa {
+
+class Register;
+
+// The texts of a table as a file holds them.
+struct ImportTable {
+  struct Row {
+    int line = 0;  // where the row stands in the file (CSV line, sheet row)
+    std::vector<std::string> cells;
+  };
+  int headerLine = 1;
+  std::vector<std::string> header;
+  std::vector<Row> rows;
+};
+
+struct ImportProblem {
+  int line = 0;        // the row's line; the header's for a missing column
+  std::string column;  // the caption; empty when the row as a whole is meant
+  std::string reason;  // a sentence for the user
+
+  friend bool operator==(const ImportProblem&, const ImportProblem&) = default;
+};
+
+struct ImportPlan {
+  std::vector<AssetFields> assets;  // the rows to add, in the file's order
+  std::vector<int> lines;           // the line of each
+  std::vector<ImportProblem> problems;
+  std::vector<std::string> ignoredColumns;  // captions not known, in the file's order
+
+  bool ok() const { return problems.empty(); }
+};
+
+// The captions of the register's asset columns, in the record page's order.
+const std::vector<std::string>& assetCaptions();
+
+// Checks every row of the table; NotRead (and an empty plan) when the
+// register's categories, departments or names cannot be read.
+Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan);
+
+// "第 3 行，原值：应为数字，最多两位小数，如 1500.50" — one line of the list of
+// problems the window and the command-line tool show.
+std::string describe(const ImportProblem& problem);
+
+}  // namespace fa

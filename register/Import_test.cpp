@@ -1,0 +1,176 @@
+#include "register/Import.h"
+
+#include <gtest/gtest.h>
+
+#include "register/ChangeLog.h"
+#include "register/Register.h"
+#include "store/Schema.h"
+#include "store/TestDatabase.h"
+
+namespace fa {
+namespace {
+
+using Failure = Outcome::Failure;
+
+// A new register (the three default categories and six departments) whose
+// today is 17 September 2010, holding 打印机.
+class ImportTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ("", schema::createDatabase(m_dir.file("test.sdb"), {"123456", {}}));
+    ASSERT_TRUE(m_reg.open(m_dir.file("test.sdb")).ok());
+    ASSERT_TRUE(addAsset(m_reg, {"电子设备", "2010年1月10日", "", "打印机", "1", "7200", 1}).ok());
+  }
+
+  ImportPlan plan(const ImportTable& table) {
+    ImportPlan planned;
+    EXPECT_TRUE(planImport(m_reg, table, planned).ok());
+    return planned;
+  }
+
+  std::vector<std::string> names() {
+    std::vector<std::string> read;
+    EXPECT_TRUE(readAssetNames(m_reg, read).ok());
+    return read;
+  }
+
+  static ImportTable table(std::vector<std::string> header,
+                           std::vector<std::vector<std::string>> rows) {
+    ImportTable t;
+    t.header = std::move(header);
+    int line = 2;
+    for (auto& cells : rows) t.rows.push_back({line++, std::move(cells)});
+    return t;
+  }
+
+  test::TempDir m_dir;
+  Register m_reg{RegisterOptions{kBusyTimeoutMs, [] { return Moment{{2010, 9, 17}, 9, 30, 5}; }}};
+};
+
+const std::vector<std::string> kHeader = {"资产类别", "入厂日期", "计提日期", "固定资产名称",
+                                          "数量",     "原值",     "使用部门"};
+
+TEST_F(ImportTest, ColumnsInAnyOrderDatesAndAmountsAsUsersWriteThem) {
+  const ImportTable t =
+      table({"原值", "备注", "固定资产名称", "使用部门", "数量", "入厂日期", "资产类别"},
+            {{"1,500.50", "旧的", "车床", "生产部", "2", "2009-06-01", "生产设备"},
+             {"", "", "", "", "", "", ""},
+             {" 12000 ", "", "货车", "销售部", "1", "2010/9/1", "运输设备"},
+             {"300", "", "台灯", "办公室", "4", "2010年2月3日", "电子设备"}});
+  const ImportPlan p = plan(t);
+  ASSERT_TRUE(p.ok()) << describe(p.problems.front());
+  EXPECT_EQ(std::vector<std::string>{"备注"}, p.ignoredColumns);
+  ASSERT_EQ(3u, p.assets.size()) << "the empty line is skipped";
+  EXPECT_EQ((std::vector<int>{2, 4, 5}), p.lines);
+  const AssetFields& lathe = p.assets[0];
+  EXPECT_EQ("生产设备", lathe.category);
+  EXPECT_EQ("2009年6月1日", lathe.received);
+  EXPECT_EQ("", lathe.start);
+  EXPECT_EQ("1500.50", lathe.cost);
+  EXPECT_EQ(4, lathe.department);
+  EXPECT_EQ("12000", p.assets[1].cost);
+  EXPECT_EQ("2010年9月1日", p.assets[1].received);
+
+  ASSERT_TRUE(addAssets(m_reg, p.assets, "导入").ok());
+  EXPECT_EQ((std::vector<std::string>{"打印机", "车床", "货车", "台灯"}), names());
+  std::vector<LogEntry> log;
+  ASSERT_TRUE(readChangeLog(m_reg, {}, log).ok());
+  ASSERT_EQ(4u, log.size());
+  EXPECT_EQ("导入", log.front().action);
+  EXPECT_EQ("台灯", log.front().name);
+}
+
+TEST_F(ImportTest, EveryProblemIsListedWithItsLineAndColumnAndNothingIsPlanned) {
+  const struct {
+    const char* what;
+    std::vector<std::string> row;
+    std::vector<std::string> problems;
+  } cases[] = {
+      {"empty required fields", {"", "", "", "", "", "", ""}, {}},  // a wholly empty line is no row
+      {"missing fields",
+       {"电子设备", "", "", "扫描仪", "", "100", ""},
+       {"第 2 行，入厂日期：未填写", "第 2 行，数量：未填写", "第 2 行，使用部门：未填写"}},
+      {"bad forms",
+       {"电子设备", "2010-13-01", "17.9.2010", "扫描仪", "2.5", "1,50.00", "财务部"},
+       {"第 2 行，入厂日期：没有 2010-13-01 这一天",
+        "第 2 行，计提日期：日期格式不正确，请按 2010-09-17、2010/9/17 或 2010年9月17日 填写",
+        "第 2 行，数量：应为整数，如 3", "第 2 行，原值：应为数字，最多两位小数，如 1500.50"}},
+      {"unknown category and department",
+       {"家具", "2010-01-01", "", "书柜", "1", "100", "仓库"},
+       {"第 2 行，使用部门：部门“仓库”不存在", "第 2 行，资产类别：资产类别“家具”不存在"}},
+      {"name in the register",
+       {"电子设备", "2010-01-01", "", "打印机", "1", "100", "财务部"},
+       {"第 2 行，固定资产名称：登记簿中已有同名的资产"}},
+      {"text the file cannot hold",
+       {"电子设备", "2010-01-01", "", "扫描仪😀", "1", "100", "财务部"},
+       {"第 2 行，固定资产名称：含有数据库无法保存的字符"}},
+  };
+  for (const auto& c : cases) {
+    const ImportPlan p = plan(table(kHeader, {c.row}));
+    std::vector<std::string> told;
+    for (const ImportProblem& problem : p.problems) told.push_back(describe(problem));
+    EXPECT_EQ(c.problems, told) << c.what;
+    EXPECT_TRUE(p.assets.empty()) << c.what;
+  }
+
+  // A name twice in the file is told at its second line; good rows are not
+  // planned while any row has a problem.
+  const ImportPlan twice =
+      plan(table(kHeader, {{"电子设备", "2010-01-01", "", "扫描仪", "1", "100", "财务部"},
+                           {"电子设备", "2010-01-01", "", "音箱", "1", "100", "财务部"},
+                           {"电子设备", "2010-01-01", "", "扫描仪", "1", "100", "财务部"}}));
+  ASSERT_EQ(1u, twice.problems.size());
+  EXPECT_EQ("第 4 行，固定资产名称：与第 2 行的资产重名", describe(twice.problems[0]));
+  EXPECT_TRUE(twice.assets.empty());
+}
+
+TEST_F(ImportTest, AMissingColumnOrAnEmptyHeaderStopsBeforeTheRows) {
+  std::vector<std::string> withoutCost = kHeader;
+  withoutCost.erase(withoutCost.begin() + 5);
+  withoutCost.erase(withoutCost.begin() + 2);  // 计提日期 may be missing
+  const ImportPlan p = plan(table(withoutCost, {{"x", "x", "x", "x", "x"}}));
+  ASSERT_EQ(1u, p.problems.size());
+  EXPECT_EQ("第 1 行，原值：缺少此列", describe(p.problems[0]));
+
+  const ImportPlan empty = plan({});
+  ASSERT_EQ(1u, empty.problems.size());
+  EXPECT_EQ("第 1 行：文件中没有表头，无法找到各列", describe(empty.problems[0]));
+
+  const ImportPlan headerOnly = plan(table(kHeader, {}));
+  EXPECT_TRUE(headerOnly.ok());
+  EXPECT_TRUE(headerOnly.assets.empty());
+}
+
+TEST_F(ImportTest, StoringIsAllOrNothing) {
+  const std::vector<AssetFields> good = {{"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 2},
+                                         {"生产设备", "2010年1月1日", "", "铣床", "1", "100", 4}};
+  const struct {
+    const char* what;
+    std::vector<AssetFields> assets;
+    Failure failure;
+  } cases[] = {
+      {"a name another copy stored meanwhile",
+       {good[0], {"电子设备", "2010年1月1日", "", "打印机", "1", "100", 2}},
+       Failure::DuplicateName},
+      {"a name twice", {good[0], good[0]}, Failure::DuplicateName},
+      {"a category gone meanwhile",
+       {good[0], {"家具", "2010年1月1日", "", "书柜", "1", "100", 2}},
+       Failure::BadYearsOfUse},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.failure, addAssets(m_reg, c.assets, "导入").failure) << c.what;
+    EXPECT_EQ(std::vector<std::string>{"打印机"}, names()) << c.what;
+  }
+  // A stop asked for while storing leaves the register as it was.
+  WorkProgress progress([&](int percent) {
+    if (percent >= 50) progress.requestStop();
+  });
+  EXPECT_EQ(Failure::Stopped, addAssets(m_reg, good, "导入", &progress).failure);
+  EXPECT_EQ(std::vector<std::string>{"打印机"}, names());
+  std::vector<LogEntry> log;
+  ASSERT_TRUE(readChangeLog(m_reg, {}, log).ok());
+  EXPECT_EQ(1u, log.size()) << "only the fixture's add";
+}
+
+}  // namespace
+}  // namespace fa
