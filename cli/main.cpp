@@ -9,6 +9,7 @@
 
 #include "cli/CommandModule.h"
 #include "cli/DisposeCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/InitDbCommand.h"
 #include "cli/LogCommand.h"
 #include "cli/ScheduleCommand.h"
@@ -35,6 +36,7 @@ constexpr Command kCommands[] = {
     {"dispose", fa::runDisposeCommand,
      "dispose --db PATH --name NAME --month YYYY-MM --way WAY [--proceeds X] [--note TEXT]"},
     {"undispose", fa::runUndisposeCommand, "undispose --db PATH --name NAME"},
+    {"import", fa::runImportCommand, "import --db PATH FILE [--dry-run]"},
 };
 
 int usage() {

@@ -183,6 +183,7 @@ Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
       blank = blank && cells[c].empty();
     }
     if (blank) continue;  // an empty line, as files often end with
+    const std::size_t toldBefore = plan.problems.size();
     auto tell = [&](Column c, std::string reason) {
       plan.problems.push_back({row.line, captions[c], std::move(reason)});
     };
@@ -226,6 +227,12 @@ Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
         tell(kName, "登记簿中已有同名的资产");
       }
     }
+    // A row's problems in the order of the record page's fields.
+    std::stable_sort(plan.problems.begin() + static_cast<std::ptrdiff_t>(toldBefore),
+                     plan.problems.end(), [&](const ImportProblem& a, const ImportProblem& b) {
+                       return std::find(captions.begin(), captions.end(), a.column) <
+                              std::find(captions.begin(), captions.end(), b.column);
+                     });
     plan.assets.push_back(std::move(asset));
     plan.lines.push_back(row.line);
   }

@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   # libraries
-  qt6-base-dev libsqlite3-dev libzip-dev libpugixml-dev
+  qt6-base-dev libsqlite3-dev libzip-dev libpugixml-dev libcsv-dev
   # Qt's own texts in Chinese (message-box buttons, calendar, file dialog, print preview)
   qt6-translations-l10n
   # tests and benchmarks

@@ -1,0 +1,114 @@
+#include "cli/ImportCommand.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "cli/CommandArguments.h"
+#include "cli/TerminalProgress.h"
+#include "register/CsvTable.h"
+#include "register/Import.h"
+#include "register/Register.h"
+
+namespace fa {
+namespace {
+
+constexpr const char* kUsage = "import --db PATH FILE [--dry-run]";
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "fixed-assets-cli import: %s\n", message.c_str());
+  return 2;
+}
+
+bool print(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+         std::fflush(stdout) == 0;
+}
+
+std::string failureText(const Outcome& stored) {
+  switch (stored.failure) {
+    case Outcome::Failure::DuplicateName:
+      return "an asset named '" + stored.detail + "' was stored meanwhile; nothing imported";
+    case Outcome::Failure::BadYearsOfUse:
+      return "the category '" + stored.detail + "' changed meanwhile; nothing imported";
+    default:
+      return "cannot write the register; nothing imported" +
+             (stored.detail.empty() ? std::string() : " (" + stored.detail + ")");
+  }
+}
+
+}  // namespace
+
+int runImportCommand(const std::vector<std::string>& args) {
+  std::vector<std::string> pairs;
+  std::string file;
+  bool dryRun = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--dry-run") {
+      dryRun = true;
+    } else if (args[i].rfind("--", 0) == 0) {
+      pairs.push_back(args[i]);
+      if (i + 1 < args.size()) pairs.push_back(args[++i]);
+    } else if (file.empty()) {
+      file = args[i];
+    } else {
+      return fail("unexpected argument '" + args[i] + "' (usage: " + kUsage + ")");
+    }
+  }
+  std::map<std::string, std::string> options{{"--db", ""}};
+  if (const std::string error = readOptions(pairs, options); !error.empty()) {
+    return fail(error + " (usage: " + kUsage + ")");
+  }
+  const std::string& path = options["--db"];
+  if (path.empty() || file.empty()) return fail(std::string("usage: ") + kUsage);
+  if (std::filesystem::path(file).extension() == ".xlsx") {
+    return fail(file + ": only CSV files can be imported (save the sheet as CSV)");
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in.is_open() || in.bad()) return fail("cannot read " + file);
+
+  ImportTable table;
+  if (const std::string error = readCsvTable(bytes.str(), table); !error.empty()) {
+    return fail(file + ": " + error);
+  }
+  Register reg;
+  if (const std::string error = openRegister(path, reg); !error.empty()) return fail(error);
+  ImportPlan plan;
+  if (!planImport(reg, table, plan).ok()) return fail("cannot read the register " + path);
+  if (!plan.ignoredColumns.empty()) {
+    std::string names;
+    for (const std::string& name : plan.ignoredColumns) names += (names.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "fixed-assets-cli import: warning: %s: columns ignored: %s\n",
+                 file.c_str(), names.c_str());
+  }
+  if (!plan.ok()) {
+    std::string list;
+    for (const ImportProblem& problem : plan.problems) list += describe(problem) + '\n';
+    print(list);
+    return fail(file + ": " + std::to_string(plan.problems.size()) +
+                " problem(s), listed on standard output; nothing imported");
+  }
+  if (dryRun) {
+    std::string list;
+    for (std::size_t a = 0; a < plan.assets.size(); ++a) {
+      const AssetFields& asset = plan.assets[a];
+      list += "第 " + std::to_string(plan.lines[a]) + " 行\t" + asset.name + '\t' + asset.category +
+              '\t' + asset.cost + '\n';
+    }
+    list += "将导入 " + std::to_string(plan.assets.size()) + " 项资产（试运行，未写入）\n";
+    return print(list) ? 0 : fail("cannot write to standard output");
+  }
+  const Outcome stored = [&] {
+    TerminalProgress shown("import");
+    return addAssets(reg, plan.assets, "导入", shown.progress());
+  }();
+  if (!stored.ok()) return fail(failureText(stored));
+  print("已导入 " + std::to_string(stored.rows) + " 项资产\n");
+  return 0;
+}
+
+}  // namespace fa

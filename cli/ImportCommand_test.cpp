@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/TestCli.h"
+#include "register/Assets.h"
+#include "register/ChangeLog.h"
+#include "register/Register.h"
+#include "store/GbkCodec.h"
+#include "store/Schema.h"
+
+namespace fa {
+namespace {
+
+using test::CliRun;
+using test::shellQuoted;
+
+const std::string kHeader = "资产类别,入厂日期,计提日期,固定资产名称,数量,原值,使用部门\n";
+
+// A register holding 打印机.
+class ImportCommandTest : public test::CliTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(test::CliTest::SetUp());
+    ASSERT_EQ("", schema::createDatabase(m_path, {"123456", {}}));
+    Register reg;
+    ASSERT_TRUE(reg.open(m_path).ok());
+    ASSERT_TRUE(addAsset(reg, {"电子设备", "2010年1月10日", "", "打印机", "2", "7200", 2}).ok());
+  }
+
+  CliRun import(const std::string& bytes, const std::string& more = "") const {
+    const std::string file = m_dir.file("assets.csv");
+    test::writeFile(file, bytes);
+    return run("import --db " + shellQuoted(m_path) + " " + shellQuoted(file) + more);
+  }
+
+  std::vector<std::string> names() const {
+    Register reg;
+    std::vector<std::string> all;
+    EXPECT_TRUE(reg.open(m_path).ok() && readAssetNames(reg, all).ok());
+    return all;
+  }
+
+  std::string m_path = m_dir.file("import.sdb");
+};
+
+TEST_F(ImportCommandTest, AddsEveryRowOfAGbkFileAndLogsEach) {
+  const std::string text = kHeader +
+                           "生产设备,2009-06-01,,车床,1,\"12,000.00\",生产部\n"
+                           "运输设备,2010/9/1,2010/9/1,货车,1,150000,销售部\n";
+  const CliRun done = import(*gbk::fromUtf8(text));
+  ASSERT_EQ(0, done.status) << done.err;
+  EXPECT_EQ("", done.err);
+  EXPECT_EQ("已导入 2 项资产\n", done.out);
+  EXPECT_EQ((std::vector<std::string>{"打印机", "车床", "货车"}), names());
+  Register reg;
+  std::vector<LogEntry> log;
+  ASSERT_TRUE(reg.open(m_path).ok() && readChangeLog(reg, {}, log).ok());
+  ASSERT_EQ(3u, log.size());
+  EXPECT_EQ("导入", log[0].action);
+}
+
+TEST_F(ImportCommandTest, ADryRunOrAnyBadRowWritesNothing) {
+  const std::string before = test::readFile(m_path);
+  const CliRun dry = import(kHeader + "生产设备,2009-06-01,,车床,1,12000,生产部\n", " --dry-run");
+  ASSERT_EQ(0, dry.status) << dry.err;
+  EXPECT_EQ("第 2 行\t车床\t生产设备\t12000\n将导入 1 项资产（试运行，未写入）\n", dry.out);
+
+  const CliRun bad = import(kHeader +
+                            "生产设备,2009-06-01,,车床,1,12000,生产部\n"
+                            "生产设备,2009-02-30,,铣床,x,12000,仓库\n"
+                            "电子设备,2009-06-01,,打印机,1,100,财务部\n");
+  EXPECT_EQ(2, bad.status);
+  EXPECT_EQ(
+      "第 3 行，入厂日期：没有 2009-02-30 这一天\n"
+      "第 3 行，数量：应为整数，如 3\n"
+      "第 3 行，使用部门：部门“仓库”不存在\n"
+      "第 4 行，固定资产名称：登记簿中已有同名的资产\n",
+      bad.out);
+  EXPECT_EQ(1, std::count(bad.err.begin(), bad.err.end(), '\n')) << bad.err;
+  EXPECT_NE(std::string::npos, bad.err.find("nothing imported")) << bad.err;
+  EXPECT_TRUE(test::readFile(m_path) == before) << "the register changed";
+}
+
+TEST_F(ImportCommandTest, RefusesWithOneLineAndWritesNothing) {
+  const std::string before = test::readFile(m_path);
+  const std::string db = " --db " + shellQuoted(m_path);
+  const std::string csv = m_dir.file("ok.csv");
+  test::writeFile(csv, kHeader);
+  const std::string xlsx = m_dir.file("book.xlsx");
+  test::writeFile(xlsx, "PK");
+  const std::string odd = m_dir.file("odd.csv");
+  test::writeFile(odd, "名称\n\xFF\xFE\xFF\n");
+  const struct {
+    std::string arguments;
+    std::string says;
+  } cases[] = {
+      {"import " + shellQuoted(csv), "usage"},
+      {"import" + db, "usage"},
+      {"import" + db + " " + shellQuoted(csv) + " extra", "unexpected argument"},
+      {"import" + db + " " + shellQuoted(m_dir.file("none.csv")), "cannot read"},
+      {"import" + db + " " + shellQuoted(xlsx), "only CSV"},
+      {"import" + db + " " + shellQuoted(odd), "既不是 UTF-8，也不是 GBK"},
+      {"import --db " + shellQuoted(m_dir.file("none.sdb")) + " " + shellQuoted(csv), "none.sdb"},
+  };
+  for (const auto& c : cases) {
+    const CliRun refused = run(c.arguments);
+    EXPECT_EQ(2, refused.status) << c.arguments;
+    EXPECT_EQ(1, std::count(refused.err.begin(), refused.err.end(), '\n')) << refused.err;
+    EXPECT_NE(std::string::npos, refused.err.find(c.says)) << c.arguments << ": " << refused.err;
+  }
+  EXPECT_TRUE(test::readFile(m_path) == before) << "the register changed";
+  EXPECT_FALSE(std::filesystem::exists(m_dir.file("none.sdb")));
+}
+
+}  // namespace
+}  // namespace fa

@@ -1,0 +1,111 @@
+#include "register/CsvTable.h"
+
+#include <csv.h>
+
+#include "store/GbkCodec.h"
+
+namespace fa {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool isUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned char c = *p;
+    int length = 0;
+    unsigned int lowest = 0;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      length = 2;
+      lowest = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3;
+      lowest = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4;
+      lowest = 0x10000;
+    } else {
+      return false;
+    }
+    if (end - p < length) return false;
+    unsigned int code = c & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      code = (code << 6) | (p[i] & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    p += length;
+  }
+  return true;
+}
+
+// What the parser's callbacks fill.
+struct Reading {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> fields;
+};
+
+void onField(void* data, std::size_t size, void* reading) {
+  auto* r = static_cast<Reading*>(reading);
+  r->fields.emplace_back(data == nullptr ? "" : std::string(static_cast<char*>(data), size));
+}
+
+void onRecord(int, void* reading) {
+  auto* r = static_cast<Reading*>(reading);
+  r->records.push_back(std::move(r->fields));
+  r->fields.clear();
+}
+
+}  // namespace
+
+std::string readCsvTable(std::string_view bytes, ImportTable& table) {
+  std::string text;
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    bytes.remove_prefix(kByteOrderMark.size());
+    if (!isUtf8(bytes)) return "文件以 UTF-8 标记开头，但内容不是有效的 UTF-8 文本";
+    text = bytes;
+  } else if (isUtf8(bytes)) {
+    text = bytes;
+  } else {
+    text = gbk::toUtf8(bytes);
+    if (text.find(kReplacement) != std::string::npos) {
+      return "文件的编码无法识别：既不是 UTF-8，也不是 GBK";
+    }
+  }
+  csv_parser parser;
+  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL) != 0) {
+    return "无法读取 CSV 文件";
+  }
+  Reading reading;
+  const std::size_t parsed =
+      csv_parse(&parser, text.data(), text.size(), onField, onRecord, &reading);
+  const bool whole = parsed == text.size() && csv_fini(&parser, onField, onRecord, &reading) == 0;
+  const int error = csv_error(&parser);
+  csv_free(&parser);
+  if (!whole) {
+    const std::string reason =
+        error == CSV_EPARSE ? "引号使用不正确（如引号未闭合）" : csv_strerror(error);
+    return "CSV 文件格式不正确：第 " + std::to_string(reading.records.size() + 1) + " 行，" +
+           reason;
+  }
+  ImportTable read;
+  read.headerLine = 1;
+  for (std::size_t r = 0; r < reading.records.size(); ++r) {
+    if (r == 0) {
+      read.header = std::move(reading.records[0]);
+    } else {
+      read.rows.push_back({static_cast<int>(r) + 1, std::move(reading.records[r])});
+    }
+  }
+  table = std::move(read);
+  return {};
+}
+
+}  // namespace fa
