@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,51 @@ TEST_F(ImportCommandTest, ADryRunOrAnyBadRowWritesNothing) {
   EXPECT_EQ(1, std::count(bad.err.begin(), bad.err.end(), '\n')) << bad.err;
   EXPECT_NE(std::string::npos, bad.err.find("nothing imported")) << bad.err;
   EXPECT_TRUE(test::readFile(m_path) == before) << "the register changed";
+}
+
+// The list the register command writes, imported into a new register, gives
+// the same schedule in every month, byte for byte.
+TEST_F(ImportCommandTest, TheRegistersListImportedElsewhereGivesTheSameSchedules) {
+  std::mt19937 random(20240615);
+  {
+    Register reg;
+    ASSERT_TRUE(reg.open(m_path).ok());
+    const char* categories[] = {"电子设备", "生产设备", "运输设备"};
+    for (int n = 0; n < 40; ++n) {
+      auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+      };
+      const int year = pick(2005, 2015), month = pick(1, 12), day = pick(1, 28);
+      const std::string received =
+          std::to_string(year) + "年" + std::to_string(month) + "月" + std::to_string(day) + "日";
+      const std::string start = pick(0, 3) == 0 ? "" : received;
+      const std::string cost =
+          std::to_string(pick(1, 9999999)) + (pick(0, 1) ? "." + std::to_string(pick(10, 99)) : "");
+      ASSERT_TRUE(
+          addAsset(reg, {categories[pick(0, 2)], received, start, "资产" + std::to_string(n),
+                         std::to_string(pick(1, 9)), cost, pick(1, 6)})
+              .ok())
+          << n;
+    }
+  }
+  const std::string list = m_dir.file("list.csv");
+  const CliRun listed =
+      run("register --db " + shellQuoted(m_path) + " --format csv --out " + shellQuoted(list));
+  ASSERT_EQ(0, listed.status) << listed.err;
+  const std::string copy = m_dir.file("copy.sdb");
+  ASSERT_EQ("", schema::createDatabase(copy, {"123456", {}}));
+  const CliRun imported = run("import --db " + shellQuoted(copy) + " " + shellQuoted(list));
+  ASSERT_EQ(0, imported.status) << imported.err << imported.out;
+  EXPECT_EQ("已导入 41 项资产\n", imported.out);
+  for (int year = 2005; year <= 2027; ++year) {
+    for (const char* month : {"-01", "-07"}) {
+      const std::string at = " --month " + std::to_string(year) + month;
+      const CliRun original = run("schedule --db " + shellQuoted(m_path) + at);
+      const CliRun again = run("schedule --db " + shellQuoted(copy) + at);
+      ASSERT_EQ(0, original.status) << original.err;
+      EXPECT_TRUE(original.out == again.out) << year << month;
+    }
+  }
 }
 
 TEST_F(ImportCommandTest, RefusesWithOneLineAndWritesNothing) {

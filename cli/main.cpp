@@ -12,6 +12,7 @@
 #include "cli/ImportCommand.h"
 #include "cli/InitDbCommand.h"
 #include "cli/LogCommand.h"
+#include "cli/RegisterCommand.h"
 #include "cli/ScheduleCommand.h"
 
 namespace {
@@ -36,6 +37,7 @@ constexpr Command kCommands[] = {
     {"dispose", fa::runDisposeCommand,
      "dispose --db PATH --name NAME --month YYYY-MM --way WAY [--proceeds X] [--note TEXT]"},
     {"undispose", fa::runUndisposeCommand, "undispose --db PATH --name NAME"},
+    {"register", fa::runRegisterCommand, "register --db PATH [--format tsv|csv] [--out FILE]"},
     {"import", fa::runImportCommand, "import --db PATH FILE [--dry-run]"},
 };
 

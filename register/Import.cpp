@@ -1,9 +1,11 @@
 #include "register/Import.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
+#include "register/Amount.h"
 #include "register/AssetRules.h"
 #include "register/DateText.h"
 #include "register/Register.h"
@@ -137,6 +139,50 @@ const std::vector<std::string>& assetCaptions() {
   static const std::vector<std::string> captions = {
       "资产类别", "入厂日期", "计提日期", "固定资产名称", "数量", "原值", "使用部门"};
   return captions;
+}
+
+Outcome readAssetList(Register& reg, ImportTable& list) {
+  std::vector<std::string> departments;
+  if (Outcome read = departmentNames(reg, departments); !read.ok()) return read;
+  std::string which = "CASE";
+  for (int d = 0; d < schema::kDepartmentCount; ++d) {
+    which += std::string(" WHEN ") + schema::kAssetColumns[schema::kFirstDepartmentColumn - 1 + d] +
+             " IS NOT NULL THEN " + std::to_string(d + 1);
+  }
+  which += " ELSE 0 END";
+  SqliteDataset result =
+      reg.db().query("SELECT 资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, " + which +
+                     " FROM 记录表 ORDER BY _ROWID_");
+  ImportTable read;
+  read.header = assetCaptions();
+  auto dashed = [](const std::string& stored) {
+    const Date date = dateOfText(stored);
+    if (stored.empty() || date == kUnreadableDate) return stored;
+    char text[11];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return std::string(text);
+  };
+  while (result.next()) {
+    std::vector<std::string> cells(kColumns);
+    for (int c = 0; c < kDepartment; ++c) result.readField(c + 1, cells[c]);
+    int department = 0;
+    result.readField(kDepartment + 1, department);
+    cells[kReceived] = dashed(cells[kReceived]);
+    cells[kStart] = dashed(cells[kStart]);
+    // A cost the record page takes reads back from its amount text.
+    if (!cells[kCost].empty() && cells[kCost].size() <= 15 &&
+        cells[kCost].find_first_not_of("0123456789.") == std::string::npos &&
+        std::count(cells[kCost].begin(), cells[kCost].end(), '.') <= 1) {
+      cells[kCost] = amountText(numberOfText(cells[kCost]));
+    }
+    if (department >= 1 && static_cast<std::size_t>(department) <= departments.size()) {
+      cells[kDepartment] = departments[department - 1];
+    }
+    read.rows.push_back({static_cast<int>(read.rows.size()) + 2, std::move(cells)});
+  }
+  if (!result.isValid() || result.failed()) return reg.notRead();
+  list = std::move(read);
+  return Outcome::done(static_cast<int>(list.rows.size()));
 }
 
 Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {

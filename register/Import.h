@@ -53,6 +53,13 @@ struct ImportPlan {
 // The captions of the register's asset columns, in the record page's order.
 const std::vector<std::string>& assetCaptions();
 
+// The register as a list (资产清单), in the form planImport reads back: the
+// header assetCaptions(), then every asset in storage order, its dates as
+// 2010-09-17 (empty when not stored), its cost as the grids show amounts
+// (1,500.00; the stored text when it is no number), its department by name.
+// NotRead when the register cannot be read; `list` is then unchanged.
+Outcome readAssetList(Register& reg, ImportTable& list);
+
 // Checks every row of the table; NotRead (and an empty plan) when the
 // register's categories, departments or names cannot be read.
 Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan);

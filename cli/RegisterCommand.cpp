@@ -1,0 +1,74 @@
+#include "cli/RegisterCommand.h"
+
+#include <cstdio>
+#include <map>
+
+#include "cli/CommandArguments.h"
+#include "register/Import.h"
+#include "register/Register.h"
+#include "store/AtomicFile.h"
+#include "store/Csv.h"
+
+namespace fa {
+namespace {
+
+constexpr const char* kUsage = "register --db PATH [--format tsv|csv] [--out FILE]";
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "fixed-assets-cli register: %s\n", message.c_str());
+  return 2;
+}
+
+void appendLine(const std::vector<std::string>& cells, bool csv, std::string& out) {
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (c > 0) out += csv ? ',' : '\t';
+    if (csv) {
+      appendCsvField(out, cells[c]);
+    } else {
+      out += cells[c];
+    }
+  }
+  out += csv ? "\r\n" : "\n";
+}
+
+}  // namespace
+
+int runRegisterCommand(const std::vector<std::string>& args) {
+  std::map<std::string, std::string> options{{"--db", ""}, {"--format", "tsv"}, {"--out", ""}};
+  if (const std::string error = readOptions(args, options); !error.empty()) {
+    return fail(error + " (usage: " + kUsage + ")");
+  }
+  const std::string& path = options["--db"];
+  const std::string& format = options["--format"];
+  const std::string& out = options["--out"];
+  if (path.empty()) return fail(std::string("usage: ") + kUsage);
+  if (format != "tsv" && format != "csv") {
+    return fail("unknown format '" + format + "' (expected tsv or csv)");
+  }
+  if (!out.empty()) {
+    if (const Status replaceable = checkReplaceable(out); !replaceable.ok()) {
+      return fail(replaceable.error);
+    }
+  }
+  Register reg;
+  if (const std::string error = openRegister(path, reg); !error.empty()) return fail(error);
+  ImportTable list;
+  if (!readAssetList(reg, list).ok()) return fail("cannot read the register " + path);
+
+  const bool csv = format == "csv";
+  std::string text;
+  appendLine(list.header, csv, text);
+  for (const ImportTable::Row& row : list.rows) appendLine(row.cells, csv, text);
+  if (!out.empty()) {
+    if (const Status written = writeFileAtomically(out, text); !written.ok()) {
+      return fail(written.error);
+    }
+    return 0;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    return fail("cannot write the list to standard output");
+  }
+  return 0;
+}
+
+}  // namespace fa
