@@ -4,9 +4,12 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <pugixml.hpp>
 
+#include "output/CellNumber.h"
 #include "output/PackageParts.h"
 #include "output/SharedStrings.h"
 #include "output/SheetData.h"
@@ -42,6 +45,56 @@ std::string unusedPartName(const ZipPackage& package, const std::string& stem,
   }
 }
 
+// "2026-05-04T08:30:00Z": the W3CDTF form of a moment, in UTC to the second.
+std::string w3cdtf(std::chrono::system_clock::time_point moment) {
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(moment);
+  const auto day = std::chrono::floor<std::chrono::days>(seconds);
+  const std::chrono::year_month_day date(day);
+  const std::chrono::hh_mm_ss time(seconds - day);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ldZ", int(date.year()),
+                unsigned(date.month()), unsigned(date.day()), long(time.hours().count()),
+                long(time.minutes().count()), long(time.seconds().count()));
+  return text;
+}
+
+// The core properties part with the creator, last modifier and times set;
+// elements missing from it are added.
+std::string coreProperties(const std::string* xml, const DocumentProperties& properties) {
+  pugi::xml_document core;
+  if (!xml || !opc::parseXml(core, *xml) || !core.document_element()) {
+    core.reset();
+    pugi::xml_node declaration = core.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    declaration.append_attribute("standalone") = "yes";
+    core.append_child("cp:coreProperties").append_attribute("xmlns:cp") =
+        "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
+  }
+  pugi::xml_node root = core.document_element();
+  const std::string dc = namespacePrefix(root, "http://purl.org/dc/elements/1.1/", "dc");
+  const std::string cp = namespacePrefix(
+      root, "http://schemas.openxmlformats.org/package/2006/metadata/core-properties", "cp");
+  const std::string dcterms = namespacePrefix(root, "http://purl.org/dc/terms/", "dcterms");
+  const std::string xsi = namespacePrefix(root, "http://www.w3.org/2001/XMLSchema-instance", "xsi");
+  auto set = [&](const std::string& name, const std::string& value, bool dated) {
+    pugi::xml_node element = root.child(name.c_str());
+    if (!element) element = root.append_child(name.c_str());
+    element.text().set(value.c_str());
+    if (dated) {
+      const std::string type = xsi + "type";
+      if (!element.attribute(type.c_str())) element.append_attribute(type.c_str());
+      element.attribute(type.c_str()) = (dcterms + "W3CDTF").c_str();
+    }
+  };
+  const std::string made = w3cdtf(properties.made);
+  set(dc + "creator", properties.creator, false);
+  set(cp + "lastModifiedBy", properties.creator, false);
+  set(dcterms + "created", made, true);
+  set(dcterms + "modified", made, true);
+  return opc::xmlText(core);
+}
+
 }  // namespace
 
 struct XlsxWorkbook::Impl {
@@ -59,6 +112,8 @@ struct XlsxWorkbook::Impl {
   // Parts added since loading that the package does not hold yet.
   bool sharedStringsAdded = false;
   opc::Relationships workbookRelationships;
+  opc::Relationships packageRelationships;
+  std::optional<DocumentProperties> properties;
 };
 
 XlsxWorkbook::XlsxWorkbook() = default;
@@ -83,7 +138,7 @@ OutputStatus XlsxWorkbook::load(const std::string& path) {
   const std::string* types = impl->package.find("[Content_Types].xml");
   if (!types || !impl->contentTypes.parse(*types)) return unusable("no content types");
 
-  opc::Relationships packageRelationships;
+  opc::Relationships& packageRelationships = impl->packageRelationships;
   const std::string* rootRels = impl->package.find("_rels/.rels");
   if (!rootRels || !packageRelationships.parse(*rootRels))
     return unusable("no package relationships");
@@ -140,6 +195,11 @@ void XlsxWorkbook::setText(int row, int column, std::string_view text) {
   if (text.empty()) {
     cell.kind = SheetData::Kind::Empty;
     cell.value = 0;
+  } else if (const std::optional<CellNumber> number = cellNumber(text)) {
+    cell.kind = SheetData::Kind::Number;
+    cell.value = m_impl->rows.addNumber(number->value);
+    cell.style = m_impl->styles.withNumberFormat(
+        cell.style, number->kind == CellNumber::Kind::Amount ? kAmountFormat : kWholeFormat);
   } else {
     cell.kind = SheetData::Kind::SharedString;
     cell.value = m_impl->strings.add(text);
@@ -179,12 +239,36 @@ void XlsxWorkbook::centre(const SheetRange& range) {
   restyle(range, [this](int style) { return m_impl->styles.withCentredText(style); });
 }
 
+void XlsxWorkbook::wrapText(const SheetRange& range) {
+  restyle(range, [this](int style) { return m_impl->styles.withWrappedText(style); });
+}
+
+void XlsxWorkbook::setRowHeight(int row, double points) {
+  if (m_impl && row >= 1 && points > 0) m_impl->rows.setRowHeight(row, points);
+}
+
+double XlsxWorkbook::columnWidth(int column) const {
+  // A spreadsheet application's width for a sheet that names none.
+  constexpr double kStandardWidth = 8.43;
+  if (!m_impl) return kStandardWidth;
+  const pugi::xml_node worksheet = m_impl->sheet.child("worksheet");
+  for (const pugi::xml_node col : worksheet.child("cols").children("col")) {
+    if (column >= col.attribute("min").as_int() && column <= col.attribute("max").as_int())
+      return col.attribute("width").as_double(kStandardWidth);
+  }
+  return worksheet.child("sheetFormatPr").attribute("defaultColWidth").as_double(kStandardWidth);
+}
+
 void XlsxWorkbook::copyRowFormats(int fromRow, int toRow, int firstColumn, int lastColumn) {
   if (!m_impl || fromRow < 1 || toRow < 1 || firstColumn < 1 || fromRow == toRow) return;
   for (int column = firstColumn; column <= lastColumn; ++column) {
     const int style = m_impl->rows.styleAt(fromRow, column);
     m_impl->rows.cell(toRow, column).style = style;
   }
+}
+
+void XlsxWorkbook::setDocumentProperties(const DocumentProperties& properties) {
+  if (m_impl) m_impl->properties = properties;
 }
 
 OutputStatus XlsxWorkbook::addPicture(std::string_view image, const PicturePlacement& placement) {
@@ -294,6 +378,24 @@ OutputStatus XlsxWorkbook::toBytes(std::string& archive) const {
   const std::string typesXml = w.contentTypes.xml();
   const std::string workbookRelsPart = opc::relationshipsPartOf(w.workbookPart);
   const std::string workbookRelsXml = w.workbookRelationships.xml();
+  // A template without core properties gets them beside its other parts.
+  std::string corePart = w.packageRelationships.targetOfType("", opc::kCoreProperties);
+  std::string coreXml, typesWithCore = typesXml, packageRelsXml;
+  const bool coreAdded = w.properties && corePart.empty();
+  if (w.properties) {
+    if (coreAdded) {
+      corePart = "docProps/core.xml";
+      opc::Relationships rels;
+      rels.parse(w.packageRelationships.xml());
+      rels.add(opc::kCoreProperties, corePart);
+      packageRelsXml = rels.xml();
+      opc::ContentTypes types;
+      types.parse(typesXml);
+      types.addOverride(corePart, opc::kCorePropertiesType);
+      typesWithCore = types.xml();
+    }
+    coreXml = coreProperties(coreAdded ? nullptr : w.package.find(corePart), *w.properties);
+  }
 
   std::vector<ZipSource> entries;
   entries.reserve(w.package.parts().size() + 1);
@@ -306,12 +408,17 @@ OutputStatus XlsxWorkbook::toBytes(std::string& archive) const {
     else if (part.name == w.sharedStringsPart)
       data = stringsXml;
     else if (part.name == "[Content_Types].xml")
-      data = typesXml;
+      data = typesWithCore;
     else if (part.name == workbookRelsPart)
       data = workbookRelsXml;
+    else if (w.properties && part.name == corePart)
+      data = coreXml;
+    else if (coreAdded && part.name == "_rels/.rels")
+      data = packageRelsXml;
     entries.push_back({part.name, data});
   }
   if (w.sharedStringsAdded) entries.push_back({w.sharedStringsPart, stringsXml});
+  if (coreAdded && !w.package.find(corePart)) entries.push_back({corePart, coreXml});
   return makeZip(entries, archive);
 }
 
