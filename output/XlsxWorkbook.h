@@ -13,22 +13,16 @@
 // cell's own one, so the template's borders, fonts and sizes stay. Nothing here shows anything to
 // the user; every failure is returned as an OutputStatus.
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "output/CellName.h"
+#include "output/CoreProperties.h"
 #include "output/DrawingPart.h"
 #include "output/OutputStatus.h"
 
 namespace fa {
-
-// Who made a workbook and when, for its document properties.
-struct DocumentProperties {
-  std::string creator;  // also the last to modify it
-  std::chrono::system_clock::time_point made;
-};
 
 class XlsxWorkbook {
  public:
