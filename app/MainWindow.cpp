@@ -340,7 +340,8 @@ void MainWindow::exportReport() {
                               m_categoryCaption->text().toStdString(),
                               month,
                               m_logo->pictureBytes(),
-                              m_schedule.departments()};
+                              m_schedule.departments(),
+                              {}};  // the system's clock
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const ExportResult result =
         exportWorkbook(inputs, exportFilesIn(m_session.runDirectory.toStdString(), month));

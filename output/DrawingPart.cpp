@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "output/PackageParts.h"
 
@@ -18,7 +20,81 @@ void setEmu(pugi::xml_node node, const char* name, double points) {
   node.append_attribute(name) = std::to_string(std::llround(points * kEmuPerPoint)).c_str();
 }
 
+std::uint32_t bigEndian(std::string_view bytes, std::size_t at, int count) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < count; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+std::uint32_t littleEndian(std::string_view bytes, std::size_t at, int count) {
+  std::uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// The size in the first start-of-frame segment of a JPEG.
+std::optional<PixelSize> jpegSize(std::string_view bytes) {
+  std::size_t at = 2;
+  while (at + 4 <= bytes.size()) {
+    if (static_cast<unsigned char>(bytes[at]) != 0xFF) return std::nullopt;
+    const unsigned marker = static_cast<unsigned char>(bytes[at + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    const std::size_t length = bigEndian(bytes, at + 2, 2);
+    const bool startOfFrame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (startOfFrame) {
+      if (at + 9 > bytes.size()) return std::nullopt;
+      return PixelSize{static_cast<int>(bigEndian(bytes, at + 7, 2)),
+                       static_cast<int>(bigEndian(bytes, at + 5, 2))};
+    }
+    if (length < 2) return std::nullopt;
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<PixelSize> pictureSize(std::string_view bytes) {
+  std::optional<PixelSize> size;
+  switch (pictureFormat(bytes)) {
+    case PictureFormat::Png:
+      if (bytes.size() >= 24)
+        size = PixelSize{static_cast<int>(bigEndian(bytes, 16, 4)),
+                         static_cast<int>(bigEndian(bytes, 20, 4))};
+      break;
+    case PictureFormat::Gif:
+      if (bytes.size() >= 10)
+        size = PixelSize{static_cast<int>(littleEndian(bytes, 6, 2)),
+                         static_cast<int>(littleEndian(bytes, 8, 2))};
+      break;
+    case PictureFormat::Jpeg:
+      size = jpegSize(bytes);
+      break;
+    case PictureFormat::Bmp:
+      // A negative height means rows stored top-down.
+      if (bytes.size() >= 26)
+        size = PixelSize{static_cast<std::int32_t>(littleEndian(bytes, 18, 4)),
+                         std::abs(static_cast<std::int32_t>(littleEndian(bytes, 22, 4)))};
+      break;
+    case PictureFormat::Unknown:
+      break;
+  }
+  if (size && (size->width <= 0 || size->height <= 0)) size.reset();
+  return size;
+}
+
+PicturePlacement fitInside(const PicturePlacement& box, const PixelSize& size) {
+  if (size.width <= 0 || size.height <= 0) return box;
+  const double scale = std::min(box.width / size.width, box.height / size.height);
+  const double width = size.width * scale;
+  const double height = size.height * scale;
+  return {box.left + (box.width - width) / 2, box.top + (box.height - height) / 2, width, height};
+}
 
 PictureFormat pictureFormat(std::string_view bytes) {
   if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return PictureFormat::Png;

@@ -3,6 +3,7 @@
 // pictures in it. A picture refers to its image through a relationship of
 // the drawing part, whose id the caller supplies.
 
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -21,6 +22,18 @@ struct PicturePlacement {
 // The kinds of picture a workbook can hold, recognised by their first bytes.
 enum class PictureFormat { Unknown, Png, Gif, Jpeg, Bmp };
 PictureFormat pictureFormat(std::string_view bytes);
+
+// A picture's size in pixels as its header gives it; nullopt when the header
+// is cut short or names no size.
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+};
+std::optional<PixelSize> pictureSize(std::string_view bytes);
+
+// The largest placement of a picture of that size inside box that keeps the
+// picture's shape, centred in the box.
+PicturePlacement fitInside(const PicturePlacement& box, const PixelSize& size);
 
 struct PictureKind {
   const char* extension;  // "" for Unknown

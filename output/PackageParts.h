@@ -27,8 +27,13 @@ inline constexpr const char* kDrawing =
 inline constexpr const char* kImage =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 
+inline constexpr const char* kCoreProperties =
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
+
 inline constexpr const char* kSharedStringsType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
+inline constexpr const char* kCorePropertiesType =
+    "application/vnd.openxmlformats-package.core-properties+xml";
 inline constexpr const char* kDrawingType =
     "application/vnd.openxmlformats-officedocument.drawing+xml";
 

@@ -6,6 +6,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -26,7 +28,7 @@ constexpr double kTitleHeight = 34;       // points
 constexpr double kPageNumberHeight = 16;  // points
 constexpr double kGap = 6;                // points between the blocks of a page
 constexpr int kBodyPixels = 12;           // grid text size in grid pixels (9 point on screen)
-constexpr double kPadding = 2;            // grid pixels inside a cell
+constexpr double kPadding = 3;            // grid pixels inside a cell, on every side
 constexpr double kLineWidth = 0.6;        // grid pixels
 constexpr Colour kWhite = 0xFFFFFF;
 
@@ -71,8 +73,8 @@ struct PrintLayout::Geometry {
       left;            // x of each column's left edge in grid pixels; one more for the right end
   double gridTop = 0;  // points
   int headerRows = 0;
-  int rowsPerPage = 1;
-  int bodyRows = 0;
+  std::vector<double> heights;  // of every row, grid pixels: taller where a text wraps
+  std::vector<int> pageStarts;  // the first body row of each page, then the end of the body
   int pages = 1;
   std::vector<QFont> fonts;            // by style bits
   std::vector<QFontMetricsF> metrics;  // of those fonts
@@ -89,6 +91,39 @@ struct PrintLayout::Geometry {
     return sum;
   }
 };
+
+namespace {
+
+// A text that does not fit its cell on one line and is no figure: it wraps
+// within the cell, and its row grows to hold it.
+bool wraps(std::string_view text, double width, double innerWidth) {
+  return width > innerWidth && !isFigure(text);
+}
+
+// Lines break between words, between Chinese characters, and inside a word
+// only when it is wider than the cell.
+QTextOption wrapping(Qt::Alignment alignment) {
+  QTextOption option(alignment);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  return option;
+}
+
+// The height (grid pixels) a wrapped text needs in a cell that wide.
+double wrappedHeight(const QFont& font, const QString& text, double innerWidth) {
+  QTextLayout layout(text, font);
+  layout.setTextOption(wrapping(Qt::AlignLeft));
+  layout.setCacheEnabled(false);
+  double height = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(innerWidth);
+    height += line.height();
+  }
+  layout.endLayout();
+  return height + 2 * kPadding;
+}
+
+}  // namespace
 
 PrintLayout::PrintLayout(const Grid& grid, std::string title)
     : m_grid(grid), m_title(std::move(title)) {}
@@ -107,14 +142,6 @@ PrintLayout::Geometry PrintLayout::geometry(const QSizeF& printable) const {
   const double gridWidth = g.left.back();
   g.scale = gridWidth > 0 ? printable.width() / gridWidth : 1;
 
-  g.gridTop = kTitleHeight + kGap;
-  const double available = (printable.height() - g.gridTop - kGap - kPageNumberHeight) / g.scale;
-  g.headerRows = std::clamp(m_grid.headerRows(), 0, m_grid.rowCount());
-  const int fitting = static_cast<int>(std::floor(available / m_grid.rowHeight()));
-  g.rowsPerPage = std::max(1, fitting - g.headerRows);
-  g.bodyRows = m_grid.rowCount() - g.headerRows;
-  g.pages = std::max(1, (g.bodyRows + g.rowsPerPage - 1) / g.rowsPerPage);
-
   for (int bits = 0; bits < 16; ++bits) {
     QFont font = songFont(kBodyPixels, bits & font::kBold);
     font.setItalic(bits & font::kItalic);
@@ -125,6 +152,45 @@ PrintLayout::Geometry PrintLayout::geometry(const QSizeF& printable) const {
     std::array<double, 128>& advances = g.asciiAdvances.emplace_back();
     for (int c = 0; c < 128; ++c) advances[c] = g.metrics.back().horizontalAdvance(QChar(c));
   }
+
+  // Row heights: a body row grows to hold a text that wraps (a long name).
+  g.headerRows = std::clamp(m_grid.headerRows(), 0, m_grid.rowCount());
+  const double rowHeight = m_grid.rowHeight();
+  g.heights.assign(m_grid.rowCount(), rowHeight);
+  g.gridTop = kTitleHeight + kGap;
+  const double available =
+      std::max(rowHeight, (printable.height() - g.gridTop - kGap - kPageNumberHeight) / g.scale -
+                              g.headerRows * rowHeight);
+  const bool merged = !m_grid.merges().empty();
+  for (int row = g.headerRows; row < m_grid.rowCount(); ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const int cellWidth = m_grid.columnWidth(column);
+      const std::string_view text = m_grid.textView(row, column);
+      if (cellWidth <= 0 || text.empty() || isFigure(text)) continue;
+      if (merged && m_grid.mergeAt(row, column)) continue;
+      const int style = m_grid.fontStyle(row, column) & 15;
+      const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+      const double innerWidth = cellWidth - 2 * kPadding;
+      if (!m_grid.wordWrap(row, column) && !wraps(text, g.width(style, shown), innerWidth))
+        continue;
+      g.heights[row] = std::max(g.heights[row], wrappedHeight(g.fonts[style], shown, innerWidth));
+    }
+    // A text taller than a page is cut at the page's foot.
+    g.heights[row] = std::min(g.heights[row], available);
+  }
+
+  // Pages: as many body rows as fit under the header rows.
+  double used = 0;
+  for (int row = g.headerRows; row < m_grid.rowCount(); ++row) {
+    if (g.pageStarts.empty() || used + g.heights[row] > available + 1e-9) {
+      g.pageStarts.push_back(row);
+      used = 0;
+    }
+    used += g.heights[row];
+  }
+  g.pages = std::max<int>(1, g.pageStarts.size());
+  if (g.pageStarts.empty()) g.pageStarts.push_back(g.headerRows);
+  g.pageStarts.push_back(m_grid.rowCount());
   return g;
 }
 
@@ -183,11 +249,11 @@ void PrintLayout::paintPage(QPainter& painter, const Geometry& g, int page) cons
   painter.save();
   painter.translate(0, g.gridTop);
   painter.scale(g.scale, g.scale);
-  const double rowHeight = m_grid.rowHeight();
   if (g.headerRows > 0) paintRows(painter, g, 0, g.headerRows - 1, 0);
-  const int firstBody = g.headerRows + (page - 1) * g.rowsPerPage;
-  const int lastBody = std::min(m_grid.rowCount() - 1, firstBody + g.rowsPerPage - 1);
-  if (firstBody <= lastBody) paintRows(painter, g, firstBody, lastBody, g.headerRows * rowHeight);
+  const int firstBody = g.pageStarts[page - 1];
+  const int lastBody = g.pageStarts[page] - 1;
+  if (firstBody <= lastBody)
+    paintRows(painter, g, firstBody, lastBody, g.headerRows * m_grid.rowHeight());
   painter.restore();
 }
 
@@ -195,8 +261,11 @@ void PrintLayout::paintPage(QPainter& painter, const Geometry& g, int page) cons
 // once, as the part of it that lies within these rows.
 void PrintLayout::paintRows(QPainter& painter, const Geometry& g, int firstRow, int lastRow,
                             double top) const {
-  const double rowHeight = m_grid.rowHeight();
   const int columns = m_grid.columnCount();
+  // The top of each row of the block, and its bottom after the last.
+  std::vector<double> tops(lastRow - firstRow + 2, top);
+  for (int row = firstRow; row <= lastRow; ++row)
+    tops[row - firstRow + 1] = tops[row - firstRow] + g.heights[row];
   const bool merged = std::any_of(
       m_grid.merges().begin(), m_grid.merges().end(),
       [&](const CellRange& m) { return m.lastRow >= firstRow && m.firstRow <= lastRow; });
@@ -217,8 +286,9 @@ void PrintLayout::paintRows(QPainter& painter, const Geometry& g, int firstRow, 
           endColumn = std::min(merge->lastColumn, columns - 1);
         }
       }
-      const QRectF rect(g.left[column], top + (row - firstRow) * rowHeight,
-                        g.left[endColumn + 1] - g.left[column], (endRow - row + 1) * rowHeight);
+      const QRectF rect(g.left[column], tops[row - firstRow],
+                        g.left[endColumn + 1] - g.left[column],
+                        tops[endRow - firstRow + 1] - tops[row - firstRow]);
       paintCell(painter, g, shownRow, shownColumn, rect);
       if (merged) outlines.push_back(rect);
     }
@@ -234,9 +304,8 @@ void PrintLayout::paintRows(QPainter& painter, const Geometry& g, int firstRow, 
   }
   // A plain block: one line per row and column boundary, far fewer strokes.
   std::vector<QLineF> lines;
-  const double bottom = top + (lastRow - firstRow + 1) * rowHeight;
-  for (int r = 0; r <= lastRow - firstRow + 1; ++r)
-    lines.emplace_back(0, top + r * rowHeight, g.left.back(), top + r * rowHeight);
+  const double bottom = tops.back();
+  for (const double y : tops) lines.emplace_back(0, y, g.left.back(), y);
   for (int column = 0; column < columns; ++column) {
     if (m_grid.columnWidth(column) > 0)
       lines.emplace_back(g.left[column], top, g.left[column], bottom);
@@ -256,20 +325,22 @@ void PrintLayout::paintCell(QPainter& painter, const Geometry& g, int row, int c
   painter.setFont(g.fonts[style]);
   painter.setPen(colourOf(std::max(0, m_grid.textColour(row, column))));
   const Alignment alignment = m_grid.alignment(row, column);
-  const QRectF inner = rect.adjusted(kPadding, 0, -kPadding, 0);
-  QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  if (m_grid.wordWrap(row, column)) {
-    const int flags = alignment == Alignment::Centre  ? Qt::AlignHCenter
-                      : alignment == Alignment::Right ? Qt::AlignRight
-                                                      : Qt::AlignLeft;
-    painter.drawText(inner, flags | Qt::AlignTop | Qt::TextWordWrap, shown);
+  const QRectF inner = rect.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+  const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const double width = g.width(style, shown);
+  if (m_grid.wordWrap(row, column) || wraps(text, width, inner.width())) {
+    // Several lines, as a caption or a long name needs, centred on the row
+    // like a single line.
+    const Qt::Alignment horizontal = alignment == Alignment::Centre  ? Qt::AlignHCenter
+                                     : alignment == Alignment::Right ? Qt::AlignRight
+                                                                     : Qt::AlignLeft;
+    painter.drawText(inner, shown, wrapping(horizontal | Qt::AlignVCenter));
     return;
   }
   // One line, vertically centred; placed by hand, which costs far less than
   // a laid-out rectangle for a hundred thousand cells.
   const QFontMetricsF& metrics = g.metrics[style];
   const double middle = inner.top() + inner.height() / 2;
-  double width = g.width(style, shown);
   if (width > inner.width() && isFigure(text)) {
     // A figure cut short would read as another amount: it is drawn smaller,
     // just as wide as the cell, and stays centred on the row.
@@ -280,10 +351,6 @@ void PrintLayout::paintCell(QPainter& painter, const Geometry& g, int row, int c
     painter.drawText(QPointF(0, 0), shown);
     painter.restore();
     return;
-  }
-  if (width > inner.width()) {
-    shown = metrics.elidedText(shown, Qt::ElideRight, inner.width());
-    width = metrics.horizontalAdvance(shown);
   }
   double x = inner.left();
   if (alignment == Alignment::Centre) x += (inner.width() - width) / 2;

@@ -8,9 +8,10 @@
 // text with them, so the page looks like the grid on screen: its merges,
 // bold texts, alignment, backgrounds (marked lines, the grand-total label)
 // and text colours (totals). Hidden columns (width 0) are left out. A grid
-// with header rows only gives one page. A figure wider than its cell is
-// drawn smaller until it fits, never cut; other texts too wide for their
-// cell (long names) end in "…".
+// with header rows only gives one page. Every cell keeps the same inner
+// margin on all sides. A figure wider than its cell is drawn smaller until it
+// fits, never cut; other texts too wide for their cell (long names) wrap
+// within it and their row grows to hold them, so a page holds fewer rows.
 //
 // Painting uses QPainter calls only, so PDFs keep real, searchable text. The
 // layout reads the grid while painting; the grid must outlive it and must not

@@ -36,12 +36,15 @@ std::vector<std::string> pdfPages(const std::string& path) {
   return pages;
 }
 
-// A word of a PDF page and its horizontal extent in points from the page's
-// left edge, as poppler finds them.
+// A word of a PDF page and its extent in points from the page's top-left
+// corner, as poppler finds them.
 struct PdfWord {
   std::string text;
   double left = 0;
   double right = 0;
+  double top = 0;
+  double bottom = 0;
+  double middle() const { return (top + bottom) / 2; }
 };
 
 std::vector<PdfWord> pdfWordsOfPage1(const std::string& path) {
@@ -50,13 +53,19 @@ std::vector<PdfWord> pdfWordsOfPage1(const std::string& path) {
   EXPECT_TRUE(process.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed to read PDFs";
   const QString html = QString::fromUtf8(process.readAllStandardOutput());
   static const QRegularExpression word(
-      R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
   std::vector<PdfWord> words;
   for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
-    words.push_back(
-        {m.captured(3).toStdString(), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    words.push_back({m.captured(5).toStdString(), m.captured(1).toDouble(),
+                     m.captured(3).toDouble(), m.captured(2).toDouble(), m.captured(4).toDouble()});
   }
   return words;
+}
+
+const PdfWord* findWord(const std::vector<PdfWord>& words, const std::string& text) {
+  const auto found =
+      std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+  return found == words.end() ? nullptr : &*found;
 }
 
 int countOf(const std::string& text, const std::string& what) {
@@ -259,6 +268,96 @@ TEST_F(PrintLayoutTest, FiguresAreNeverCutAndStayInsideTheirCell) {
     EXPECT_GE(word->left, cellLeft - 0.5) << c.figure;
     EXPECT_LE(word->right, cellRight + 0.5) << c.figure;
   }
+}
+
+// A name too long for its cell wraps within it and its row grows: every
+// piece lies inside the name's column, the pieces make the whole name, and
+// the next line starts below the last piece.
+TEST_F(PrintLayoutTest, LongNamesWrapWithinTheirCellAndTheRowGrows) {
+  const std::string longName = "数控立式加工中心含第四轴转台全套刀具库及冷却系统";
+  const std::string latinName = "Hydraulic press brake with CNC back gauge and tooling";
+  const int widths[] = {160, 30, 80, 80};
+  Grid grid(4, static_cast<int>(std::size(widths)));
+  for (int c = 0; c < grid.columnCount(); ++c) grid.setColumnWidth(c, widths[c]);
+  grid.setRowTexts(0, std::vector<std::string>{longName, "1台", "880,000.00", "1,234.50"});
+  grid.setRowTexts(1, std::vector<std::string>{"车床", "1台", "50,000.00", "1,234.50"});
+  grid.setRowTexts(2, std::vector<std::string>{latinName, "1台", "60,000.00", "1,234.50"});
+  grid.setRowTexts(3, std::vector<std::string>{"铣床", "1台", "70,000.00", "1,234.50"});
+  grid.setAlignment({0, 0, 3, 3}, kAlignCentre);
+  const std::vector<PdfWord> words = pdfWordsOfPage1(printPdf(grid, "t"));
+
+  QPrinter printer;
+  PrintLayout::preparePrinter(printer);
+  const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+  const double pointsPerPixel =
+      area.width() / std::accumulate(std::begin(widths), std::end(widths), 0.0);
+  const double columnRight = area.left() + widths[0] * pointsPerPixel;
+  struct Case {
+    std::string name;
+    std::string nextLine;
+  } cases[] = {{longName, "车床"}, {latinName, "铣床"}};
+  for (const Case& c : cases) {
+    std::string joined;
+    int pieces = 0;
+    double bottom = 0;
+    for (const PdfWord& w : words) {
+      // Words that start in the name's column and belong to the name.
+      if (w.left >= columnRight || c.name.find(w.text) == std::string::npos) continue;
+      joined += w.text;
+      ++pieces;
+      bottom = std::max(bottom, w.bottom);
+      EXPECT_GE(w.left, area.left()) << w.text;
+      EXPECT_LE(w.right, columnRight + 0.5) << w.text;
+    }
+    std::string unspaced = c.name;
+    std::erase(unspaced, ' ');
+    EXPECT_EQ(unspaced, joined);
+    EXPECT_GE(pieces, 2) << c.name;
+    const PdfWord* next = findWord(words, c.nextLine);
+    ASSERT_NE(nullptr, next) << c.nextLine;
+    EXPECT_GT(next->top, bottom) << c.nextLine << " overlaps " << c.name;
+  }
+  EXPECT_NE(nullptr, findWord(words, "880,000.00"));  // the line's figures stay whole
+}
+
+// Text keeps the same margin from the cell's border in every cell: the
+// left-aligned labels and figures of the other categories' totals do not
+// touch it, and the wrapped caption "数量" stands in the middle of the header
+// like the other captions.
+TEST_F(PrintLayoutTest, EveryCellKeepsItsMarginAndCaptionsAreCentred) {
+  const Grid& lorries = m_schedule.grid(2);
+  const int n = m_schedule.assetCount(2);
+  ASSERT_EQ("电子设备合计：", lorries.text(n + 4, 0));
+  const std::string figure = lorries.text(n + 4, 2);
+  ASSERT_FALSE(figure.empty());
+  const std::vector<PdfWord> words = pdfWordsOfPage1(printPdf(lorries, "t"));
+
+  QPrinter printer;
+  PrintLayout::preparePrinter(printer);
+  const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+  double gridWidth = 0;
+  for (int c = 0; c < lorries.columnCount(); ++c) gridWidth += std::max(0, lorries.columnWidth(c));
+  const double pointsPerPixel = area.width() / gridWidth;
+  auto cellLeft = [&](int column) {
+    double x = area.left();
+    for (int c = 0; c < column; ++c) x += std::max(0, lorries.columnWidth(c)) * pointsPerPixel;
+    return x;
+  };
+  struct Case {
+    std::string text;
+    int column;
+  } cases[] = {{"电子设备合计：", 0}, {"总合计：", 0}, {figure, 2}};
+  for (const Case& c : cases) {
+    const PdfWord* word = findWord(words, c.text);
+    ASSERT_NE(nullptr, word) << c.text;
+    // Three grid pixels: as much as the centred texts keep at the least.
+    EXPECT_GE(word->left - cellLeft(c.column), 3 * pointsPerPixel - 0.3) << c.text;
+  }
+  const PdfWord* quantity = findWord(words, "数量");
+  const PdfWord* name = findWord(words, "固定资产名称");
+  ASSERT_NE(nullptr, quantity);
+  ASSERT_NE(nullptr, name);
+  EXPECT_NEAR(name->middle(), quantity->middle(), 1.0);
 }
 
 TEST(PrintTitle, JoinsCategoryAndMonthWithoutLeadingZero) {

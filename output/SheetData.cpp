@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <pugixml.hpp>
 
 #include "output/PackageParts.h"
@@ -149,6 +150,24 @@ const SheetData::Cell* SheetData::find(int rowIndex, int column) const {
   return at != cells.end() && at->column == column ? &*at : nullptr;
 }
 
+std::uint32_t SheetData::addNumber(std::string_view value) {
+  const auto start = static_cast<std::uint32_t>(m_numbers.size());
+  m_numbers.append(value);
+  m_numbers += '\0';
+  return start;
+}
+
+void SheetData::setRowHeight(int rowIndex, double points) {
+  std::vector<std::pair<std::string, std::string>>& attributes = m_rows[rowIndex].attributes;
+  std::erase_if(attributes, [](const auto& attribute) {
+    return attribute.first == "ht" || attribute.first == "customHeight";
+  });
+  char height[32];
+  std::snprintf(height, sizeof height, "%.2f", points);
+  attributes.emplace_back("ht", height);
+  attributes.emplace_back("customHeight", "1");
+}
+
 int SheetData::styleAt(int rowIndex, int column) const {
   if (const Cell* existing = find(rowIndex, column)) return existing->style;
   const auto row = m_rows.find(rowIndex);
@@ -197,6 +216,11 @@ void SheetData::writeRows(std::string& out) const {
         case Kind::SharedString:
           out += " t=\"s\"><v>";
           appendNumber(out, cell.value);
+          out += "</v></c>";
+          break;
+        case Kind::Number:
+          out += "><v>";
+          out += m_numbers.c_str() + cell.value;
           out += "</v></c>";
           break;
         case Kind::Markup: {

@@ -3,9 +3,10 @@
 // kept compactly so that a sheet of a hundred thousand lines stays small.
 //
 // A cell holds a style index (into the workbook's cell formats) and either
-// nothing, a shared-string index, or the untouched markup of a cell read from
-// the template (numbers, formulas, inline strings), which is written back as
-// it was. Rows keep the attributes the template gave them (height, style).
+// nothing, a shared-string index, a number written here, or the untouched
+// markup of a cell read from the template (numbers, formulas, inline
+// strings), which is written back as it was. Rows keep the attributes the
+// template gave them (height, style) unless given a height here.
 //
 // A cell created here takes the style a spreadsheet application gives a new
 // cell: its row's style when the row has one, else its column's, else 0.
@@ -14,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,12 +30,14 @@ namespace fa {
 
 class SheetData {
  public:
-  enum class Kind : std::uint8_t { Empty, SharedString, Markup };
+  enum class Kind : std::uint8_t { Empty, SharedString, Number, Markup };
   struct Cell {
     int column = 0;
     int style = 0;
     Kind kind = Kind::Empty;
-    std::uint32_t value = 0;  // shared-string index or index of the kept markup
+    // Shared-string index, start of the number's text (see addNumber) or
+    // index of the kept markup.
+    std::uint32_t value = 0;
   };
 
   // Moves the rows out of a parsed <sheetData> element (which is left empty)
@@ -47,6 +51,13 @@ class SheetData {
 
   // The style of an existing cell, or the one a new cell there would get.
   int styleAt(int row, int column) const;
+
+  // Keeps the text of a number (as a cell's value writes it) and returns the
+  // Cell::value that refers to it.
+  std::uint32_t addNumber(std::string_view value);
+
+  // Gives the row a height of its own, in points.
+  void setRowHeight(int row, double points);
 
   // Appends the <row> elements of the sheet to out.
   void writeRows(std::string& out) const;
@@ -77,6 +88,8 @@ class SheetData {
 
   std::map<int, Row> m_rows;
   std::vector<Markup> m_markup;
+  // The numbers' texts one after another, each ended by a zero byte.
+  std::string m_numbers;
   std::vector<ColumnStyle> m_columnStyles;
 };
 

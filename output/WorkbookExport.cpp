@@ -1,6 +1,8 @@
 #include "output/WorkbookExport.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "output/XlsxWorkbook.h"
@@ -23,12 +25,49 @@ constexpr int kOtherTotalsGrid = 2;
 constexpr Colour kMarkedLineColour = 0x8050FF;
 constexpr Colour kTotalsColour = 0xFF0000;      // blue
 constexpr Colour kGrandTotalColour = 0xFF00FF;  // magenta
-constexpr PicturePlacement kLogoPlacement{193, 1.5, 36, 35};
+// The logo's box; the picture keeps its shape inside it.
+constexpr PicturePlacement kLogoBox{193, 1.5, 36, 35};
 constexpr std::string_view kTitleIndent = "        ";
+constexpr std::string_view kProgramName = "固定资产折旧明细表";
 
-void writeLine(XlsxWorkbook& book, const Grid& grid, int gridRow, int sheetRow) {
+// What a report line's name needs to show whole: the template's line font is
+// 10 point, in which a Chinese character is 10 points wide and a Latin one 5;
+// a column is some 5.25 points a character of its width, less the cell's
+// margins; a wrapped line takes 13 points.
+constexpr double kHalfWidthPoints = 5;
+constexpr double kPointsPerColumnCharacter = 5.25;
+constexpr double kCellMargins = 6;
+constexpr double kWrappedLinePoints = 13;
+constexpr double kLineRowPoints = 15;  // the template's row 6
+
+// How many half-width units a text takes: two for a wide (CJK) character.
+int halfWidthUnits(std::string_view utf8) {
+  int units = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    units += length >= 3 ? 2 : 1;
+    i += length;
+  }
+  return units;
+}
+
+// The height of a row whose name wraps in a column that wide (characters);
+// 0 when the name fits on one line and the row keeps the template's height.
+double wrappedRowHeight(std::string_view name, double columnCharacters) {
+  const int perLine =
+      std::max(1, static_cast<int>((columnCharacters * kPointsPerColumnCharacter - kCellMargins) /
+                                   kHalfWidthPoints));
+  const int lines = (halfWidthUnits(name) + perLine - 1) / perLine;
+  return lines > 1 ? std::max(kLineRowPoints, lines * kWrappedLinePoints + 2) : 0;
+}
+
+void writeLine(XlsxWorkbook& book, const Grid& grid, int gridRow, int sheetRow,
+               double nameColumnWidth) {
   for (int c = 0; c < kShownGridColumns; ++c)
     book.setText(sheetRow, kFirstColumn + c, grid.textView(gridRow, c));
+  if (const double height = wrappedRowHeight(grid.textView(gridRow, 0), nameColumnWidth))
+    book.setRowHeight(sheetRow, height);
 }
 
 // A total row: A with its label in bold, B left alone, C to L the figures.
@@ -61,11 +100,14 @@ void fillSheet(XlsxWorkbook& book, const ReportInputs& in) {
   const int lastRow = otherTotals ? n + 11 : n + 7;
   for (int row = kFirstLineRow; row <= lastRow; ++row)
     book.copyRowFormats(kLookRow, row, kFirstColumn, kLastColumn);
+  // Names wrap within their column rather than run over its neighbours.
+  book.wrapText({kFirstLineRow, kFirstColumn, lastRow, kFirstColumn});
+  const double nameColumnWidth = book.columnWidth(kFirstColumn);
 
   int sheetRow = kFirstLineRow;
   for (int row = 0; row < rows.rowCount(); ++row) {
     if (rows.kind(row) != RowKind::AssetLine) continue;
-    writeLine(book, grid, row, sheetRow);
+    writeLine(book, grid, row, sheetRow, nameColumnWidth);
     if (rows.isMarked(row)) {
       book.setBold(rowRange(sheetRow, kFirstColumn, kLastColumn));
       book.setFontColour(rowRange(sheetRow, kFirstColumn, kLastColumn), kMarkedLineColour);
@@ -152,6 +194,8 @@ ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files
     return failed(ExportResult::Failure::TemplateUnreadable, files.templatePath, loaded.error);
   }
   fillSheet(book, inputs);
+  book.setDocumentProperties(
+      {std::string(kProgramName), inputs.now ? inputs.now() : std::chrono::system_clock::now()});
 
   // Both targets are checked before either is written, so that a result that
   // cannot be replaced (a link, a device) leaves no new logo file behind.
@@ -171,11 +215,11 @@ ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files
   }
   ExportResult result;
   // A logo that a workbook cannot hold leaves the sheet without a picture; the rest is complete.
+  const std::string_view logo(reinterpret_cast<const char*>(inputs.logo.data()),
+                              inputs.logo.size());
+  const std::optional<PixelSize> logoSize = pictureSize(logo);
   result.pictureAdded =
-      book.addPicture(std::string_view(reinterpret_cast<const char*>(inputs.logo.data()),
-                                       inputs.logo.size()),
-                      kLogoPlacement)
-          .ok();
+      book.addPicture(logo, logoSize ? fitInside(kLogoBox, *logoSize) : kLogoBox).ok();
   if (OutputStatus saved = book.save(files.resultPath); !saved.ok()) {
     return failed(ExportResult::Failure::ResultNotWritable, files.resultPath, saved.error);
   }

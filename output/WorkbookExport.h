@@ -7,7 +7,8 @@
 // the schedule recorded for it, never by its colour or its place in the grid;
 // n is the number of asset lines:
 //   A1:L1   eight blanks + the report heading, centred
-//   picture the logo at left 193, top 1.5, 36 x 35 points
+//   picture the logo, as large as fits a box at left 193, top 1.5 of
+//           36 x 35 points keeping its shape, centred in the box
 //   A3:D3   the category name          E3:J3  <Y>年<M>月份固定资产折旧明细表
 //   G5:L5   department names 1 to 6
 //   rows 6 to n+5      the n asset lines in grid order (columns 0 to 11);
@@ -17,7 +18,11 @@
 //   A(n+7):L(n+10)     font colour blue 0xFF0000
 //   row n+11           grid 2 only: the grand total, magenta 0xFF00FF
 // Rows 6 to the last row written take the look of the template's row 6
-// (borders, font, centring) before anything else is set on them.
+// (borders, font, centring) before anything else is set on them. Figures
+// become numbers (see XlsxWorkbook.h), so that sums work. Names wrap within
+// column A, and a line whose name takes several lines gets the height for
+// them. The document properties name the program as creator and the time of
+// the export as the time made (UTC).
 //
 // Files: the template is only read. The logo bytes are written to the logo
 // file (whatever their format; empty bytes give an empty file) and stay
@@ -26,6 +31,8 @@
 // and an earlier one is unchanged. Opening the result for the user is the
 // caller's business, never done here.
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +53,8 @@ struct ReportInputs {
   Date month;                            // the selected date; only year and month count
   Bytes logo;                            // the logo picture's bytes, empty when there is none
   std::vector<std::string> departments;  // names 1 to 6; missing ones stay empty
+  // The time now, for the workbook's properties. Empty: the system's clock.
+  std::function<std::chrono::system_clock::time_point()> now;
 };
 
 struct ExportFiles {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "output/WorkbookReader.h"
@@ -254,6 +256,147 @@ TEST_F(WorkbookExportTest, FailuresNameTheFileAndLeaveNoHalfResult) {
   const std::vector<std::string> expected = {"2015年3月份固定资产折旧明细表.xlsx", "broken.xlsx",
                                              "moban.xlsx", "test.sdb", "tz.gif"};
   EXPECT_EQ(expected, filesIn(m_dir.path()));
+}
+
+// Figures reach the sheet as numbers in the number format of amounts, so
+// that a spreadsheet adds them up; names and quantities ("1台") stay texts.
+TEST_F(WorkbookExportTest, FiguresAreNumbersAndNamesStayTexts) {
+  for (int g : {0, 2}) {
+    SCOPED_TRACE("grid " + std::to_string(g));
+    const Grid& grid = m_schedule.grid(g);
+    const int n = m_schedule.assetCount(g);
+    const test::WorkbookReader sheet = exportAndRead(inputs(g));
+    std::vector<int> rows;
+    for (int i = 1; i <= n; ++i) rows.push_back(i + 5);
+    rows.push_back(n + 7);
+    if (g == 2) rows.insert(rows.end(), {n + 9, n + 10, n + 11});
+    for (const int row : rows) {
+      EXPECT_EQ("s", sheet.cell(cellName(row, 1)).type) << row;
+      if (row <= n + 5) {
+        EXPECT_EQ("s", sheet.cell(cellName(row, 2)).type) << row;
+      }
+      for (int column = 3; column <= 12; ++column) {
+        const std::string name = cellName(row, column);
+        const test::CellLook cell = sheet.cell(name);
+        if (cell.text.empty()) continue;  // a department the line is not charged to
+        EXPECT_EQ("n", cell.type) << name << " " << cell.text;
+        EXPECT_EQ("#,##0.00", cell.numberFormat) << name;
+        std::string digits = cell.text;
+        std::erase(digits, ',');
+        EXPECT_EQ(digits, cell.value) << name;
+      }
+    }
+    EXPECT_EQ(grid.text(2, 1), sheet.text("B6"));
+    EXPECT_EQ(grid.text(2, 2), sheet.text("C6"));
+  }
+}
+
+// A name longer than its column wraps, and its row is high enough to show
+// every line.
+TEST_F(WorkbookExportTest, LongNamesWrapWithinTheirColumn) {
+  const std::string longName = "数控立式加工中心含第四轴转台全套刀具库及冷却系统";  // 24 characters
+  ASSERT_NO_FATAL_FAILURE(
+      test::addAsset(m_db, {"生产设备", longName, "1台", "20130110", "20130115", "880000", 10, 4}));
+  ASSERT_NO_FATAL_FAILURE(
+      test::addAsset(m_db, {"生产设备", "车床", "1台", "20130110", "20130115", "50000", 10, 4}));
+  m_schedule.recompute(kMarch2015, "生产设备");
+  ASSERT_EQ(longName, m_schedule.grid(1).text(2, 0));
+  const test::WorkbookReader sheet = exportAndRead(inputs(1));
+  EXPECT_EQ(longName, sheet.text("A6"));
+  EXPECT_TRUE(sheet.cell("A6").wrapped);
+  EXPECT_TRUE(sheet.cell("A7").wrapped);
+  EXPECT_GE(sheet.rowHeight(6), 2 * 13.0);  // at least two lines of 10 point text
+  EXPECT_EQ(0, sheet.rowHeight(7));         // "车床" fits on the template's line
+  EXPECT_FALSE(sheet.cell("C6").wrapped);   // figures keep one line
+}
+
+// The logo keeps its shape: as large as fits the box of 36 x 35 points,
+// centred in it.
+TEST_F(WorkbookExportTest, TheLogoKeepsItsShapeInsideItsBox) {
+  auto png = [](int width, int height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const int v : {width, height}) {
+      for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFF);
+    }
+    return bytes + std::string("\x08\x06\0\0\0", 5);
+  };
+  auto gif = [](int width, int height) {
+    std::string bytes = "GIF89a";
+    for (const int v : {width, height}) {
+      bytes += static_cast<char>(v & 0xFF);
+      bytes += static_cast<char>(v >> 8);
+    }
+    return bytes + std::string("\0\0\0;", 4);
+  };
+  auto jpeg = [](int width, int height) {
+    std::string bytes(
+        "\xFF\xD8\xFF\xE0\0\x04"
+        "ab\xFF\xC0\0\x11\x08",
+        13);
+    for (const int v : {height, width}) {
+      bytes += static_cast<char>(v >> 8);
+      bytes += static_cast<char>(v & 0xFF);
+    }
+    return bytes + std::string(10, '\0');
+  };
+  struct Case {
+    std::string picture;
+    double left, top, width, height;
+  } cases[] = {
+      {png(60, 43), 193, 1.5 + (35 - 25.8) / 2, 36, 25.8},
+      {gif(43, 60), 193 + (36 - 43 * 35 / 60.0) / 2, 1.5, 43 * 35 / 60.0, 35},
+      {jpeg(100, 100), 193.5, 1.5, 35, 35},
+      {png(36, 35), 193, 1.5, 36, 35},
+      {kPngText, 193, 1.5, 36, 35},  // no size in its header: the box as it is
+  };
+  for (const Case& c : cases) {
+    ReportInputs in = inputs(0);
+    in.logo.assign(c.picture.begin(), c.picture.end());
+    const test::WorkbookReader sheet = exportAndRead(in);
+    ASSERT_EQ(1u, sheet.pictures().size());
+    const test::Picture& logo = sheet.pictures()[0];
+    const double emu = 1 / 12700.0;  // the drawing's unit, in points
+    EXPECT_NEAR(c.left, logo.left, emu) << c.width << " x " << c.height;
+    EXPECT_NEAR(c.top, logo.top, emu) << c.width << " x " << c.height;
+    EXPECT_NEAR(c.width, logo.width, emu) << c.width << " x " << c.height;
+    EXPECT_NEAR(c.height, logo.height, emu) << c.width << " x " << c.height;
+  }
+}
+
+TEST_F(WorkbookExportTest, PropertiesSayWhoMadeTheWorkbookAndWhen) {
+  struct Case {
+    std::chrono::sys_seconds made;
+    const char* w3cdtf;
+  } cases[] = {
+      {std::chrono::sys_days{std::chrono::year{2026} / 5 / 4} + std::chrono::hours{8} +
+           std::chrono::minutes{30} + std::chrono::seconds{15},
+       "2026-05-04T08:30:15Z"},
+      {std::chrono::sys_days{std::chrono::year{2031} / 12 / 31} + std::chrono::hours{23} +
+           std::chrono::minutes{59} + std::chrono::seconds{59},
+       "2031-12-31T23:59:59Z"},
+  };
+  for (const Case& c : cases) {
+    ReportInputs in = inputs(0);
+    in.now = [&] { return std::chrono::system_clock::time_point(c.made); };
+    const test::WorkbookReader sheet = exportAndRead(in);
+    EXPECT_EQ(c.w3cdtf, sheet.coreProperty("dcterms:created"));
+    EXPECT_EQ(c.w3cdtf, sheet.coreProperty("dcterms:modified"));
+    EXPECT_EQ("固定资产折旧明细表", sheet.coreProperty("dc:creator"));
+    EXPECT_EQ("固定资产折旧明细表", sheet.coreProperty("cp:lastModifiedBy"));
+  }
+  // Without a clock of its own the export takes the system's.
+  const auto before = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  const test::WorkbookReader sheet = exportAndRead(inputs(0));
+  const auto after = std::chrono::system_clock::now();
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  ASSERT_EQ(6, std::sscanf(sheet.coreProperty("dcterms:created").c_str(), "%d-%d-%dT%d:%d:%dZ",
+                           &year, &month, &day, &hour, &minute, &second))
+      << sheet.coreProperty("dcterms:created");
+  const std::chrono::sys_seconds made =
+      std::chrono::sys_days{std::chrono::year{year} / month / day} + std::chrono::hours{hour} +
+      std::chrono::minutes{minute} + std::chrono::seconds{second};
+  EXPECT_LE(before, made);
+  EXPECT_GE(after, made);
 }
 
 }  // namespace

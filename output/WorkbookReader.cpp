@@ -32,6 +32,70 @@ pugi::xml_node child(const pugi::xml_node& node, std::string_view localName) {
   return {};
 }
 
+// The number formats a workbook may use without listing them.
+std::string builtInNumberFormat(int id) {
+  switch (id) {
+    case 0:
+      return "General";
+    case 1:
+      return "0";
+    case 2:
+      return "0.00";
+    case 3:
+      return "#,##0";
+    case 4:
+      return "#,##0.00";
+  }
+  return "built-in " + std::to_string(id);
+}
+
+// Digits grouped by three from the right: "1234567" gives "1,234,567".
+std::string grouped(const std::string& digits) {
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+// A number's value as a format with a fixed number of decimals shows it,
+// rounding the decimal text half away from zero (no binary doubles).
+std::string shown(const std::string& value, const std::string& format) {
+  const bool groups = format.starts_with("#,##");
+  const std::size_t point = format.find('.');
+  const std::size_t decimals = point == std::string::npos ? 0 : format.size() - point - 1;
+  if (format != "0" && format != "0.00" && format != "#,##0" && format != "#,##0.00") return value;
+  bool negative = value.starts_with('-');
+  std::string digits = negative ? value.substr(1) : value;
+  const std::size_t dot = digits.find('.');
+  std::string integer = digits.substr(0, dot);
+  std::string fraction = dot == std::string::npos ? "" : digits.substr(dot + 1);
+  if (integer.empty() || integer.find_first_not_of("0123456789") != std::string::npos ||
+      fraction.find_first_not_of("0123456789") != std::string::npos) {
+    return value;  // an exponent or other form: not needed by the tests
+  }
+  const bool roundUp = fraction.size() > decimals && fraction[decimals] >= '5';
+  fraction.resize(decimals, '0');
+  std::string all = integer + fraction;
+  if (roundUp) {
+    int i = static_cast<int>(all.size()) - 1;
+    for (; i >= 0 && all[i] == '9'; --i) all[i] = '0';
+    if (i < 0)
+      all.insert(all.begin(), '1');
+    else
+      ++all[i];
+  }
+  integer = all.substr(0, all.size() - decimals);
+  fraction = all.substr(all.size() - decimals);
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
+  if (all.find_first_not_of('0') == std::string::npos) negative = false;
+  std::string out = negative ? "-" : "";
+  out += groups ? grouped(integer) : integer;
+  if (decimals > 0) out += "." + fraction;
+  return out;
+}
+
 double points(const pugi::xml_node& node, const char* attribute) {
   return node.attribute(attribute).as_llong() / 12700.0;
 }
@@ -80,18 +144,24 @@ OutputStatus WorkbookReader::read(const std::string& path) {
     borders.push_back(n);
   for (const pugi::xml_node n : styles.child("styleSheet").child("cellXfs").children("xf"))
     formats.push_back(n);
+  std::map<int, std::string> numberFormats;
+  for (const pugi::xml_node n : styles.child("styleSheet").child("numFmts").children("numFmt"))
+    numberFormats[n.attribute("numFmtId").as_int()] = n.attribute("formatCode").value();
 
   pugi::xml_document worksheet;
   if (!parse(worksheet, sheetPart)) return OutputStatus::failure("no worksheet " + sheetPart);
   m_sheetXml = *m_package.find(sheetPart);
   const pugi::xml_node ws = worksheet.child("worksheet");
   for (const pugi::xml_node row : ws.child("sheetData").children("row")) {
+    if (row.attribute("ht"))
+      m_rowHeights[row.attribute("r").as_int()] = row.attribute("ht").as_double();
     for (const pugi::xml_node c : row.children("c")) {
       const auto position = parseCellName(c.attribute("r").value());
       if (!position)
         return OutputStatus::failure(std::string("bad cell name ") + c.attribute("r").value());
       CellLook look;
-      const std::string_view type = c.attribute("t").value();
+      look.type = c.attribute("t").as_string("n");
+      const std::string_view type = look.type;
       if (type == "s") {
         const unsigned index = c.child("v").text().as_uint();
         if (index >= shared.size())
@@ -100,11 +170,18 @@ OutputStatus WorkbookReader::read(const std::string& path) {
       } else if (type == "inlineStr") {
         look.text = textOf(c.child("is"));
       } else {
-        look.text = c.child("v").text().get();
+        look.value = c.child("v").text().get();
+        look.text = look.value;
       }
       const unsigned style = c.attribute("s").as_uint(0);
       if (style >= formats.size()) return OutputStatus::failure("cell format index out of range");
       const pugi::xml_node xf = formats[style];
+      const int formatId = xf.attribute("numFmtId").as_int(0);
+      const auto listed = numberFormats.find(formatId);
+      look.numberFormat =
+          listed != numberFormats.end() ? listed->second : builtInNumberFormat(formatId);
+      if (type == "n" && !look.value.empty()) look.text = shown(look.value, look.numberFormat);
+      look.wrapped = xf.child("alignment").attribute("wrapText").as_bool();
       const unsigned fontId = xf.attribute("fontId").as_uint();
       if (fontId >= fonts.size()) return OutputStatus::failure("font index out of range");
       const pugi::xml_node font = fonts[fontId];
@@ -128,6 +205,12 @@ OutputStatus WorkbookReader::read(const std::string& path) {
   }
   for (const pugi::xml_node merge : ws.child("mergeCells").children("mergeCell")) {
     m_merges.push_back(merge.attribute("ref").value());
+  }
+
+  pugi::xml_document core;
+  if (parse(core, root.targetOfType("", opc::kCoreProperties))) {
+    for (const pugi::xml_node property : core.document_element().children())
+      m_coreProperties[property.name()] = property.text().get();
   }
 
   if (const pugi::xml_node drawingNode = ws.child("drawing")) {
@@ -169,6 +252,16 @@ CellLook WorkbookReader::cell(const std::string& name) const {
   if (!position) return {};
   const auto found = m_cells.find({position->row, position->column});
   return found == m_cells.end() ? CellLook{} : found->second;
+}
+
+double WorkbookReader::rowHeight(int row) const {
+  const auto found = m_rowHeights.find(row);
+  return found == m_rowHeights.end() ? 0 : found->second;
+}
+
+std::string WorkbookReader::coreProperty(const std::string& name) const {
+  const auto found = m_coreProperties.find(name);
+  return found == m_coreProperties.end() ? std::string() : found->second;
 }
 
 int WorkbookReader::lastTextRow() const {

@@ -1,8 +1,10 @@
 #pragma once
 // WorkbookReader: reads a written workbook back the way a spreadsheet
-// application would, for tests: the first sheet's cell texts (shared or
-// inline strings), each cell's bold, font colour, alignment and borders, the
-// merged ranges, and the pictures of its drawing with their position.
+// application would, for tests: the first sheet's cells (shared or inline
+// strings, numbers with the text their number format shows), each cell's
+// bold, font colour, alignment, wrapping and borders, the row heights, the
+// merged ranges, the pictures of its drawing with their position, and the
+// document's properties.
 //
 // It shares no code with the writer beyond the zip and relationship helpers,
 // so that it judges what was written rather than repeating it.
@@ -19,7 +21,13 @@
 namespace fa::test {
 
 struct CellLook {
+  // What the cell shows: a string's text, or a number as its format shows
+  // it (for "#,##0.00", "0" and the general format).
   std::string text;
+  std::string type;          // "s" shared string, "n" number, "inlineStr", "str", ...
+  std::string value;         // the text of <v> as written; empty for strings
+  std::string numberFormat;  // "General", "#,##0.00", "0", ...
+  bool wrapped = false;
   bool bold = false;
   std::string fontColour;  // "RRGGBB", "" for the default colour
   std::string horizontal;  // "" (general), "center", "left", ...
@@ -52,11 +60,17 @@ class WorkbookReader {
   const ZipPackage& package() const { return m_package; }
   std::string sheetName() const { return m_sheetName; }
   std::string printTitles() const { return m_printTitles; }
+  // A row's own height in points; 0 when it has none.
+  double rowHeight(int row) const;
+  // A property of docProps/core.xml by its qualified name ("dcterms:created").
+  std::string coreProperty(const std::string& name) const;
   const std::string& sheetXml() const { return m_sheetXml; }
 
  private:
   ZipPackage m_package;
   std::map<std::pair<int, int>, CellLook> m_cells;
+  std::map<int, double> m_rowHeights;
+  std::map<std::string, std::string> m_coreProperties;
   std::vector<std::string> m_merges;
   std::vector<Picture> m_pictures;
   std::string m_sheetName;

@@ -1,6 +1,8 @@
 #include "output/XlsxStyles.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <pugixml.hpp>
 #include <string_view>
 
@@ -86,6 +88,7 @@ OutputStatus XlsxStyles::parse(const std::string& xml) {
   }
   m_sheet = std::move(sheet);
   m_derived.clear();
+  m_numberFormats.clear();
   return OutputStatus::success();
 }
 
@@ -101,6 +104,42 @@ int XlsxStyles::withFontColour(int format, std::uint32_t rgb) {
 
 int XlsxStyles::withCentredText(int format) { return derive(format, Change::Centre, 0); }
 
+int XlsxStyles::withWrappedText(int format) { return derive(format, Change::Wrap, 0); }
+
+int XlsxStyles::withNumberFormat(int format, std::string_view code) {
+  if (!m_sheet) return format;
+  return derive(format, Change::NumberFormat, static_cast<std::uint32_t>(numberFormatId(code)));
+}
+
+// Formats of one's own take ids from 164 on; those below are built in.
+int XlsxStyles::numberFormatId(std::string_view code) {
+  if (const auto known = m_numberFormats.find(code); known != m_numberFormats.end())
+    return known->second;
+  pugi::xml_node root = m_sheet->document.child("styleSheet");
+  pugi::xml_node list = root.child("numFmts");
+  int id = 0;
+  int highest = 163;
+  for (const pugi::xml_node item : list.children("numFmt")) {
+    highest = std::max(highest, item.attribute("numFmtId").as_int());
+    if (!id && code == item.attribute("formatCode").value())
+      id = item.attribute("numFmtId").as_int();
+  }
+  if (!id) {
+    // The list of number formats comes first in a style sheet.
+    if (!list) list = root.prepend_child("numFmts");
+    id = highest + 1;
+    pugi::xml_node item = list.append_child("numFmt");
+    item.append_attribute("numFmtId") = id;
+    item.append_attribute("formatCode") = std::string(code).c_str();
+    setAttribute(list, "count",
+                 std::to_string(
+                     std::distance(list.children("numFmt").begin(), list.children("numFmt").end()))
+                     .c_str());
+  }
+  m_numberFormats.emplace(std::string(code), id);
+  return id;
+}
+
 int XlsxStyles::derive(int format, Change change, std::uint32_t argument) {
   if (!m_sheet) return format;
   if (format < 0 || format >= static_cast<int>(m_sheet->formats.items.size())) format = 0;
@@ -109,14 +148,27 @@ int XlsxStyles::derive(int format, Change change, std::uint32_t argument) {
 
   const pugi::xml_node prototype = m_sheet->formats.at(format);
   int result = format;
-  if (change == Change::Centre) {
-    result = m_sheet->formats.add(prototype, [](pugi::xml_node xf) {
+  auto realign = [&](auto set) {
+    return m_sheet->formats.add(prototype, [&](pugi::xml_node xf) {
       pugi::xml_node alignment = xf.child("alignment");
       // Alignment comes first among an xf's children.
       if (!alignment) alignment = xf.prepend_child("alignment");
+      set(alignment);
+      setAttribute(xf, "applyAlignment", "1");
+    });
+  };
+  if (change == Change::Centre) {
+    result = realign([](pugi::xml_node alignment) {
       setAttribute(alignment, "horizontal", "center");
       setAttribute(alignment, "vertical", "center");
-      setAttribute(xf, "applyAlignment", "1");
+    });
+  } else if (change == Change::Wrap) {
+    result = realign([](pugi::xml_node alignment) { setAttribute(alignment, "wrapText", "1"); });
+  } else if (change == Change::NumberFormat) {
+    const std::string id = std::to_string(argument);
+    result = m_sheet->formats.add(prototype, [&](pugi::xml_node xf) {
+      setAttribute(xf, "numFmtId", id.c_str());
+      setAttribute(xf, "applyNumberFormat", "1");
     });
   } else {
     const pugi::xml_node oldFont = m_sheet->fonts.at(prototype.attribute("fontId").as_int(0));

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -37,15 +38,21 @@ class XlsxStyles {
   // rgb is the colour as 0xRRGGBB.
   int withFontColour(int format, std::uint32_t rgb);
   int withCentredText(int format);  // horizontally and vertically centred
+  int withWrappedText(int format);  // long texts wrap within the column
+  // code is a number format such as "#,##0.00"; an equal one in the sheet is
+  // reused, else it is added.
+  int withNumberFormat(int format, std::string_view code);
 
  private:
-  enum class Change { Bold, FontColour, Centre };
+  enum class Change { Bold, FontColour, Centre, Wrap, NumberFormat };
   struct Sheet;
 
   int derive(int format, Change change, std::uint32_t argument);
+  int numberFormatId(std::string_view code);
 
   std::unique_ptr<Sheet> m_sheet;
   std::map<std::tuple<int, Change, std::uint32_t>, int> m_derived;
+  std::map<std::string, int, std::less<>> m_numberFormats;  // code to id, of those looked up
 };
 
 }  // namespace fa

@@ -4,9 +4,13 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <pugixml.hpp>
 
+#include "output/CellNumber.h"
+#include "output/CoreProperties.h"
 #include "output/PackageParts.h"
 #include "output/SharedStrings.h"
 #include "output/SheetData.h"
@@ -59,6 +63,8 @@ struct XlsxWorkbook::Impl {
   // Parts added since loading that the package does not hold yet.
   bool sharedStringsAdded = false;
   opc::Relationships workbookRelationships;
+  opc::Relationships packageRelationships;
+  std::optional<DocumentProperties> properties;
 };
 
 XlsxWorkbook::XlsxWorkbook() = default;
@@ -83,7 +89,7 @@ OutputStatus XlsxWorkbook::load(const std::string& path) {
   const std::string* types = impl->package.find("[Content_Types].xml");
   if (!types || !impl->contentTypes.parse(*types)) return unusable("no content types");
 
-  opc::Relationships packageRelationships;
+  opc::Relationships& packageRelationships = impl->packageRelationships;
   const std::string* rootRels = impl->package.find("_rels/.rels");
   if (!rootRels || !packageRelationships.parse(*rootRels))
     return unusable("no package relationships");
@@ -140,6 +146,11 @@ void XlsxWorkbook::setText(int row, int column, std::string_view text) {
   if (text.empty()) {
     cell.kind = SheetData::Kind::Empty;
     cell.value = 0;
+  } else if (const std::optional<CellNumber> number = cellNumber(text)) {
+    cell.kind = SheetData::Kind::Number;
+    cell.value = m_impl->rows.addNumber(number->value);
+    cell.style = m_impl->styles.withNumberFormat(
+        cell.style, number->kind == CellNumber::Kind::Amount ? kAmountFormat : kWholeFormat);
   } else {
     cell.kind = SheetData::Kind::SharedString;
     cell.value = m_impl->strings.add(text);
@@ -179,12 +190,36 @@ void XlsxWorkbook::centre(const SheetRange& range) {
   restyle(range, [this](int style) { return m_impl->styles.withCentredText(style); });
 }
 
+void XlsxWorkbook::wrapText(const SheetRange& range) {
+  restyle(range, [this](int style) { return m_impl->styles.withWrappedText(style); });
+}
+
+void XlsxWorkbook::setRowHeight(int row, double points) {
+  if (m_impl && row >= 1 && points > 0) m_impl->rows.setRowHeight(row, points);
+}
+
+double XlsxWorkbook::columnWidth(int column) const {
+  // A spreadsheet application's width for a sheet that names none.
+  constexpr double kStandardWidth = 8.43;
+  if (!m_impl) return kStandardWidth;
+  const pugi::xml_node worksheet = m_impl->sheet.child("worksheet");
+  for (const pugi::xml_node col : worksheet.child("cols").children("col")) {
+    if (column >= col.attribute("min").as_int() && column <= col.attribute("max").as_int())
+      return col.attribute("width").as_double(kStandardWidth);
+  }
+  return worksheet.child("sheetFormatPr").attribute("defaultColWidth").as_double(kStandardWidth);
+}
+
 void XlsxWorkbook::copyRowFormats(int fromRow, int toRow, int firstColumn, int lastColumn) {
   if (!m_impl || fromRow < 1 || toRow < 1 || firstColumn < 1 || fromRow == toRow) return;
   for (int column = firstColumn; column <= lastColumn; ++column) {
     const int style = m_impl->rows.styleAt(fromRow, column);
     m_impl->rows.cell(toRow, column).style = style;
   }
+}
+
+void XlsxWorkbook::setDocumentProperties(const DocumentProperties& properties) {
+  if (m_impl) m_impl->properties = properties;
 }
 
 OutputStatus XlsxWorkbook::addPicture(std::string_view image, const PicturePlacement& placement) {
@@ -294,6 +329,24 @@ OutputStatus XlsxWorkbook::toBytes(std::string& archive) const {
   const std::string typesXml = w.contentTypes.xml();
   const std::string workbookRelsPart = opc::relationshipsPartOf(w.workbookPart);
   const std::string workbookRelsXml = w.workbookRelationships.xml();
+  // A template without core properties gets them beside its other parts.
+  std::string corePart = w.packageRelationships.targetOfType("", opc::kCoreProperties);
+  std::string coreXml, typesWithCore = typesXml, packageRelsXml;
+  const bool coreAdded = w.properties && corePart.empty();
+  if (w.properties) {
+    if (coreAdded) {
+      corePart = "docProps/core.xml";
+      opc::Relationships rels;
+      rels.parse(w.packageRelationships.xml());
+      rels.add(opc::kCoreProperties, corePart);
+      packageRelsXml = rels.xml();
+      opc::ContentTypes types;
+      types.parse(typesXml);
+      types.addOverride(corePart, opc::kCorePropertiesType);
+      typesWithCore = types.xml();
+    }
+    coreXml = corePropertiesXml(coreAdded ? nullptr : w.package.find(corePart), *w.properties);
+  }
 
   std::vector<ZipSource> entries;
   entries.reserve(w.package.parts().size() + 1);
@@ -306,12 +359,17 @@ OutputStatus XlsxWorkbook::toBytes(std::string& archive) const {
     else if (part.name == w.sharedStringsPart)
       data = stringsXml;
     else if (part.name == "[Content_Types].xml")
-      data = typesXml;
+      data = typesWithCore;
     else if (part.name == workbookRelsPart)
       data = workbookRelsXml;
+    else if (w.properties && part.name == corePart)
+      data = coreXml;
+    else if (coreAdded && part.name == "_rels/.rels")
+      data = packageRelsXml;
     entries.push_back({part.name, data});
   }
   if (w.sharedStringsAdded) entries.push_back({w.sharedStringsPart, stringsXml});
+  if (coreAdded && !w.package.find(corePart)) entries.push_back({corePart, coreXml});
   return makeZip(entries, archive);
 }
 

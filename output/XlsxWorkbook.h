@@ -6,16 +6,19 @@
 // only read. Cells are addressed as in a spreadsheet (rows and columns from
 // 1). Writing a text into a range puts it into every cell of the range, as a
 // spreadsheet application does; an empty text empties the cells and keeps
-// their format. Style changes derive a new cell format from each cell's own
-// one, so the template's borders, fonts and sizes stay. Texts go into the
-// shared-string table. Nothing here shows anything to the user; every
-// failure is returned as an OutputStatus.
+// their format. A text that is an amount or a whole number becomes a number
+// shown with the number format "#,##0.00" or "0" (see CellNumber.h), as a
+// spreadsheet application makes of such a typed text; other texts go into
+// the shared-string table. Style changes derive a new cell format from each
+// cell's own one, so the template's borders, fonts and sizes stay. Nothing here shows anything to
+// the user; every failure is returned as an OutputStatus.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "output/CellName.h"
+#include "output/CoreProperties.h"
 #include "output/DrawingPart.h"
 #include "output/OutputStatus.h"
 
@@ -42,9 +45,19 @@ class XlsxWorkbook {
   // colour is a Windows colour value 0x00BBGGRR.
   void setFontColour(const SheetRange& range, int colour);
   void centre(const SheetRange& range);  // horizontally and vertically
+  // Long texts wrap within their column; the row's height is the caller's.
+  void wrapText(const SheetRange& range);
+  void setRowHeight(int row, double points);
+  // A column's width in characters of the workbook's default font.
+  double columnWidth(int column) const;
   // Gives the cells of toRow, columns firstColumn to lastColumn, the formats
   // of the cells above them in fromRow (creating the cells when absent).
   void copyRowFormats(int fromRow, int toRow, int firstColumn, int lastColumn);
+
+  // The saved workbook's document properties (docProps/core.xml) name this
+  // creator and last modifier and give `made` as the time of its creation and
+  // last change (UTC). Without this call they stay as the template has them.
+  void setDocumentProperties(const DocumentProperties& properties);
 
   // Embeds a picture (PNG, GIF, JPEG or BMP bytes) in the first sheet. Empty
   // or unrecognised bytes fail and leave the workbook unchanged.

@@ -50,6 +50,62 @@ TEST(XlsxWorkbook, TextsComeBackExactly) {
   EXPECT_EQ("bell gone", reader.text(cellName(row, 3)));
 }
 
+// A figure becomes a number, as a spreadsheet application turns a typed
+// "150,000.00" into 150000 shown as 150,000.00; the value is the text's exact
+// decimal. Everything else stays text.
+TEST(XlsxWorkbook, FiguresBecomeNumbersAndOtherTextsStayText) {
+  struct Case {
+    const char* text;
+    const char* type;  // "n" number, "s" shared string
+    const char* value;
+    const char* format;
+    const char* shown;
+  } cases[] = {
+      {"150,000.00", "n", "150000.00", "#,##0.00", "150,000.00"},
+      {"1,234.50", "n", "1234.50", "#,##0.00", "1,234.50"},
+      {"-9,876,543,210.98", "n", "-9876543210.98", "#,##0.00", "-9,876,543,210.98"},
+      {"99,999,999,999,999.99", "n", "99999999999999.99", "#,##0.00", "99,999,999,999,999.99"},
+      {"0.10", "n", "0.10", "#,##0.00", "0.10"},
+      {"-0.00", "n", "0.00", "#,##0.00", "0.00"},  // never "-0.00"
+      {"60", "n", "60", "0", "60"},
+      {"-3", "n", "-3", "0", "-3"},
+      {"0", "n", "0", "0", "0"},
+      {"服务器", "s", "", "General", "服务器"},
+      {"1台", "s", "", "General", "1台"},
+      {"合   计：", "s", "", "General", "合   计："},
+      {"1234.50", "s", "", "General", "1234.50"},  // not grouped as the amounts are
+      {"1,234.5", "s", "", "General", "1,234.5"},
+      {"12,34.00", "s", "", "General", "12,34.00"},
+      {"0,123.00", "s", "", "General", "0,123.00"},
+      {"007", "s", "", "General", "007"},
+      {"1,234.50 ", "s", "", "General", "1,234.50 "},
+      {"-", "s", "", "General", "-"},
+      {"20100115123456789", "s", "", "General", "20100115123456789"},  // too long for a number
+  };
+  test::TempDir dir;
+  XlsxWorkbook book = loadTemplate();
+  for (int row = 7; row < 6 + static_cast<int>(std::size(cases)); ++row)
+    book.copyRowFormats(6, row, 1, 12);
+  int row = 6;
+  for (const Case& c : cases) book.setText(row++, 3, c.text);
+  book.setBold(rowRange(6, 3, 3));
+  const test::WorkbookReader reader = readBack(book, dir);
+  row = 6;
+  for (const Case& c : cases) {
+    const test::CellLook look = reader.cell(cellName(row++, 3));
+    EXPECT_EQ(c.type, look.type) << c.text;
+    EXPECT_EQ(c.value, look.value) << c.text;
+    EXPECT_EQ(c.format, look.numberFormat) << c.text;
+    EXPECT_EQ(c.shown, look.text) << c.text;
+    // The number format is added to the cell's own: border, font and centring stay.
+    EXPECT_TRUE(look.bordered) << c.text;
+    EXPECT_EQ(10, look.fontSize) << c.text;
+    EXPECT_EQ("center", look.horizontal) << c.text;
+  }
+  EXPECT_TRUE(reader.cell("C6").bold);
+  EXPECT_EQ("#,##0.00", reader.cell("C6").numberFormat);  // bold keeps the number format
+}
+
 TEST(XlsxWorkbook, RangeTextFillsEveryCellAndEmptyTextKeepsTheFormat) {
   test::TempDir dir;
   XlsxWorkbook book = loadTemplate();
@@ -123,13 +179,15 @@ TEST(XlsxWorkbook, ManyStyledLinesShareTheirFormats) {
   };
   const std::string* styles = reader.package().find("xl/styles.xml");
   ASSERT_NE(nullptr, styles);
-  // The template's cell formats plus a bold one and a bold coloured one.
+  // The template's cell formats plus, for the empty cells, a bold one and a
+  // bold coloured one; for the figures a numeric one and its bold and bold
+  // coloured forms. One number format serves all the figures.
   const std::string cellFormats = styles->substr(styles->find("<cellXfs"));
-  EXPECT_EQ(6u + 2u, occurrences(cellFormats.substr(0, cellFormats.find("</cellXfs>")), "<xf "));
-  const std::string* strings = reader.package().find("xl/sharedStrings.xml");
-  ASSERT_NE(nullptr, strings);
-  EXPECT_EQ(1u, occurrences(*strings, "<t>0.00</t>"));
+  EXPECT_EQ(6u + 2u + 3u,
+            occurrences(cellFormats.substr(0, cellFormats.find("</cellXfs>")), "<xf "));
+  EXPECT_EQ(1u, occurrences(*styles, "<numFmt "));
   EXPECT_TRUE(reader.cell("L2005").bold);
+  EXPECT_EQ("#,##0.00", reader.cell("A2005").numberFormat);
 }
 
 TEST(XlsxWorkbook, TemplateLayoutSurvivesFilling) {

@@ -10,8 +10,8 @@ packages=(
   qt6-base-dev libsqlite3-dev libzip-dev libpugixml-dev libcsv-dev
   # Qt's own texts in Chinese (message-box buttons, calendar, file dialog, print preview)
   qt6-translations-l10n
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev sqlite3
+  # tests and benchmarks (LibreOffice opens exported workbooks as a user would)
+  libgtest-dev libgmock-dev libbenchmark-dev sqlite3 libreoffice-calc-nogui
   # fuzz targets (libFuzzer and the sanitizers' runtime come with clang)
   clang libclang-rt-14-dev
   # CJK faces for the screen and for printed pages
