@@ -342,10 +342,16 @@ void MainWindow::exportReport() {
                               m_logo->pictureBytes(),
                               m_schedule.departments(),
                               {}};  // the system's clock
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExportResult result =
-        exportWorkbook(inputs, exportFilesIn(m_session.runDirectory.toStdString(), month));
-    QGuiApplication::restoreOverrideCursor();
+    // Off the window's thread: a long register's workbook takes a while.
+    ExportResult result;
+    const ExportFiles files = exportFilesIn(m_session.runDirectory.toStdString(), month);
+    runWithProgress(
+        this, {QStringLiteral("导出报表"), QStringLiteral("正在导出报表…")},
+        [&](WorkProgress& progress) { result = exportWorkbook(inputs, files, &progress); });
+    if (result.failure == ExportResult::Failure::Stopped) {
+      showOutcome(QString::fromStdString(result.userMessage()));
+      continue;
+    }
     if (!result.ok()) {
       m_session.messenger->show(this, {QString::fromStdString(result.userMessage()),
                                        QStringLiteral("导出报表"), MessageIcon::Exclamation});

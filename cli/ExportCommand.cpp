@@ -5,6 +5,7 @@
 
 #include "cli/CommandModule.h"
 #include "cli/ReportSource.h"
+#include "cli/TerminalProgress.h"
 #include "output/WorkbookExport.h"
 
 namespace fa {
@@ -48,7 +49,10 @@ int runExportCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "fixed-assets-cli export: warning: %s: %s\n", request.db.c_str(),
                  describe(problem).c_str());
   }
-  const ExportResult result = exportWorkbook(source.inputs(), files);
+  const ExportResult result = [&] {
+    TerminalProgress shown("export");
+    return exportWorkbook(source.inputs(), files, shown.progress());
+  }();
   if (!result.ok()) return fail(result.describe());
   return 0;
 }

@@ -78,7 +78,7 @@ void writeTotalRow(XlsxWorkbook& book, const Grid& grid, int gridRow, int sheetR
     book.setText(sheetRow, kFirstColumn + c, grid.textView(gridRow, c));
 }
 
-void fillSheet(XlsxWorkbook& book, const ReportInputs& in) {
+void fillSheet(XlsxWorkbook& book, const ReportInputs& in, WorkProgress* progress) {
   // Without a grid every text reads as empty; without row kinds there are no
   // lines and the total rows are empty.
   static const Grid kNoGrid(0);
@@ -107,7 +107,9 @@ void fillSheet(XlsxWorkbook& book, const ReportInputs& in) {
   int sheetRow = kFirstLineRow;
   for (int row = 0; row < rows.rowCount(); ++row) {
     if (rows.kind(row) != RowKind::AssetLine) continue;
+    if (stopRequested(progress)) return;
     writeLine(book, grid, row, sheetRow, nameColumnWidth);
+    advance(progress);
     if (rows.isMarked(row)) {
       book.setBold(rowRange(sheetRow, kFirstColumn, kLastColumn));
       book.setFontColour(rowRange(sheetRow, kFirstColumn, kLastColumn), kMarkedLineColour);
@@ -160,6 +162,8 @@ std::string ExportResult::describe() const {
       return "cannot write the logo file: " + detail;
     case Failure::ResultNotWritable:
       return "cannot write the report: " + detail;
+    case Failure::Stopped:
+      return "stopped; " + path + " not written";
   }
   return detail;
 }
@@ -180,11 +184,14 @@ std::string ExportResult::userMessage() const {
       return "无法写入标志文件：" + path + reasonLine();
     case Failure::ResultNotWritable:
       return "无法保存导出的报表：" + path + reasonLine();
+    case Failure::Stopped:
+      return "导出已取消，未保存报表。";
   }
   return detail;
 }
 
-ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files) {
+ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files,
+                            WorkProgress* progress) {
   std::error_code error;
   if (!std::filesystem::exists(files.templatePath, error)) {
     return failed(ExportResult::Failure::TemplateMissing, files.templatePath, "no such file");
@@ -193,7 +200,11 @@ ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files
   if (OutputStatus loaded = book.load(files.templatePath); !loaded.ok()) {
     return failed(ExportResult::Failure::TemplateUnreadable, files.templatePath, loaded.error);
   }
-  fillSheet(book, inputs);
+  // A third of the work is filling the lines, two thirds compressing them.
+  const std::int64_t lines = inputs.rows ? std::max(1, inputs.rows->count(RowKind::AssetLine)) : 1;
+  if (progress != nullptr) progress->setTotal(3 * lines);
+  fillSheet(book, inputs, progress);
+  if (stopRequested(progress)) return failed(ExportResult::Failure::Stopped, files.resultPath, {});
   book.setDocumentProperties(
       {std::string(kProgramName), inputs.now ? inputs.now() : std::chrono::system_clock::now()});
 
@@ -206,13 +217,6 @@ ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files
     if (OutputStatus replaceable = checkReplaceable(files.logoPath); !replaceable.ok())
       return failed(ExportResult::Failure::LogoNotWritable, files.logoPath, replaceable.error);
   }
-  if (!files.logoPath.empty()) {
-    const std::string_view bytes(reinterpret_cast<const char*>(inputs.logo.data()),
-                                 inputs.logo.size());
-    if (OutputStatus written = writeFileAtomically(files.logoPath, bytes); !written.ok()) {
-      return failed(ExportResult::Failure::LogoNotWritable, files.logoPath, written.error);
-    }
-  }
   ExportResult result;
   // A logo that a workbook cannot hold leaves the sheet without a picture; the rest is complete.
   const std::string_view logo(reinterpret_cast<const char*>(inputs.logo.data()),
@@ -220,7 +224,26 @@ ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files
   const std::optional<PixelSize> logoSize = pictureSize(logo);
   result.pictureAdded =
       book.addPicture(logo, logoSize ? fitInside(kLogoBox, *logoSize) : kLogoBox).ok();
-  if (OutputStatus saved = book.save(files.resultPath); !saved.ok()) {
+  // The whole workbook is made before any file is written, so that a stop
+  // leaves every file as it was.
+  std::string archive;
+  std::int64_t counted = progress != nullptr ? progress->done() : 0;
+  const OutputStatus made = book.toBytes(archive, [&](double done) {
+    const auto reached = lines + static_cast<std::int64_t>(done * 2 * static_cast<double>(lines));
+    advance(progress, std::max<std::int64_t>(0, reached - counted));
+    counted = std::max(counted, reached);
+    return !stopRequested(progress);
+  });
+  if (stopRequested(progress)) return failed(ExportResult::Failure::Stopped, files.resultPath, {});
+  if (!made.ok()) {
+    return failed(ExportResult::Failure::ResultNotWritable, files.resultPath, made.error);
+  }
+  if (!files.logoPath.empty()) {
+    if (OutputStatus written = writeFileAtomically(files.logoPath, logo); !written.ok()) {
+      return failed(ExportResult::Failure::LogoNotWritable, files.logoPath, written.error);
+    }
+  }
+  if (OutputStatus saved = book.writeTo(files.resultPath, archive); !saved.ok()) {
     return failed(ExportResult::Failure::ResultNotWritable, files.resultPath, saved.error);
   }
   result.path = files.resultPath;

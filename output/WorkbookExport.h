@@ -40,6 +40,7 @@
 #include "schedule/Grid.h"
 #include "schedule/RowKinds.h"
 #include "store/Value.h"
+#include "store/WorkProgress.h"
 
 namespace fa {
 
@@ -76,7 +77,8 @@ struct ExportResult {
     TemplateMissing,
     TemplateUnreadable,
     LogoNotWritable,
-    ResultNotWritable
+    ResultNotWritable,
+    Stopped,  // asked to stop: nothing was written, an earlier result is unchanged
   };
   Failure failure = Failure::None;
   std::string path;           // the file concerned: the result on success
@@ -94,6 +96,9 @@ struct ExportResult {
   std::string reasonLine() const;
 };
 
-ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files);
+// With progress, counts the lines filled and the compressing, and stops when
+// asked to (Stopped) without writing any file. May run on any one thread.
+ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files,
+                            WorkProgress* progress = nullptr);
 
 }  // namespace fa

@@ -258,6 +258,36 @@ TEST_F(WorkbookExportTest, FailuresNameTheFileAndLeaveNoHalfResult) {
   EXPECT_EQ(expected, filesIn(m_dir.path()));
 }
 
+// The window exports off its own thread and may stop the export: whether it
+// stops while the lines are filled or while they are compressed, no file is
+// written; a whole export counts all its work.
+TEST_F(WorkbookExportTest, AStoppedExportWritesNoFile) {
+  const ReportInputs in = inputs(0);
+  const std::filesystem::path folder = m_dir.path() / "out";
+  std::filesystem::create_directory(folder);
+  ExportFiles files = exportFilesIn(folder.string(), in.month);
+  files.templatePath = m_dir.file("moban.xlsx");
+  const struct {
+    const char* when;
+    int stopAtPercent;
+  } cases[] = {{"filling", 1}, {"compressing", 34}};
+  for (const auto& c : cases) {
+    int highest = 0;
+    WorkProgress progress([&](int percent) {
+      highest = percent;
+      if (percent >= c.stopAtPercent) progress.requestStop();
+    });
+    const ExportResult result = exportWorkbook(in, files, &progress);
+    EXPECT_EQ(ExportResult::Failure::Stopped, result.failure) << c.when;
+    EXPECT_LT(highest, 100) << c.when;
+    EXPECT_TRUE(filesIn(folder).empty()) << c.when;
+  }
+  WorkProgress whole;
+  ASSERT_TRUE(exportWorkbook(in, files, &whole).ok());
+  EXPECT_EQ(whole.total(), whole.done());
+  EXPECT_EQ(3 * 2, whole.total()) << "two lines filled, then compressed";
+}
+
 // Figures reach the sheet as numbers in the number format of amounts, so
 // that a spreadsheet adds them up; names and quantities ("1台") stay texts.
 TEST_F(WorkbookExportTest, FiguresAreNumbersAndNamesStayTexts) {

@@ -296,7 +296,7 @@ OutputStatus XlsxWorkbook::addPicture(std::string_view image, const PicturePlace
   return OutputStatus::success();
 }
 
-OutputStatus XlsxWorkbook::toBytes(std::string& archive) const {
+OutputStatus XlsxWorkbook::toBytes(std::string& archive, const ZipProgress& onProgress) const {
   if (!m_impl) return OutputStatus::failure("no workbook is loaded");
   Impl& w = *m_impl;
 
@@ -370,18 +370,23 @@ OutputStatus XlsxWorkbook::toBytes(std::string& archive) const {
   }
   if (w.sharedStringsAdded) entries.push_back({w.sharedStringsPart, stringsXml});
   if (coreAdded && !w.package.find(corePart)) entries.push_back({corePart, coreXml});
-  return makeZip(entries, archive);
+  return makeZip(entries, archive, onProgress);
 }
 
 OutputStatus XlsxWorkbook::save(const std::string& path) const {
+  if (!m_impl) return OutputStatus::failure("no workbook is loaded");
+  std::string archive;
+  if (OutputStatus made = toBytes(archive); !made.ok()) return made;
+  return writeTo(path, archive);
+}
+
+OutputStatus XlsxWorkbook::writeTo(const std::string& path, std::string_view archive) const {
   if (!m_impl) return OutputStatus::failure("no workbook is loaded");
   const QFileInfo target(QString::fromStdString(path));
   const QFileInfo source(QString::fromStdString(m_impl->sourcePath));
   if (target.exists() && target.canonicalFilePath() == source.canonicalFilePath()) {
     return OutputStatus::failure("refusing to write over the template " + m_impl->sourcePath);
   }
-  std::string archive;
-  if (OutputStatus made = toBytes(archive); !made.ok()) return made;
   return writeFileAtomically(path, archive);
 }
 

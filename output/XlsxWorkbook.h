@@ -21,6 +21,7 @@
 #include "output/CoreProperties.h"
 #include "output/DrawingPart.h"
 #include "output/OutputStatus.h"
+#include "output/ZipPackage.h"
 
 namespace fa {
 
@@ -64,7 +65,10 @@ class XlsxWorkbook {
   OutputStatus addPicture(std::string_view image, const PicturePlacement& placement);
 
   // The bytes of the workbook file as it now stands.
-  OutputStatus toBytes(std::string& archive) const;
+  // With onProgress, tells how far the compressing is and stops when asked to.
+  OutputStatus toBytes(std::string& archive, const ZipProgress& onProgress = {}) const;
+  // Writes bytes made by toBytes to path as save does.
+  OutputStatus writeTo(const std::string& path, std::string_view archive) const;
   // Writes the workbook to path atomically: on failure an existing file at
   // path is unchanged and nothing else is left behind. Refuses to write over
   // the file the workbook was loaded from.

@@ -96,7 +96,8 @@ void ZipPackage::put(std::string_view name, std::string data) {
   }
 }
 
-OutputStatus makeZip(const std::vector<ZipSource>& entries, std::string& archiveBytes) {
+OutputStatus makeZip(const std::vector<ZipSource>& entries, std::string& archiveBytes,
+                     const ZipProgress& onProgress) {
   zip_error_t error;
   zip_error_init(&error);
   Source buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
@@ -121,7 +122,28 @@ OutputStatus makeZip(const std::vector<ZipSource>& entries, std::string& archive
     // Level 6 is zlib's usual balance; higher levels cost much time on large sheets for little.
     zip_set_file_compression(archive.get(), index, ZIP_CM_DEFLATE, 6);
   }
+  // libzip compresses the entries in zip_close: it reports its progress and
+  // asks whether to go on from there.
+  bool stopped = false;
+  struct Watch {
+    const ZipProgress* onProgress;
+    bool* stopped;
+  } watch{&onProgress, &stopped};
+  if (onProgress) {
+    zip_register_progress_callback_with_state(
+        archive.get(), 0.01,
+        [](zip_t*, double done, void* state) {
+          auto* w = static_cast<Watch*>(state);
+          if (!(*w->onProgress)(done)) *w->stopped = true;
+        },
+        nullptr, &watch);
+    zip_register_cancel_callback_with_state(
+        archive.get(),
+        [](zip_t*, void* state) { return *static_cast<Watch*>(state)->stopped ? 1 : 0; }, nullptr,
+        &watch);
+  }
   if (zip_close(archive.get()) != 0) {
+    if (stopped) return OutputStatus::failure("stopped before the archive was complete");
     return OutputStatus::failure("cannot make a zip archive: " +
                                  std::string(zip_strerror(archive.get())));
   }

@@ -6,6 +6,7 @@
 // the package unchanged when it fails; writing produces the archive bytes and
 // touches no file, so callers decide how to store them (atomically).
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +44,13 @@ struct ZipSource {
   std::string_view data;
 };
 
+// Told how far the compressing is (0 to 1); returns false to stop it.
+using ZipProgress = std::function<bool(double done)>;
+
 // The bytes of a zip archive holding the given entries, deflated, in order.
-// On failure archive is left unchanged and the status tells why.
-OutputStatus makeZip(const std::vector<ZipSource>& entries, std::string& archive);
+// On failure (or when onProgress stops it) archive is left unchanged and the
+// status tells why.
+OutputStatus makeZip(const std::vector<ZipSource>& entries, std::string& archive,
+                     const ZipProgress& onProgress = {});
 
 }  // namespace fa
