@@ -12,6 +12,7 @@
 #include "cli/InitDbCommand.h"
 #include "cli/LogCommand.h"
 #include "cli/ScheduleCommand.h"
+#include "cli/SummaryCommand.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ constexpr Command kCommands[] = {
     {"dispose", fa::runDisposeCommand,
      "dispose --db PATH --name NAME --month YYYY-MM --way WAY [--proceeds X] [--note TEXT]"},
     {"undispose", fa::runUndisposeCommand, "undispose --db PATH --name NAME"},
+    {"summary", fa::runSummaryCommand,
+     "summary --db PATH --month YYYY-MM [--format tsv|csv] [--xlsx FILE] [--pdf FILE]"},
+    {"year", fa::runYearCommand,
+     "year --db PATH --year YYYY [--format tsv|csv] [--xlsx FILE] [--pdf FILE]"},
 };
 
 int usage() {
