@@ -35,9 +35,12 @@ YearSummary yearSummary(SqliteDB& db, int year, const Date& today) {
 
   // sums[m][g]: the evaluation sums of grid g in month m + 1.
   std::array<std::array<EvaluationSums, kScheduleGridCount>, 12> sums{};
+  // Only the fields the figures come from are decoded: no name, no
+  // department (the year view sums none).
+  enum { kStart, kCost, kMonthly, kMonthly2, kRead };
+  constexpr std::array<int, kRead> kFields{2, 3, 4, 5};  // in AssetRows::fields
   std::string rowText;
-  std::array<std::string_view, kScheduleFields> fields;
-  enum { kName, kQuantity, kStart, kCost, kMonthly, kMonthly2, kFirstDept };
+  std::array<std::size_t, kRead + 1> ends{};
   const Date january{year, 1, 1};
   while (assets.next()) {
     const int gridSet = read.gridSet();
@@ -46,15 +49,19 @@ YearSummary yearSummary(SqliteDB& db, int year, const Date& today) {
     assets.readField(read.firstMonthField + 1, first);
     assets.readField(read.lastMonthField + 1, last);
     if (first > last) continue;
-    read.fieldTexts(rowText, fields);
-    AssetTexts texts{fields[kName],
-                     fields[kQuantity],
-                     fields[kStart],
-                     fields[kCost],
-                     fields[kMonthly],
-                     fields[kMonthly2],
-                     {}};
-    for (int k = 0; k < kDepartmentCount; ++k) texts.departments[k] = fields[kFirstDept + k];
+    rowText.clear();
+    for (int f = 0; f < kRead; ++f) {
+      assets.appendText(read.fields[kFields[f]], rowText);
+      ends[f + 1] = rowText.size();
+    }
+    const auto field = [&](int f) {
+      return std::string_view(rowText).substr(ends[f], ends[f + 1] - ends[f]);
+    };
+    AssetTexts texts{};
+    texts.startDate = field(kStart);
+    texts.cost = field(kCost);
+    texts.monthly = field(kMonthly);
+    texts.monthly2 = field(kMonthly2);
     const LineInputs in = lineInputs(texts);
     const int elapsedInJanuary = monthsElapsed(january, in.start);
     for (int g = 0; g < kScheduleGridCount; ++g) {
