@@ -276,7 +276,7 @@ SummaryWindow* MainWindow::showSummary() {
     m_summary = new SummaryWindow(*this, this);
     connect(m_summary, &SummaryWindow::printPreviewOpened, this, &MainWindow::printPreviewOpened);
   }
-  m_summary->showMonth(selectedDate(), true);
+  m_summary->showMonth(selectedDate());
   m_summary->show();
   m_summary->raise();
   return m_summary;

@@ -19,6 +19,7 @@
 #include "schedule/MonthSummary.h"
 #include "schedule/YearSummary.h"
 #include "ui/AppFont.h"
+#include "ui/BackgroundWork.h"
 #include "ui/Session.h"
 
 namespace fa {
@@ -78,7 +79,7 @@ QWidget* SummaryWindow::buildTab(Tab tab) {
   return page;
 }
 
-void SummaryWindow::showMonth(const Date& month, bool rereadYear) {
+void SummaryWindow::showMonth(const Date& month) {
   m_month = month;
   const Schedule* schedule = &m_host.schedule();
   if (!sameMonth(schedule->selectedDate(), month) ||
@@ -99,11 +100,15 @@ void SummaryWindow::showMonth(const Date& month, bool rereadYear) {
   m_warning->setVisible(!warnings.empty());
   fillTable(kAllocationTab);
 
-  if (rereadYear || month.year != m_year) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const YearSummary year = yearSummary(m_host.session().assetRegister.db(), month.year,
-                                         m_host.session().assetRegister.today());
-    QGuiApplication::restoreOverrideCursor();
+  // The year view reads the whole register: off the window's thread, behind a
+  // progress dialog on a large one. Stopped, the view keeps what it showed.
+  YearSummary year;
+  Register& reg = m_host.session().assetRegister;
+  const Date today = reg.today();
+  const bool stopped =
+      runWithProgress(this, {QStringLiteral("汇总报表"), QStringLiteral("正在计算年度折旧汇总…")},
+                      [&](WorkProgress&) { year = yearSummary(reg.db(), month.year, today); });
+  if (!stopped) {
     m_year = month.year;
     m_content[kYearTab] = yearTable(year);
     m_titles[kYearTab] = std::to_string(month.year) + std::string(kYearTitle);

@@ -9,8 +9,9 @@
 // The month follows the main window's date box (日期框1): the host calls
 // showMonth after each recompute. The allocation is read from the host's
 // schedule when it holds that month, so it costs no recompute of its own;
-// the year view is computed again when the year changes or the window is
-// opened afresh. The window reads only; it never writes to the register.
+// the year view is computed each time, off the window's thread (a progress
+// dialog with 取消 shows on a large register). The window reads only; it never
+// writes to the register.
 
 #include <QWidget>
 #include <array>
@@ -36,9 +37,9 @@ class SummaryWindow final : public QWidget {
   SummaryWindow(ScheduleHost& host, QWidget* parent);
   ~SummaryWindow() override;
 
-  // Shows the allocation of that month and the year view of its year; with
-  // rereadYear the year view is computed again even for the same year.
-  void showMonth(const Date& month, bool rereadYear = false);
+  // Shows the allocation of that month and the year view of its year, read
+  // afresh (an asset added since counts).
+  void showMonth(const Date& month);
 
   enum Tab { kAllocationTab = 0, kYearTab = 1 };
   QTabWidget* tabs() const { return m_tabs; }

@@ -108,6 +108,17 @@ TEST_F(SummaryWindowTest, OpensBesideTheMainWindowWithTheMonthsFiguresAndFollows
   window->findChild<QDateEdit*>(QStringLiteral("日期框1"))->setDate(QDate(2010, 1, 20));
   EXPECT_EQ(QStringLiteral("0.00"), cell(allocation, 7, 4));
   EXPECT_EQ(QStringLiteral("1,008.00"), cell(year, 8, 4));
+
+  // An asset stored since counts at the next change of the date.
+  SqliteDB db;
+  ASSERT_TRUE(db.open(dir.file("test.sdb")));
+  ASSERT_TRUE(db.execute(
+      "INSERT INTO 记录表 (资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, 月折旧额, "
+      "月折旧额2, 部门02) VALUES ('电子设备', '20100110', '20100115', '打印机', '1', '3000', "
+      "45.0, 45.0, 45.0)"));
+  window->findChild<QDateEdit*>(QStringLiteral("日期框1"))->setDate(QDate(2010, 2, 1));
+  EXPECT_EQ(QStringLiteral("45.00"), cell(allocation, 1, 1));
+  EXPECT_EQ(QStringLiteral("1,053.00"), cell(year, 8, 4));
 }
 
 TEST_F(SummaryWindowTest, ExportWritesTheWorkbookBesideTheProgramAndOpensIt) {
