@@ -111,6 +111,20 @@ TEST_F(SummaryCommandTest, YearRowsAreEachMonthsGrandTotals) {
   }
 }
 
+TEST_F(SummaryCommandTest, WorkbookAndPdfAreWrittenBesideTheSameTable) {
+  const std::string db = test::shellQuoted(m_db);
+  const std::string plain = run("year --db " + db + " --year 2015").out;
+  const std::string xlsx = (m_out / "y.xlsx").string(), pdf = (m_out / "y.pdf").string();
+  const test::CliRun files = run("year --db " + db + " --year 2015 --xlsx " +
+                                 test::shellQuoted(xlsx) + " --pdf " + test::shellQuoted(pdf));
+  ASSERT_EQ(0, files.status) << files.err;
+  EXPECT_EQ(plain, files.out);
+  EXPECT_EQ("PK", test::readFile(xlsx).substr(0, 2));
+  const std::string written = test::readFile(pdf);
+  EXPECT_EQ("%PDF", written.substr(0, 4));
+  EXPECT_NE(std::string::npos, written.rfind("%%EOF"));
+}
+
 TEST_F(SummaryCommandTest, BadInputIsRefusedWithOneLine) {
   const std::string db = test::shellQuoted(m_db);
   const std::string out = m_out.string();
