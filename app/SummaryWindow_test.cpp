@@ -121,6 +121,23 @@ TEST_F(SummaryWindowTest, OpensBesideTheMainWindowWithTheMonthsFiguresAndFollows
   EXPECT_EQ(QStringLiteral("1,053.00"), cell(year, 8, 4));
 }
 
+TEST_F(SummaryWindowTest, DepartmentAmountsThatMissTheMonthlyAmountShowAWarningLine) {
+  // Another tool's file: the truck's 900.00 a month is charged 100.00 to 部门02.
+  SqliteDB db;
+  ASSERT_TRUE(db.open(dir.file("test.sdb")));
+  ASSERT_TRUE(db.execute("UPDATE 记录表 SET 部门02 = 100 WHERE 固定资产名称 = '货车'"));
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("刷新显示")), Qt::LeftButton);
+  SummaryWindow* summary = open();
+  ASSERT_NE(nullptr, summary);
+  QLabel* warning = summary->warningLine();
+  EXPECT_TRUE(warning->isVisible());
+  EXPECT_TRUE(warning->text().contains(QStringLiteral("运输设备")))
+      << warning->text().toStdString();
+  EXPECT_TRUE(warning->text().contains(QStringLiteral("800.00"))) << warning->text().toStdString();
+  // 未分配 is still what no department column carries.
+  EXPECT_EQ(QStringLiteral("800.00"), cell(summary->table(SummaryWindow::kAllocationTab), 6, 3));
+}
+
 TEST_F(SummaryWindowTest, ExportWritesTheWorkbookBesideTheProgramAndOpensIt) {
   SummaryWindow* summary = open();
   ASSERT_NE(nullptr, summary);
