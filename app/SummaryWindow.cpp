@@ -35,7 +35,8 @@ SummaryWindow::SummaryWindow(ScheduleHost& host, QWidget* parent)
   setObjectName(QStringLiteral("汇总报表窗口"));
   setWindowTitle(QStringLiteral("汇总报表"));
   setFont(uiFont());
-  resize(760, 420);
+  // Room for the year's thirteen rows without scrolling.
+  resize(760, 470);
   m_tabs->setObjectName(QStringLiteral("汇总选择夹"));
   m_tabs->addTab(buildTab(kAllocationTab),
                  QString::fromUtf8(kAllocationTitle.data(), kAllocationTitle.size()));
@@ -53,6 +54,7 @@ QWidget* SummaryWindow::buildTab(Tab tab) {
                                              : QStringLiteral("年度表格"));
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->verticalHeader()->hide();
+  table->verticalHeader()->setDefaultSectionSize(24);
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   m_tables[tab] = table;
   auto* layout = new QVBoxLayout(page);
