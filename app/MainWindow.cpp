@@ -12,6 +12,7 @@
 
 #include "BuildSettings.h"
 #include "app/DatabaseNotice.h"
+#include "app/SummaryWindow.h"
 #include "maintenance/AssetPage.h"
 #include "maintenance/CategoryPage.h"
 #include "maintenance/ChangeLogDialog.h"
@@ -140,6 +141,10 @@ QWidget* MainWindow::buildSchedulePage() {
   m_statusLine = makeTransparentLabel(page, "标签24", {273, 33, 352, 17});
   m_lifeStatus = makeTransparentLabel(page, "标签25", {273, 48, 240, 17});
   makeButton(page, "保存修改", {608, 11, 68, 23}, QStringLiteral("保存修改"))->hide();
+  // Below 标签24 and beside 标签25, clear of both.
+  QPushButton* summary =
+      makeButton(page, "汇总报表", {540, 50, 80, 20}, QStringLiteral("汇总报表"));
+  connect(summary, &QPushButton::clicked, this, &MainWindow::showSummary);
   QPushButton* preview =
       makeButton(page, "打印预览", {631, 35, 68, 23}, QStringLiteral("打印预览"));
   QPushButton* exportButton =
@@ -181,6 +186,7 @@ void MainWindow::registerAnchors() {
   m_anchors->registerControl(m_band, true, true, true, false);
   for (GridView* grid : m_grids) m_anchors->registerControl(grid, true, true, true, true);
   m_anchors->registerControl(find("打印预览"), false, false, true, false);
+  m_anchors->registerControl(find("汇总报表"), false, false, true, false);
   m_anchors->registerControl(find("导出报表"), false, false, true, false);
   m_anchors->registerControl(find("标签24"), true, false, true, false);
   m_anchors->registerControl(m_outcome, true, false, true, false);
@@ -262,6 +268,18 @@ void MainWindow::recompute() {
   m_schedule.recompute(selectedDate(), chosenCategory().toStdString());
   showSelectedCategory();
   noticeUnreadableRegister();
+  if (m_summary != nullptr && m_summary->isVisible()) m_summary->showMonth(selectedDate());
+}
+
+SummaryWindow* MainWindow::showSummary() {
+  if (m_summary == nullptr) {
+    m_summary = new SummaryWindow(*this, this);
+    connect(m_summary, &SummaryWindow::printPreviewOpened, this, &MainWindow::printPreviewOpened);
+  }
+  m_summary->showMonth(selectedDate());
+  m_summary->show();
+  m_summary->raise();
+  return m_summary;
 }
 
 void MainWindow::inspectDatabase() {

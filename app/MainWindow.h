@@ -30,6 +30,7 @@ class QPushButton;
 namespace fa {
 
 class ChangeLogDialog;
+class SummaryWindow;
 
 class AnchorLayout;
 class AssetPage;
@@ -74,6 +75,9 @@ class MainWindow final : public QWidget, public ScheduleHost {
   DisposalActions& disposals() { return m_disposals; }
   // The context menu's 操作记录…: the change log viewer, read afresh and shown.
   ChangeLogDialog* showChangeLog();
+  // 汇总报表: the month-end reports' window for the date box's month, made
+  // on first use, read afresh and shown.
+  SummaryWindow* showSummary();
   const AnchorLayout& anchors() const { return *m_anchors; }
 
  signals:
@@ -125,6 +129,7 @@ class MainWindow final : public QWidget, public ScheduleHost {
   QMenu* m_menu;
   DisposalActions m_disposals{*this};
   ChangeLogDialog* m_changeLog = nullptr;
+  SummaryWindow* m_summary = nullptr;
 };
 
 // "固定资产折旧明细表" with the author's credit.

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "register/Register.h"
+#include "register/ScheduleReads.h"
 #include "schedule/Schedule.h"
 #include "store/DatabaseCheck.h"
+#include "store/Schema.h"
 #include "store/SqliteDB.h"
 
 namespace fa {
@@ -55,6 +58,33 @@ std::string badLockWaitText() {
   return std::string(kLockWaitVariable) +
          " must be a whole number of milliseconds from 0 to 600000, not '" +
          std::getenv(kLockWaitVariable) + "'";
+}
+
+std::string openForReading(const std::string& path, std::string_view command, SqliteDB& db) {
+  const std::optional<int> wait = lockWaitMs();
+  if (!wait) return badLockWaitText();
+
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return "no such database file: " + path;
+  if (!S_ISREG(info.st_mode)) return "not a database file: " + path;
+  db.setBusyTimeout(*wait);
+  if (!db.open(path, false, SqliteDB::Mode::ReadOnly)) {
+    // The open has already waited for any lock; the check need not wait again.
+    return path + " " + describe(checkFile(path, 0));
+  }
+  if (const std::string table =
+          firstUnreadableTable(db, {schema::kAssets, schema::kCategories, schema::kDepartments});
+      !table.empty()) {
+    return path + " is not a fixed-asset register (no table " + table + ")";
+  }
+
+  // What the file lacks is told, and the command shows what can be read.
+  for (const LayoutProblem& problem : checkLayout(db)) {
+    std::fprintf(stderr, "fixed-assets-cli %.*s: warning: %s: %s\n",
+                 static_cast<int>(command.size()), command.data(), path.c_str(),
+                 describe(problem).c_str());
+  }
+  return {};
 }
 
 std::string readOptions(const std::vector<std::string>& args,

@@ -17,6 +17,7 @@
 namespace fa {
 
 class Register;
+class SqliteDB;
 
 struct ReportRequest {
   std::string db;
@@ -47,6 +48,13 @@ std::string readOptions(const std::vector<std::string>& args,
 // Opens the register at path for a command, waiting lockWaitMs() for another
 // program's lock; never creates a file. An error text, empty on success.
 std::string openRegister(const std::string& path, Register& reg);
+
+// Opens the database at path read-only for a command that only reads the
+// schedule (`command` names it in the warning lines), waiting lockWaitMs() for
+// another program's lock; never creates a file. What the file lacks of the
+// delivered layout is told on standard error, one warning line each. An
+// error text, empty on success.
+std::string openForReading(const std::string& path, std::string_view command, SqliteDB& db);
 
 // Reads the arguments; `options` lists the optional ones the command takes
 // ("--template", "--out"). Returns an error text, empty on success.

@@ -1,4 +1,4 @@
-// Which shared libraries each command loads: schedule and init-db start
+// Which shared libraries each command loads: schedule, summary, year and init-db start
 // without Qt at all, export without Qt's GUI libraries; only pdf needs them.
 // The dynamic loader itself reports what it loads (LD_DEBUG=libs).
 
@@ -23,6 +23,8 @@ TEST_F(CommandLibrariesTest, OnlyThePdfCommandLoadsQtsGuiLibraries) {
       {"schedule --db " + db + " --month 2015-06", "libQt6"},
       {"schedule --db " + db + " --month 2015-06 --format csv", "libQt6"},
       {"init-db " + test::shellQuoted(m_dir.file("new.sdb")) + " --demo", "libQt6"},
+      {"summary --db " + db + " --month 2015-06", "libQt6"},
+      {"year --db " + db + " --year 2015 --format csv", "libQt6"},
       {"export --db " + db + " --month 2015-06 --category 1 --template " +
            test::shellQuoted(FA_TEMPLATE_PATH) + " --out " + out + "/a.xlsx",
        "libQt6Gui"},

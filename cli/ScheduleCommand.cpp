@@ -1,7 +1,5 @@
 #include "cli/ScheduleCommand.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -138,28 +136,9 @@ int runScheduleCommand(const std::vector<std::string>& args) {
     return fail("unknown format '" + format + "' (expected tsv or csv)");
   }
 
-  const std::optional<int> wait = lockWaitMs();
-  if (!wait) return fail(badLockWaitText());
-
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return fail("no such database file: " + path);
-  if (!S_ISREG(info.st_mode)) return fail("not a database file: " + path);
   SqliteDB db;
-  db.setBusyTimeout(*wait);
-  if (!db.open(path, false, SqliteDB::Mode::ReadOnly)) {
-    // The open has already waited for any lock; the check need not wait again.
-    return fail(path + " " + describe(checkFile(path, 0)));
-  }
-  if (const std::string table =
-          firstUnreadableTable(db, {schema::kAssets, schema::kCategories, schema::kDepartments});
-      !table.empty()) {
-    return fail(path + " is not a fixed-asset register (no table " + table + ")");
-  }
-
-  // What the file lacks is told, and the schedule shows what can be read.
-  for (const LayoutProblem& problem : checkLayout(db)) {
-    std::fprintf(stderr, "fixed-assets-cli schedule: warning: %s: %s\n", path.c_str(),
-                 describe(problem).c_str());
+  if (const std::string error = openForReading(path, "schedule", db); !error.empty()) {
+    return fail(error);
   }
 
   Schedule schedule(db);

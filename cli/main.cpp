@@ -14,6 +14,7 @@
 #include "cli/LogCommand.h"
 #include "cli/RegisterCommand.h"
 #include "cli/ScheduleCommand.h"
+#include "cli/SummaryCommand.h"
 
 namespace {
 
@@ -39,6 +40,10 @@ constexpr Command kCommands[] = {
     {"undispose", fa::runUndisposeCommand, "undispose --db PATH --name NAME"},
     {"register", fa::runRegisterCommand, "register --db PATH [--format tsv|csv] [--out FILE]"},
     {"import", fa::runImportCommand, "import --db PATH FILE [--dry-run]"},
+    {"summary", fa::runSummaryCommand,
+     "summary --db PATH --month YYYY-MM [--format tsv|csv] [--xlsx FILE] [--pdf FILE]"},
+    {"year", fa::runYearCommand,
+     "year --db PATH --year YYYY [--format tsv|csv] [--xlsx FILE] [--pdf FILE]"},
 };
 
 int usage() {

@@ -47,18 +47,14 @@ constexpr std::array<const char*, 6> kNamedFields = {"固定资产名称", "数�
 
 }  // namespace
 
-AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
-                     const std::string& monthEnd) {
-  std::vector<Value> params(names.begin(), names.end());
-  params.emplace_back(monthEnd);
-  std::string scan(kReceivedUpTo);
-  if (db.hasTable("资产处置").value_or(false)) {
-    // 处置月份 is YYYYMM, monthEnd YYYYMMDD.
-    scan += kNotDisposedBefore;
-    params.emplace_back(monthEnd.substr(0, 6));
-  }
-  scan += kInStorageOrder;
+namespace {
 
+// One scan over 记录表 with the schedule's fields: column 0 the category (or
+// the grid set), then `extras` (SQL expressions), then the fields. scan is
+// the query's FROM, WHERE and ORDER BY; params fill every "?n" of it.
+AssetRows scanAssets(SqliteDB& db, const std::array<std::string, 6>& names,
+                     const std::vector<std::string>& extras, const std::string& scan,
+                     const std::vector<Value>& params) {
   // The table's columns, to name the fields in the query.
   const SqliteDataset table = db.query("SELECT * FROM 记录表 LIMIT 0");
   std::array<int, kScheduleFields> columns{};
@@ -75,7 +71,9 @@ AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
     if (bytes) result.gbkNames[i] = *bytes;
     result.categoryBytes = bytes.has_value();
   }
-  const std::string first = result.categoryBytes ? "SELECT 资产类别" : std::string(kGridSet);
+  std::string first = result.categoryBytes ? "SELECT 资产类别" : std::string(kGridSet);
+  for (const std::string& extra : extras) first += ", " + extra;
+  const int offset = 1 + static_cast<int>(extras.size());
   std::string sql = first;
   bool named = true;
   for (const int column : columns) {
@@ -89,16 +87,78 @@ AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
   }
   if (named) {
     result.rows = db.query(sql + scan, params);
-    for (int f = 0; f < kScheduleFields; ++f) result.fields[f] = columns[f] < 0 ? -1 : f + 1;
+    for (int f = 0; f < kScheduleFields; ++f) result.fields[f] = columns[f] < 0 ? -1 : f + offset;
   } else {
     // A department column whose name is not valid GBK cannot be named in
     // SQL: every column, then.
     result.rows = db.query(first + ", *" + scan, params);
     for (int f = 0; f < kScheduleFields; ++f) {
-      result.fields[f] = columns[f] < 0 ? -1 : columns[f] + 1;
+      result.fields[f] = columns[f] < 0 ? -1 : columns[f] + offset;
     }
   }
   return result;
+}
+
+}  // namespace
+
+AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
+                     const std::string& monthEnd) {
+  std::vector<Value> params(names.begin(), names.end());
+  params.emplace_back(monthEnd);
+  std::string scan(kReceivedUpTo);
+  if (db.hasTable("资产处置").value_or(false)) {
+    // 处置月份 is YYYYMM, monthEnd YYYYMMDD.
+    scan += kNotDisposedBefore;
+    params.emplace_back(monthEnd.substr(0, 6));
+  }
+  scan += kInStorageOrder;
+  return scanAssets(db, names, {}, scan, params);
+}
+
+AssetRows assetsOfYear(SqliteDB& db, const std::array<std::string, 6>& names,
+                       const std::array<std::string, 12>& monthEnds) {
+  // ?1 to ?6 the names, ?7 to ?18 the month ends, ?19 to ?30 the months (YYYYMM)
+  // where there are disposals to compare them with.
+  std::vector<Value> params(names.begin(), names.end());
+  for (const std::string& end : monthEnds) params.emplace_back(end);
+  // The month ends grow, so the first that passes is the first month listed.
+  std::string firstMonth = "CASE";
+  for (int m = 1; m <= 12; ++m) {
+    firstMonth +=
+        " WHEN CAST(入厂日期 AS TEXT) <= ?" + std::to_string(6 + m) + " THEN " + std::to_string(m);
+  }
+  firstMonth += " END";
+  // A month is not listed once a disposal lies before it: the earliest
+  // disposal decides, compared as each month's scan compares.
+  std::string lastMonth = "12";
+  if (db.hasTable("资产处置").value_or(false)) {
+    for (const std::string& end : monthEnds) params.emplace_back(end.substr(0, 6));
+    lastMonth = "(SELECT CASE WHEN min(处置月份) IS NULL THEN 12";
+    for (int m = 1; m <= 12; ++m) {
+      lastMonth +=
+          " WHEN min(处置月份) < ?" + std::to_string(18 + m) + " THEN " + std::to_string(m - 1);
+    }
+    lastMonth += " ELSE 12 END FROM 资产处置 WHERE 资产处置.固定资产名称 = 记录表.固定资产名称)";
+  }
+  const std::string scan =
+      " FROM 记录表 NOT INDEXED WHERE CAST(入厂日期 AS TEXT) <= ?18" + std::string(kInStorageOrder);
+  AssetRows result = scanAssets(db, names, {firstMonth, lastMonth}, scan, params);
+  result.firstMonthField = 1;
+  result.lastMonthField = 2;
+  return result;
+}
+
+void AssetRows::fieldTexts(std::string& buffer,
+                           std::array<std::string_view, kScheduleFields>& texts) {
+  std::array<std::size_t, kScheduleFields + 1> ends{};
+  buffer.clear();
+  for (int f = 0; f < kScheduleFields; ++f) {
+    rows.appendText(fields[f], buffer);
+    ends[f + 1] = buffer.size();
+  }
+  for (int f = 0; f < kScheduleFields; ++f) {
+    texts[f] = std::string_view(buffer).substr(ends[f], ends[f + 1] - ends[f]);
+  }
 }
 
 int AssetRows::gridSet() {

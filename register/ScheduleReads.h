@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/SqliteDB.h"
@@ -29,6 +30,15 @@ struct AssetRows {
   // TEXT affinity, binary collation); else the set SQL worked out.
   bool categoryBytes = false;
   std::array<std::string, 6> gbkNames;
+
+  // For the year's scan (assetsOfYear): where the first month that lists the
+  // row and the last one stand in a row (from 0); -1 in a month's scan.
+  int firstMonthField = -1;
+  int lastMonthField = -1;
+
+  // The texts of the current row's fields into buffer, each field a view into
+  // it, in the order of `fields` (the empty text for a field the table lacks).
+  void fieldTexts(std::string& buffer, std::array<std::string_view, kScheduleFields>& texts);
 };
 
 // The assets of the three grids in one pass over 记录表 in storage order,
@@ -45,6 +55,16 @@ struct AssetRows {
 // would pass any month's bound.
 AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
                      const std::string& monthEnd);
+
+// The assets of the three grids for a whole year in one pass over 记录表 in
+// storage order: those received up to the end of December, with, for each
+// row, the first month (1 to 12) whose schedule lists it and the last one (0
+// to 12; 0 when disposed of before January). A month m lists the row exactly
+// when first <= m <= last, by the same comparisons assetsUpTo makes for that
+// month: received up to monthEnds[m-1] (YYYYMMDD texts), and no disposal in a
+// month before m. names as for assetsUpTo.
+AssetRows assetsOfYear(SqliteDB& db, const std::array<std::string, 6>& names,
+                       const std::array<std::string, 12>& monthEnds);
 
 // How many assets carry either category name: counted from the index on
 // 资产类别 alone, an upper bound of a grid's lines that costs no look-up of

@@ -120,21 +120,12 @@ bool Schedule::recompute(const Date& selected, std::string_view chosenCategory) 
 bool Schedule::fillAndEvaluate(const Date& selected) {
   const std::string monthEnd = compactDateText(std::to_string(selected.year) + "年" +
                                                std::to_string(selected.month) + "月31日");
-  std::array<std::string, 2 * kScheduleGridCount> names;
+  const std::array<std::string, 2 * kScheduleGridCount> names = gridNames(m_categoryList);
   for (int g = 0; g < kScheduleGridCount; ++g) {
-    const std::string ownName(gridCategory(g));
-    // A stored name that is not valid GBK reads with replacement characters
-    // and cannot be bound again (the whole query would fail); the grid then
-    // lists its own name's assets.
-    std::string currentName = categoryName(g);
-    if (!gbk::canEncode(currentName)) currentName.clear();
-    names[2 * g] = ownName;
-    names[2 * g + 1] = currentName.empty() ? ownName : currentName;
-
     Grid& grid = m_grids[g];
     grid.setRowCount(2);
     grid.setVisible(false);
-    grid.reserveRows(2 + categoryRows(ownName, currentName) + 1 + 4);
+    grid.reserveRows(2 + categoryRows(names[2 * g], names[2 * g + 1]) + 1 + 4);
     RowKinds& kinds = m_rowKinds[g];
     kinds.clear();
     kinds.append(RowKind::Header);
@@ -144,11 +135,9 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   SqliteDataset& assets = read.rows;
   enum { kName, kQuantity, kStart, kCost, kMonthly, kMonthly2, kFirstDept };
   static_assert(kFirstDept + kDepartmentCount == kScheduleFields);
-  const std::array<int, kScheduleFields>& index = read.fields;
   // Each row's texts are decoded once into one buffer; the fields are views
   // into it.
   std::string rowText;
-  std::array<std::size_t, kScheduleFields + 1> ends{};
   std::array<std::string_view, kScheduleFields> fields;
 
   struct GridSums {
@@ -164,14 +153,7 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   while (assets.next()) {
     const int gridSet = read.gridSet();
     if (gridSet == 0) continue;
-    rowText.clear();
-    for (std::size_t f = 0; f < index.size(); ++f) {
-      assets.appendText(index[f], rowText);
-      ends[f + 1] = rowText.size();
-    }
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      fields[f] = std::string_view(rowText).substr(ends[f], ends[f + 1] - ends[f]);
-    }
+    read.fieldTexts(rowText, fields);
     AssetTexts texts{fields[kName],
                      fields[kQuantity],
                      fields[kStart],
@@ -228,7 +210,24 @@ std::string Schedule::explainRow(int g, int row, const Disposal* disposal) const
 }
 
 int Schedule::categoryRows(const std::string& ownName, const std::string& currentName) {
-  return assetsInCategories(m_db, ownName, currentName.empty() ? ownName : currentName);
+  return assetsInCategories(m_db, ownName, currentName);
+}
+
+std::array<std::string, 2 * kScheduleGridCount> gridNames(
+    const std::vector<std::string>& categoryList) {
+  std::array<std::string, 2 * kScheduleGridCount> names;
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    const std::string ownName(Schedule::gridCategory(g));
+    // A stored name that is not valid GBK reads with replacement characters
+    // and cannot be bound again (the whole query would fail); the grid then
+    // lists its own name's assets.
+    const std::size_t item = static_cast<std::size_t>(g) * 2;
+    std::string currentName = item < categoryList.size() ? categoryList[item] : std::string();
+    if (!gbk::canEncode(currentName)) currentName.clear();
+    names[2 * g] = ownName;
+    names[2 * g + 1] = currentName.empty() ? ownName : currentName;
+  }
+  return names;
 }
 
 void Schedule::showSelectedCategory(std::string_view chosenCategory) {

@@ -47,6 +47,13 @@ inline constexpr Colour kGrandTotalTextColour = 0xFF00FF;
 // The text of the category box while no category has been chosen.
 inline constexpr std::string_view kNoCategoryChosen = "请选择资产类别";
 
+// For each grid, the category name it lists by definition and the name now
+// stored at its position in table 类别 (categoryList, read whole), as the
+// scan of the register takes them (assetsUpTo): the own name twice where the
+// stored one is missing, empty or not valid GBK.
+std::array<std::string, 2 * kScheduleGridCount> gridNames(
+    const std::vector<std::string>& categoryList);
+
 class Schedule {
  public:
   explicit Schedule(SqliteDB& db);
@@ -117,7 +124,8 @@ class Schedule {
   // not be read.
   bool fillAndEvaluate(const Date& selected);
   void setAllVisible(bool visible);
-  // How many assets carry either name (a capacity hint for the fill).
+  // How many assets carry either name (a capacity hint for the fill); the
+  // names as gridNames gives them.
   int categoryRows(const std::string& ownName, const std::string& currentName);
 
   SqliteDB& m_db;

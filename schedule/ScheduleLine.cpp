@@ -70,10 +70,14 @@ std::optional<std::int64_t> lifeEndMonths(double monthly, double cost) {
 }
 
 LineStanding lineStanding(std::int64_t elapsed, double monthly, double cost, int monthCap) {
+  return lineStanding(elapsed, lifeEndMonths(monthly, cost), monthCap);
+}
+
+LineStanding lineStanding(std::int64_t elapsed, std::optional<std::int64_t> lifeEnd, int monthCap) {
   LineStanding standing;
   standing.elapsed = elapsed;
   standing.months = std::min<std::int64_t>(elapsed, monthCap);
-  standing.lifeEnd = lifeEndMonths(monthly, cost);
+  standing.lifeEnd = lifeEnd;
   if (standing.lifeEnd && standing.months > *standing.lifeEnd) {
     standing.months = *standing.lifeEnd;
     standing.pastLife = true;
@@ -145,60 +149,63 @@ struct Figure {
   double readBack() const { return kind == Kind::Amount ? amountTextValue(value) : 0.0; }
 };
 
-}  // namespace
+// Columns 2 to 11 by their column number.
+using Figures = std::array<Figure, col::kLastDepartment + 1>;
 
-void computeLine(const AssetTexts& asset, const Date& selected, int monthCap, ScheduleLine& line,
-                 FillSums& fillSums, EvaluationSums& evaluationSums) {
-  // Columns 2 to 11 by their column number.
-  std::array<Figure, col::kLastDepartment + 1> f;
+// The fill and the evaluation of a line `elapsed` months after its start, on
+// the figures as read back: the figures, the sums (fillSums may be null) and
+// whether the line is marked. Without departments their columns stay empty
+// and add nothing (the year view sums no department).
+bool figuresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f, FillSums* fillSums,
+                    EvaluationSums& evaluationSums, bool departments = true) {
+  const int lastColumn = departments ? col::kLastDepartment : col::kMonthly;
   const auto zeroMonthlyColumns = [&] {
-    for (int c = col::kMonthly; c <= col::kLastDepartment; ++c) f[c] = Figure::zero();
+    for (int c = col::kMonthly; c <= lastColumn; ++c) f[c] = Figure::zero();
   };
 
   // The fill, as fillLine does it.
-  const int elapsed = monthsElapsed(selected, dateOfText(asset.startDate));
-  const double storedCost = numberOfText(asset.cost);
-  const double storedMonthly = numberOfText(asset.monthly);
   double filledAccumulated = 0;
-  double filledNet = storedCost;
+  double filledNet = in.storedCost;
   if (elapsed >= 0) {
-    filledAccumulated = elapsed * roundToCents(storedMonthly);
-    if (fuzzyGreater(filledAccumulated, storedCost)) {
+    filledAccumulated = elapsed * roundToCents(in.storedMonthly);
+    if (fuzzyGreater(filledAccumulated, in.storedCost)) {
       filledAccumulated = 0;
       filledNet = 0;
     } else {
-      filledNet = storedCost - filledAccumulated;
+      filledNet = in.storedCost - filledAccumulated;
     }
   }
-  f[col::kCost] = Figure::amount(storedCost);
+  f[col::kCost] = Figure::amount(in.storedCost);
   f[col::kAccumulated] = Figure::amount(filledAccumulated);
   f[col::kNet] = Figure::amount(filledNet);
-  f[col::kMonthly] = Figure::amount(storedMonthly);
-  for (int k = 0; k < kDepartmentCount; ++k) {
-    const std::string_view field = asset.departments[k];
-    if (!field.empty()) f[col::kFirstDepartment + k] = Figure::amount(numberOfText(field));
+  f[col::kMonthly] = Figure::amount(in.storedMonthly);
+  for (int k = 0; k < kDepartmentCount && departments; ++k) {
+    f[col::kFirstDepartment + k] =
+        (in.departmentSet & (1u << k)) ? Figure::amount(in.departments[k]) : Figure();
   }
-  fillSums.cost += storedCost;
-  fillSums.accumulated += filledAccumulated;
-  fillSums.net += filledNet;
+  if (fillSums) {
+    fillSums->cost += in.storedCost;
+    fillSums->accumulated += filledAccumulated;
+    fillSums->net += filledNet;
+  }
 
   // The evaluation, as evaluateLine does it, on the figures as read back.
-  const double monthly = roundToCents(numberOfText(asset.monthly2));
-  const double cost = f[col::kCost].readBack();
-  const LineStanding standing = lineStanding(elapsed, monthly, cost, monthCap);
+  const double monthly = in.monthly;
+  const double cost = in.cost;
+  const LineStanding standing = lineStanding(elapsed, in.lifeEnd, monthCap);
   const std::int64_t months = standing.months;
   const bool pastLife = standing.pastLife;
   const double accumulated = static_cast<double>(months) * monthly;
   const double net = cost - accumulated;
+  bool marked = false;
   if (fuzzyLessEqual(net, cost * 0.1) && fuzzyGreater(net, 0)) {
     f[col::kAccumulated] = Figure::amount(accumulated);
     f[col::kNet] = Figure::amount(net);
-    line.marked = true;
+    marked = true;
   } else if (fuzzyLess(net, 0)) {
     zeroMonthlyColumns();
-    line.marked = true;
+    marked = true;
   } else {
-    line.marked = false;
     f[col::kAccumulated] = Figure::amount(accumulated);
     if (fuzzyGreaterEqual(accumulated, 0) && fuzzyLess(accumulated, cost)) {
       f[col::kNet] = Figure::amount(net);
@@ -215,16 +222,47 @@ void computeLine(const AssetTexts& asset, const Date& selected, int monthCap, Sc
   addIfNotNegative(evaluationSums.at(col::kNet), f[col::kNet].readBack());
   if (months >= monthCap || pastLife) {
     zeroMonthlyColumns();
-    line.marked = true;
+    marked = true;
   }
   if (months <= 0) {
     zeroMonthlyColumns();
     f[col::kAccumulated] = Figure::zero();
-    line.marked = true;
+    marked = true;
   }
-  for (int c = col::kMonthly; c <= col::kLastDepartment; ++c) {
-    evaluationSums.at(c) += f[c].readBack();
+  for (int c = col::kMonthly; c <= lastColumn; ++c) evaluationSums.at(c) += f[c].readBack();
+  return marked;
+}
+
+}  // namespace
+
+LineInputs lineInputs(const AssetTexts& asset) {
+  LineInputs in;
+  in.start = dateOfText(asset.startDate);
+  in.storedCost = numberOfText(asset.cost);
+  in.storedMonthly = numberOfText(asset.monthly);
+  in.monthly = roundToCents(numberOfText(asset.monthly2));
+  in.cost = amountTextValue(in.storedCost);
+  in.lifeEnd = lifeEndMonths(in.monthly, in.cost);
+  for (int k = 0; k < kDepartmentCount; ++k) {
+    const std::string_view field = asset.departments[k];
+    if (field.empty()) continue;
+    in.departments[k] = numberOfText(field);
+    in.departmentSet |= 1u << k;
   }
+  return in;
+}
+
+void addLineMonth(const LineInputs& in, int elapsed, int monthCap, EvaluationSums& sums) {
+  Figures f;
+  figuresOfMonth(in, elapsed, monthCap, f, nullptr, sums, false);
+}
+
+void computeLine(const AssetTexts& asset, const Date& selected, int monthCap, ScheduleLine& line,
+                 FillSums& fillSums, EvaluationSums& evaluationSums) {
+  const LineInputs in = lineInputs(asset);
+  Figures f;
+  line.marked =
+      figuresOfMonth(in, monthsElapsed(selected, in.start), monthCap, f, &fillSums, evaluationSums);
 
   // Each text once.
   auto& t = line.texts;

@@ -94,6 +94,26 @@ void evaluateLine(ScheduleLine& line, const Date& selected, int monthCap, Evalua
 void computeLine(const AssetTexts& asset, const Date& selected, int monthCap, ScheduleLine& line,
                  FillSums& fillSums, EvaluationSums& evaluationSums);
 
+// A line's stored fields read once, as computeLine reads them, for working
+// out its figures in many months (the year view) without writing texts.
+struct LineInputs {
+  Date start;                           // 计提日期
+  double storedCost = 0;                // 原值 as stored
+  double storedMonthly = 0;             // 月折旧额 as stored
+  double monthly = 0;                   // 月折旧额2 rounded to cents
+  double cost = 0;                      // 原值 as its amount text reads back
+  std::optional<std::int64_t> lifeEnd;  // lifeEndMonths(monthly, cost)
+  std::array<double, kDepartmentCount> departments{};
+  unsigned departmentSet = 0;  // bit k: department k's field is not empty
+};
+LineInputs lineInputs(const AssetTexts& asset);
+
+// Adds to sums what the line of these inputs adds to a grid's evaluation sums
+// in a month `elapsed` months after its start (monthsElapsed(selected,
+// in.start)): exactly what computeLine adds for that month to columns 3 to 5;
+// the department columns get nothing.
+void addLineMonth(const LineInputs& in, int elapsed, int monthCap, EvaluationSums& sums);
+
 // The months after which a line with this rounded monthly amount and rounded
 // cost has reached its residual value; none unless both are above zero.
 std::optional<std::int64_t> lifeEndMonths(double monthly, double cost);
@@ -115,6 +135,8 @@ struct LineStanding {
 // and rounded cost (as the evaluation reads them back) in a grid whose month
 // cap is monthCap. The two passes and the explanation of a line share it.
 LineStanding lineStanding(std::int64_t elapsed, double monthly, double cost, int monthCap);
+// The same with lifeEndMonths already known.
+LineStanding lineStanding(std::int64_t elapsed, std::optional<std::int64_t> lifeEnd, int monthCap);
 
 // The label of a grid's own total row.
 inline constexpr std::string_view kOwnTotalLabel = "合   计：";

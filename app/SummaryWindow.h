@@ -1,0 +1,75 @@
+#pragma once
+// 汇总报表: the month-end reports in a window of their own beside the main
+// window, not modal. Two tabs: 折旧费用分配表 (the allocation of the month's
+// depreciation, with a warning line under the table when it does not
+// cross-foot) and 年度折旧汇总 (the year view of the month's year). Each tab
+// has a read-only table and the buttons 导出Excel (a workbook beside the
+// program, then opened) and 打印预览.
+//
+// The month follows the main window's date box (日期框1): the host calls
+// showMonth after each recompute. The allocation is read from the host's
+// schedule when it holds that month, so it costs no recompute of its own;
+// the year view is computed each time, off the window's thread (a progress
+// dialog with 取消 shows on a large register). The window reads only; it never
+// writes to the register.
+
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "register/DateText.h"
+#include "schedule/Schedule.h"
+#include "schedule/SummaryTables.h"
+
+class QLabel;
+class QTabWidget;
+class QTableWidget;
+
+namespace fa {
+
+class ScheduleHost;
+
+class SummaryWindow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  SummaryWindow(ScheduleHost& host, QWidget* parent);
+  ~SummaryWindow() override;
+
+  // Shows the allocation of that month and the year view of its year, read
+  // afresh (an asset added since counts).
+  void showMonth(const Date& month);
+
+  enum Tab { kAllocationTab = 0, kYearTab = 1 };
+  QTabWidget* tabs() const { return m_tabs; }
+  QTableWidget* table(Tab tab) const { return m_tables.at(tab); }
+  QLabel* warningLine() const { return m_warning; }
+
+  // 导出Excel of a tab: the workbook beside the program, then opened; a
+  // failure is told in a message box.
+  void exportTab(Tab tab);
+  // 打印预览 of a tab.
+  void previewTab(Tab tab);
+
+ signals:
+  // A print preview is about to open (tests close it from here).
+  void printPreviewOpened(QWidget* dialog);
+
+ private:
+  QWidget* buildTab(Tab tab);
+  void fillTable(Tab tab);
+  std::string heading() const;
+
+  ScheduleHost& m_host;
+  std::unique_ptr<Schedule> m_own;  // for a month the host's schedule does not hold
+  QTabWidget* m_tabs;
+  std::array<QTableWidget*, 2> m_tables{};
+  QLabel* m_warning = nullptr;
+  std::array<TextTable, 2> m_content;
+  std::array<std::string, 2> m_titles;
+  Date m_month;
+  int m_year = 0;  // of the year view shown; 0 before the first
+};
+
+}  // namespace fa

@@ -1,0 +1,71 @@
+// The module of summary and year that writes their workbooks (--xlsx) and
+// PDFs (--pdf), loaded only when one is asked for: it prints the table as
+// the executable does, then writes each file whole or leaves it as it was.
+
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "cli/CommandModule.h"
+#include "cli/SummaryRequest.h"
+#include "output/TablePrint.h"
+#include "output/TableWorkbook.h"
+
+namespace fa {
+namespace {
+
+// Qt's notes about the headless platform mean nothing to the user of a
+// command; only its errors reach standard error.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// args: the command's name, then its arguments.
+int runSummaryFiles(const std::vector<std::string>& args) {
+  const bool year = !args.empty() && args.front() == "year";
+  const std::string command(summaryCommandName(year));
+  const auto fail = [&](const std::string& message) {
+    std::fprintf(stderr, "fixed-assets-cli %s: %s\n", command.c_str(), message.c_str());
+    return 2;
+  };
+  SummaryRequest request;
+  const std::vector<std::string> rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
+  if (const std::string error = parseSummaryRequest(year, rest, request); !error.empty()) {
+    return fail(error + " (usage: " + summaryUsage(year) + ")");
+  }
+  SummaryReport report;
+  if (const std::string error = loadSummary(request, localToday(), report); !error.empty()) {
+    return fail(error);
+  }
+  if (!request.xlsx.empty()) {
+    const std::string_view logo(reinterpret_cast<const char*>(report.logo.data()),
+                                report.logo.size());
+    const OutputStatus written =
+        writeTableWorkbook(request.xlsx, report.table, report.heading, report.title, logo);
+    if (!written.ok()) return fail(written.error);
+  }
+  if (!request.pdf.empty()) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietQtMessages);
+    int argc = 1;
+    char name[] = "fixed-assets-cli";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication application(argc, argv);
+    const OutputStatus written =
+        writeTablePdf(request.pdf, report.table, report.heading, report.title);
+    if (!written.ok()) return fail(written.error);
+  }
+  for (const std::string& warning : report.warnings) {
+    std::fprintf(stderr, "fixed-assets-cli %s: warning: %s\n", command.c_str(), warning.c_str());
+  }
+  const std::string text = tableText(report.table, request.csv);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    return fail("cannot write the table to standard output");
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace fa
+
+FA_COMMAND_MODULE(fa::runSummaryFiles)

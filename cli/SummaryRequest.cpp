@@ -1,0 +1,98 @@
+#include "cli/SummaryRequest.h"
+
+#include <ctime>
+
+#include "cli/CommandArguments.h"
+#include "schedule/MonthSummary.h"
+#include "schedule/Schedule.h"
+#include "schedule/YearSummary.h"
+#include "store/AtomicFile.h"
+#include "store/DatabaseCheck.h"
+#include "store/Schema.h"
+#include "store/SqliteTable.h"
+
+namespace fa {
+
+std::string_view summaryCommandName(bool year) { return year ? "year" : "summary"; }
+
+std::string summaryUsage(bool year) {
+  return std::string(summaryCommandName(year)) +
+         (year ? " --db PATH --year YYYY" : " --db PATH --month YYYY-MM") +
+         " [--format tsv|csv] [--xlsx FILE] [--pdf FILE]";
+}
+
+std::string parseSummaryRequest(bool year, const std::vector<std::string>& args,
+                                SummaryRequest& request) {
+  const std::string when = year ? "--year" : "--month";
+  std::map<std::string, std::string> options{
+      {"--db", ""}, {when, ""}, {"--format", "tsv"}, {"--xlsx", ""}, {"--pdf", ""}};
+  if (std::string error = readOptions(args, options); !error.empty()) return error;
+  request.year = year;
+  request.db = options["--db"];
+  if (request.db.empty() || options[when].empty()) return "usage: " + summaryUsage(year);
+  const std::string& text = options[when];
+  const std::optional<Date> month = parseMonth(year ? text + "-01" : text);
+  if (!month || (year && text.size() != 4)) {
+    return year ? "malformed year '" + text + "' (expected YYYY, e.g. 2015)"
+                : "malformed month '" + text + "' (expected YYYY-MM, e.g. 2015-01)";
+  }
+  request.month = *month;
+  const std::string& format = options["--format"];
+  if (format != "tsv" && format != "csv") {
+    return "unknown format '" + format + "' (expected tsv or csv)";
+  }
+  request.csv = format == "csv";
+  request.xlsx = options["--xlsx"];
+  request.pdf = options["--pdf"];
+  for (const std::string* file : {&request.xlsx, &request.pdf}) {
+    if (file->empty()) continue;
+    if (const Status replaceable = checkReplaceable(*file); !replaceable.ok()) {
+      return replaceable.error;
+    }
+  }
+  if (!request.xlsx.empty() && request.xlsx == request.pdf) {
+    return "--xlsx and --pdf name the same file: " + request.xlsx;
+  }
+  return {};
+}
+
+std::string loadSummary(const SummaryRequest& request, const Date& today, SummaryReport& report) {
+  SqliteDB db;
+  const std::string command(summaryCommandName(request.year));
+  if (std::string error = openForReading(request.db, command, db); !error.empty()) return error;
+  const auto unreadable = [&] {
+    const FileState state = checkFile(request.db, 0);
+    return "cannot read the register in " + request.db +
+           (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")");
+  };
+  if (request.year) {
+    const YearSummary summary = yearSummary(db, request.month.year, today);
+    if (!summary.readable) return unreadable();
+    report.table = yearTable(summary);
+    report.title = std::to_string(request.month.year) + std::string(kYearTitle);
+  } else {
+    Schedule schedule(db);
+    schedule.recompute(request.month, kNoCategoryChosen);
+    if (!schedule.registerReadable()) return unreadable();
+    const Allocation allocation = allocationOf(schedule);
+    report.table = allocationTable(allocation);
+    report.warnings = allocation.warnings;
+    report.title = std::to_string(request.month.year) + "年" + std::to_string(request.month.month) +
+                   "月份" + std::string(kAllocationTitle);
+  }
+  SqliteTable heading;
+  if (heading.open(schema::kHeading, db) && heading.first()) {
+    heading.readField("标题", report.heading);
+    heading.readField("标志", report.logo);
+  }
+  return {};
+}
+
+Date localToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace fa

@@ -1,0 +1,55 @@
+#pragma once
+// What fixed-assets-cli summary and year share, with the module that writes
+// their workbooks and PDFs: reading the arguments and computing the report
+// from a register opened read-only. No Qt.
+//
+//   summary --db PATH --month YYYY-MM [--format tsv|csv] [--xlsx FILE] [--pdf FILE]
+//   year --db PATH --year YYYY [--format tsv|csv] [--xlsx FILE] [--pdf FILE]
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "register/DateText.h"
+#include "schedule/SummaryTables.h"
+#include "store/SqliteDB.h"
+
+namespace fa {
+
+struct SummaryRequest {
+  bool year = false;  // the year view (year), else the allocation (summary)
+  std::string db;
+  Date month;  // summary: the month; year: January of the year
+  bool csv = false;
+  std::string xlsx;  // empty: not asked for
+  std::string pdf;   // empty: not asked for
+};
+
+// The command's name ("summary" or "year") and its usage line.
+std::string_view summaryCommandName(bool year);
+std::string summaryUsage(bool year);
+
+// Reads the arguments of summary (year false) or year. An error text naming
+// what is wrong, empty on success. The files named are checked to be
+// replaceable; nothing is opened or written.
+std::string parseSummaryRequest(bool year, const std::vector<std::string>& args,
+                                SummaryRequest& request);
+
+// The report asked for, as the tables and files show it.
+struct SummaryReport {
+  std::string title;                  // 2015年3月份折旧费用分配表, 2015年度折旧汇总
+  TextTable table;                    // header row first
+  std::vector<std::string> warnings;  // the allocation's cross-foot lines
+  std::string heading;                // the register's heading (标题) for the workbook
+  Bytes logo;                         // the register's logo picture, empty when it has none
+};
+
+// Opens the register read-only (openForReading), computes the report; today
+// decides which months of a year view are a forecast. An error text, empty
+// on success; report is complete only then.
+std::string loadSummary(const SummaryRequest& request, const Date& today, SummaryReport& report);
+
+// Today's date on this computer's clock.
+Date localToday();
+
+}  // namespace fa

@@ -1,0 +1,38 @@
+#pragma once
+// The month-end reports as tables of texts, as the command-line tool prints
+// them and the window, the print layout and the workbook show them: the
+// allocation table (折旧费用分配表) and the year view (年度折旧汇总),
+// a header line first, then the rows in the table's order, every figure its
+// amount text as the grids show it (1,234.50).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "schedule/Grid.h"
+#include "schedule/MonthSummary.h"
+#include "schedule/YearSummary.h"
+
+namespace fa {
+
+// The rows of a table, cells as shown: the header row first.
+using TextTable = std::vector<std::vector<std::string>>;
+
+// 部门, the three categories, 合计; then the six departments, 未分配, 合计.
+TextTable allocationTable(const Allocation& allocation);
+
+// 月份, the three categories, 合计, 已提折旧, 净值; then twelve months (a
+// forecast month labelled so) and 全年合计.
+TextTable yearTable(const YearSummary& summary);
+
+// The table as TSV (fields joined by tabs, lines ended by "\n") or as RFC 4180
+// CSV (lines ended by "\r\n").
+std::string tableText(const TextTable& table, bool csv);
+
+// The table as a grid for printing: header row 0 the heading (merged over
+// every column, left empty when heading is), header row 1 the table's header
+// row, then its rows; column 0 wide for the labels, figures right-aligned,
+// the last row bold.
+Grid tableGrid(const TextTable& table, std::string_view heading);
+
+}  // namespace fa

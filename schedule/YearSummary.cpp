@@ -1,0 +1,102 @@
+#include "schedule/YearSummary.h"
+
+#include "register/Amount.h"
+#include "register/ScheduleReads.h"
+#include "schedule/MonthSummary.h"
+#include "schedule/ScheduleLine.h"
+#include "store/Schema.h"
+
+namespace fa {
+namespace {
+
+// A total as the grid shows it, read back.
+double shown(double sum) { return amountOfText(amountText(sum)); }
+
+}  // namespace
+
+std::string monthLabel(int month, bool forecast) {
+  std::string label = std::to_string(month) + "月";
+  if (forecast) label += "（" + std::string(kForecastNote) + "）";
+  return label;
+}
+
+YearSummary yearSummary(SqliteDB& db, int year, const Date& today) {
+  YearSummary summary;
+  summary.year = year;
+  const std::vector<std::string> categoryList = db.readAll(schema::kCategories);
+  summary.categories = categoryTitles(categoryList);
+
+  std::array<std::string, 12> monthEnds;
+  for (int m = 1; m <= 12; ++m) {
+    monthEnds[m - 1] = compactDateText(std::to_string(year) + "年" + std::to_string(m) + "月31日");
+  }
+  AssetRows read = assetsOfYear(db, gridNames(categoryList), monthEnds);
+  SqliteDataset& assets = read.rows;
+
+  // sums[m][g]: the evaluation sums of grid g in month m + 1.
+  std::array<std::array<EvaluationSums, kScheduleGridCount>, 12> sums{};
+  // Only the fields the figures come from are decoded: no name, no
+  // department (the year view sums none).
+  enum { kStart, kCost, kMonthly, kMonthly2, kRead };
+  constexpr std::array<int, kRead> kFields{2, 3, 4, 5};  // in AssetRows::fields
+  std::string rowText;
+  std::array<std::size_t, kRead + 1> ends{};
+  const Date january{year, 1, 1};
+  while (assets.next()) {
+    const int gridSet = read.gridSet();
+    if (gridSet == 0) continue;
+    int first = 13, last = 0;
+    assets.readField(read.firstMonthField + 1, first);
+    assets.readField(read.lastMonthField + 1, last);
+    if (first > last) continue;
+    rowText.clear();
+    for (int f = 0; f < kRead; ++f) {
+      assets.appendText(read.fields[kFields[f]], rowText);
+      ends[f + 1] = rowText.size();
+    }
+    const auto field = [&](int f) {
+      return std::string_view(rowText).substr(ends[f], ends[f + 1] - ends[f]);
+    };
+    AssetTexts texts{};
+    texts.startDate = field(kStart);
+    texts.cost = field(kCost);
+    texts.monthly = field(kMonthly);
+    texts.monthly2 = field(kMonthly2);
+    const LineInputs in = lineInputs(texts);
+    const int elapsedInJanuary = monthsElapsed(january, in.start);
+    for (int g = 0; g < kScheduleGridCount; ++g) {
+      if ((gridSet & (1 << g)) == 0) continue;
+      for (int m = first; m <= last; ++m) {
+        addLineMonth(in, elapsedInJanuary + m - 1, Schedule::monthCap(g), sums[m - 1][g]);
+      }
+    }
+  }
+  summary.readable = assets.isValid() && !assets.failed();
+  assets.close();
+
+  double yearMonthly[kScheduleGridCount + 1] = {};
+  for (int m = 0; m < 12; ++m) {
+    YearRow& row = summary.months[m];
+    double grandMonthly = 0, grandAccumulated = 0, grandNet = 0;
+    // Each grid's own total as it shows, the grand total as the sum of the
+    // three shown, as the schedule's grand total row adds them.
+    for (int g = 0; g < kScheduleGridCount; ++g) {
+      row.monthly[g] = shown(sums[m][g].at(col::kMonthly));
+      grandMonthly += row.monthly[g];
+      grandAccumulated += shown(sums[m][g].at(col::kAccumulated));
+      grandNet += shown(sums[m][g].at(col::kNet));
+    }
+    row.monthly[kScheduleGridCount] = shown(grandMonthly);
+    row.accumulated = shown(grandAccumulated);
+    row.net = shown(grandNet);
+    row.forecast = year > today.year || (year == today.year && m + 1 > today.month);
+    for (int c = 0; c <= kScheduleGridCount; ++c) yearMonthly[c] += row.monthly[c];
+  }
+  for (int c = 0; c <= kScheduleGridCount; ++c) summary.total.monthly[c] = shown(yearMonthly[c]);
+  summary.total.accumulated = summary.months[11].accumulated;
+  summary.total.net = summary.months[11].net;
+  summary.total.forecast = summary.months[11].forecast;
+  return summary;
+}
+
+}  // namespace fa
