@@ -1,0 +1,68 @@
+// CSV table of an import: any bytes, read as UTF-8 (with or without its mark)
+// or GBK.
+//
+// Properties: a table read is valid UTF-8 throughout; written out again as
+// CSV (every field quoted) and read back, it is the same table, line numbers
+// included; and a refused file leaves the table it was given unchanged.
+
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "register/CsvTable.h"
+
+namespace {
+
+void appendQuoted(std::string& out, const std::string& field) {
+  out += '"';
+  for (const char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void appendRecord(std::string& out, const std::vector<std::string>& cells) {
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (c > 0) out += ',';
+    appendQuoted(out, cells[c]);
+  }
+  out += "\r\n";
+}
+
+bool sameTable(const fa::ImportTable& a, const fa::ImportTable& b) {
+  if (a.header != b.header || a.rows.size() != b.rows.size()) return false;
+  for (std::size_t r = 0; r < a.rows.size(); ++r) {
+    if (a.rows[r].line != b.rows[r].line || a.rows[r].cells != b.rows[r].cells) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::string input = fa::fuzz::printable(bytes);
+  fa::ImportTable table;
+  table.header = {"kept"};
+  if (!fa::readCsvTable(bytes, table).empty()) {
+    FA_FUZZ_CHECK(table.header == std::vector<std::string>{"kept"} && table.rows.empty(),
+                  "input \"%s\" changed the table it refused", input.c_str());
+    return 0;
+  }
+  std::string again;
+  if (!table.header.empty()) appendRecord(again, table.header);
+  for (const fa::ImportTable::Row& row : table.rows) {
+    for (const std::string& cell : row.cells) {
+      FA_FUZZ_CHECK(fa::fuzz::isValidUtf8(cell), "input \"%s\" gave a cell that is no UTF-8",
+                    input.c_str());
+    }
+    appendRecord(again, row.cells);
+  }
+  fa::ImportTable reread;
+  const std::string error = fa::readCsvTable(again, reread);
+  FA_FUZZ_CHECK(error.empty() && sameTable(table, reread),
+                "input \"%s\": written again as \"%s\" it reads %s", input.c_str(),
+                fa::fuzz::printable(again).c_str(), error.empty() ? "differently" : error.c_str());
+  return 0;
+}
