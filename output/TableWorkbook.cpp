@@ -139,7 +139,8 @@ OutputStatus writeTableWorkbook(const std::string& path, const TextTable& table,
     const bool header = i == 0, last = i + 1 == table.size() && i > 0;
     pugi::xml_node row = newRow(r);
     for (int c = 0; c < columns; ++c) {
-      const std::string_view text = c < static_cast<int>(table[i].size()) ? table[i][c] : "";
+      const std::string_view text =
+          c < static_cast<int>(table[i].size()) ? std::string_view(table[i][c]) : std::string_view();
       if (header || c == 0) {
         textCell(row, r, c + 1, text, header ? 3 : (last ? 6 : 4));
       } else {
