@@ -29,12 +29,8 @@ int run(bool year, const std::vector<std::string>& args) {
   if (const std::string error = loadSummary(request, localToday(), report); !error.empty()) {
     return fail(error);
   }
-  for (const std::string& warning : report.warnings) {
-    std::fprintf(stderr, "fixed-assets-cli %s: warning: %s\n", command.c_str(), warning.c_str());
-  }
-  const std::string text = tableText(report.table, request.csv);
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    return fail("cannot write the table to standard output");
+  if (const std::string error = printSummary(command, report, request.csv); !error.empty()) {
+    return fail(error);
   }
   return 0;
 }

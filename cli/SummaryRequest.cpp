@@ -1,10 +1,12 @@
 #include "cli/SummaryRequest.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "cli/CommandArguments.h"
 #include "schedule/MonthSummary.h"
 #include "schedule/Schedule.h"
+#include "schedule/SummaryTables.h"
 #include "schedule/YearSummary.h"
 #include "store/AtomicFile.h"
 #include "store/DatabaseCheck.h"
@@ -93,6 +95,17 @@ Date localToday() {
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::string printSummary(const std::string& command, const SummaryReport& report, bool csv) {
+  for (const std::string& warning : report.warnings) {
+    std::fprintf(stderr, "fixed-assets-cli %s: warning: %s\n", command.c_str(), warning.c_str());
+  }
+  const std::string text = tableText(report.table, csv);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    return "cannot write the table to standard output";
+  }
+  return {};
 }
 
 }  // namespace fa

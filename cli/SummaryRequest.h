@@ -49,6 +49,10 @@ struct SummaryReport {
 // on success; report is complete only then.
 std::string loadSummary(const SummaryRequest& request, const Date& today, SummaryReport& report);
 
+// Tells the report's warnings on standard error and prints its table on
+// standard output (as CSV or TSV). An error text, empty on success.
+std::string printSummary(const std::string& command, const SummaryReport& report, bool csv);
+
 // Today's date on this computer's clock.
 Date localToday();
 
