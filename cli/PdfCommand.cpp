@@ -1,9 +1,9 @@
 #include "cli/PdfCommand.h"
 
-#include <QGuiApplication>
 #include <cstdio>
 
 #include "cli/CommandModule.h"
+#include "cli/HeadlessGui.h"
 #include "cli/ReportSource.h"
 #include "cli/TerminalProgress.h"
 #include "output/PdfFile.h"
@@ -18,13 +18,6 @@ constexpr const char* kUsage = "pdf --db PATH --month YYYY-MM --category 1|2|3 -
 int fail(const std::string& message) {
   std::fprintf(stderr, "fixed-assets-cli pdf: %s\n", message.c_str());
   return 2;
-}
-
-// Qt's notes about the headless platform mean nothing to the user of a
-// command; only its errors reach standard error.
-void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg)
-    std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 }  // namespace
@@ -46,13 +39,7 @@ int runPdfCommand(const std::vector<std::string>& args) {
                  describe(problem).c_str());
   }
 
-  // Fonts and printing need a GUI application, though no window is ever shown.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(quietQtMessages);
-  int argc = 1;
-  char name[] = "fixed-assets-cli";
-  char* argv[] = {name, nullptr};
-  const QGuiApplication application(argc, argv);
+  const HeadlessGui gui;
 
   const std::string title =
       printTitle(source.schedule().caption(), source.schedule().selectedDate());

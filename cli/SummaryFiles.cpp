@@ -2,23 +2,16 @@
 // PDFs (--pdf), loaded only when one is asked for: it prints the table as
 // the executable does, then writes each file whole or leaves it as it was.
 
-#include <QGuiApplication>
 #include <cstdio>
 
 #include "cli/CommandModule.h"
+#include "cli/HeadlessGui.h"
 #include "cli/SummaryRequest.h"
 #include "output/TablePrint.h"
 #include "output/TableWorkbook.h"
 
 namespace fa {
 namespace {
-
-// Qt's notes about the headless platform mean nothing to the user of a
-// command; only its errors reach standard error.
-void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg)
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 // args: the command's name, then its arguments.
 int runSummaryFiles(const std::vector<std::string>& args) {
@@ -45,12 +38,7 @@ int runSummaryFiles(const std::vector<std::string>& args) {
     if (!written.ok()) return fail(written.error);
   }
   if (!request.pdf.empty()) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietQtMessages);
-    int argc = 1;
-    char name[] = "fixed-assets-cli";
-    char* argv[] = {name, nullptr};
-    const QGuiApplication application(argc, argv);
+    const HeadlessGui gui;
     const OutputStatus written =
         writeTablePdf(request.pdf, report.table, report.heading, report.title);
     if (!written.ok()) return fail(written.error);

@@ -52,12 +52,7 @@ class DriverProcess {
     const bool spawned =
         ::posix_spawn(&m_pid, driver.c_str(), &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    m_input = in[1];
-    m_output = out[0];
-    testEnds().push_back(m_input);
-    testEnds().push_back(m_output);
+    keepTestEnds(in, out);
     if (!spawned) m_pid = -1;
   }
 
@@ -89,12 +84,7 @@ class DriverProcess {
       std::fflush(nullptr);
       ::_exit(status);
     }
-    ::close(in[0]);
-    ::close(out[1]);
-    m_input = in[1];
-    m_output = out[0];
-    testEnds().push_back(m_input);
-    testEnds().push_back(m_output);
+    keepTestEnds(in, out);
   }
 
   ~DriverProcess() {
@@ -163,6 +153,16 @@ class DriverProcess {
   static std::vector<int>& testEnds() {
     static std::vector<int> ends;
     return ends;
+  }
+
+  // Closes the child's ends of the pipes and keeps the test's.
+  void keepTestEnds(int in[2], int out[2]) {
+    ::close(in[0]);
+    ::close(out[1]);
+    m_input = in[1];
+    m_output = out[0];
+    testEnds().push_back(m_input);
+    testEnds().push_back(m_output);
   }
 
   static void closeEnd(int& end) {
