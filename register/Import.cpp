@@ -141,6 +141,19 @@ const std::vector<std::string>& assetCaptions() {
   return captions;
 }
 
+const std::vector<std::string>& disposalCaptions() {
+  static const std::vector<std::string> captions = {"处置月份", "处置方式", "处置收入", "处置备注"};
+  return captions;
+}
+
+ListColumn listColumnKind(std::string_view caption) {
+  if (caption == "入厂日期" || caption == "计提日期") return ListColumn::Date;
+  if (caption == "处置月份") return ListColumn::Month;
+  if (caption == "原值" || caption == "处置收入") return ListColumn::Amount;
+  if (caption == "数量") return ListColumn::Whole;
+  return ListColumn::Text;
+}
+
 Outcome readAssetList(Register& reg, ImportTable& list) {
   std::vector<std::string> departments;
   if (Outcome read = departmentNames(reg, departments); !read.ok()) return read;

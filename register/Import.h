@@ -13,6 +13,7 @@
 // column, not only the first. Reads the register, never writes it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "register/Assets.h"
@@ -52,6 +53,17 @@ struct ImportPlan {
 
 // The captions of the register's asset columns, in the record page's order.
 const std::vector<std::string>& assetCaptions();
+
+// The captions of a disposal's columns (处置月份, 处置方式, 处置收入, 处置备注),
+// filled on the rows of assets that left; optional in a file to import.
+const std::vector<std::string>& disposalCaptions();
+
+// What a column of the register list holds, for the forms that carry types
+// (a workbook's date and number cells): Date as 2010-09-17, Month as 2010-09,
+// Amount as 1,500.00, Whole as 3; the texts of a column as readAssetList
+// gives them, a cell that does not read so stays text.
+enum class ListColumn { Text, Date, Month, Amount, Whole };
+ListColumn listColumnKind(std::string_view caption);
 
 // The register as a list (资产清单), in the form planImport reads back: the
 // header assetCaptions(), then every asset in storage order, its dates as
