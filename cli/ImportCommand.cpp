@@ -99,15 +99,15 @@ int runImportCommand(const std::vector<std::string>& args) {
       list += "第 " + std::to_string(plan.lines[a]) + " 行\t" + asset.name + '\t' + asset.category +
               '\t' + asset.cost + '\n';
     }
-    list += "将导入 " + std::to_string(plan.assets.size()) + " 项资产（试运行，未写入）\n";
+    list += "将导入 " + plannedCount(plan) + "（试运行，未写入）\n";
     return print(list) ? 0 : fail("cannot write to standard output");
   }
   const Outcome stored = [&] {
     TerminalProgress shown("import");
-    return addAssets(reg, plan.assets, "导入", shown.progress());
+    return addAssets(reg, plan.assets, "导入", shown.progress(), plan.disposals);
   }();
   if (!stored.ok()) return fail(failureText(stored));
-  print("已导入 " + std::to_string(stored.rows) + " 项资产\n");
+  print("已导入 " + plannedCount(plan) + "\n");
   return 0;
 }
 

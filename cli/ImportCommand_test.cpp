@@ -7,6 +7,7 @@
 #include "cli/TestCli.h"
 #include "register/Assets.h"
 #include "register/ChangeLog.h"
+#include "register/Disposals.h"
 #include "register/Register.h"
 #include "store/GbkCodec.h"
 #include "store/Schema.h"
@@ -88,6 +89,7 @@ TEST_F(ImportCommandTest, ADryRunOrAnyBadRowWritesNothing) {
 // the same schedule in every month, byte for byte.
 TEST_F(ImportCommandTest, TheRegistersListImportedElsewhereGivesTheSameSchedules) {
   std::mt19937 random(20240615);
+  int disposals = 0;
   {
     Register reg;
     ASSERT_TRUE(reg.open(m_path).ok());
@@ -107,6 +109,17 @@ TEST_F(ImportCommandTest, TheRegistersListImportedElsewhereGivesTheSameSchedules
                          std::to_string(pick(1, 9)), cost, pick(1, 6)})
               .ok())
           << n;
+      // Some of them left since, a few years after they came.
+      if (n % 5 == 0) {
+        const Disposal left{"资产" + std::to_string(n),
+                            {year + pick(0, 8), pick(1, 12), 1},
+                            kDisposalWays[pick(0, 6)],
+                            pick(0, 1) ? std::to_string(pick(0, 99999)) + ".50" : "",
+                            ""};
+        const Outcome disposed = disposeAsset(reg, left);
+        ASSERT_TRUE(disposed.ok() || disposed.failure == Outcome::Failure::BadDisposal) << n;
+        disposals += disposed.ok();
+      }
     }
   }
   const std::string list = m_dir.file("list.csv");
@@ -117,7 +130,8 @@ TEST_F(ImportCommandTest, TheRegistersListImportedElsewhereGivesTheSameSchedules
   ASSERT_EQ("", schema::createDatabase(copy, {"123456", {}}));
   const CliRun imported = run("import --db " + shellQuoted(copy) + " " + shellQuoted(list));
   ASSERT_EQ(0, imported.status) << imported.err << imported.out;
-  EXPECT_EQ("已导入 41 项资产\n", imported.out);
+  ASSERT_GT(disposals, 3);
+  EXPECT_EQ("已导入 41 项资产，其中 " + std::to_string(disposals) + " 项已处置\n", imported.out);
   for (int year = 2005; year <= 2027; ++year) {
     for (const char* month : {"-01", "-07"}) {
       const std::string at = " --month " + std::to_string(year) + month;

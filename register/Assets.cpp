@@ -151,27 +151,43 @@ Outcome addAsset(Register& reg, const AssetFields& fields) {
 }
 
 Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const std::string& action,
-                  WorkProgress* progress) {
+                  WorkProgress* progress, const std::vector<Disposal>& disposals) {
   for (const AssetFields& fields : assets) {
     if (fields.department < 1 || fields.department > schema::kDepartmentCount) {
       return Outcome::failed(Outcome::Failure::NotWritten,
                              "no department " + std::to_string(fields.department));
     }
   }
-  if (progress != nullptr) progress->setTotal(static_cast<std::int64_t>(assets.size()));
+  if (progress != nullptr) {
+    progress->setTotal(static_cast<std::int64_t>(assets.size() + disposals.size()));
+  }
   Transaction transaction(reg.db());
   if (!transaction.begun()) return reg.notWritten();
   std::map<std::string, std::optional<int>> years;
-  std::set<std::string> names;
+  std::map<std::string, const AssetFields*> added;
   for (const AssetFields& fields : assets) {
     if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);
-    auto [known, added] = years.try_emplace(fields.category);
-    if (added) known->second = yearsOfUse(reg, fields.category);
+    auto [known, isNew] = years.try_emplace(fields.category);
+    if (isNew) known->second = yearsOfUse(reg, fields.category);
     if (!known->second) return Outcome::failed(Outcome::Failure::BadYearsOfUse, fields.category);
-    if (!names.insert(fields.name).second || nameExists(reg, fields.name)) {
+    if (!added.try_emplace(fields.name, &fields).second || nameExists(reg, fields.name)) {
       return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
     }
     if (!insertAsset(reg, fields, *known->second, action)) return reg.notWritten();
+    advance(progress);
+  }
+  for (const Disposal& disposal : disposals) {
+    if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);
+    const auto asset = added.find(disposal.name);
+    if (asset == added.end()) return Outcome::failed(Outcome::Failure::AssetGone, disposal.name);
+    if (const std::string fault = disposalFault(disposal); !fault.empty()) {
+      return Outcome::failed(Outcome::Failure::BadDisposal, fault);
+    }
+    const Date receipt = dateOfText(asset->second->received);
+    if (Date{disposal.month.year, disposal.month.month, 1} < Date{receipt.year, receipt.month, 1}) {
+      return Outcome::failed(Outcome::Failure::BadDisposal, "before the asset was received");
+    }
+    if (!addDisposal(reg, disposal)) return reg.notWritten();
     advance(progress);
   }
   if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "register/Disposals.h"
 #include "register/Outcome.h"
 #include "register/StoredFields.h"
 #include "store/SqliteDB.h"
@@ -66,10 +67,13 @@ Outcome addAsset(Register& reg, const AssetFields& fields);
 // one write transaction: all of them or none. Each is checked and stored as
 // addAsset does (BadYearsOfUse, DuplicateName with the asset's name, also for
 // a name twice in the list) and logged with `action` (e.g. "导入") instead of
-// "添加". With progress, counts the assets; a stop asked for rolls everything
-// back (Stopped). Done with rows = how many.
+// "添加". Then, in the same transaction, the disposals of some of them, each
+// checked as disposeAsset checks it (BadDisposal; AssetGone when it names no
+// asset of the list) and logged as 处置. With progress, counts the assets and
+// the disposals; a stop asked for rolls everything back (Stopped). Done with
+// rows = how many assets.
 Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const std::string& action,
-                  WorkProgress* progress = nullptr);
+                  WorkProgress* progress = nullptr, const std::vector<Disposal>& disposals = {});
 
 // The years of use a category's stored 有效期限 gives: a positive whole
 // number ("5", also "5.0" as another tool may store it), else none.

@@ -33,9 +33,22 @@ std::string monthText(const Date& month) {
   return std::to_string(month.year) + "年" + std::to_string(month.month) + "月";
 }
 
+// The disposal's row, replacing the one the asset had; the table is made by
+// the first disposal.
+bool storeRow(SqliteDB& db, const Disposal& disposal) {
+  return db.execute(kCreateDisposals) &&
+         db.execute(
+             "INSERT OR REPLACE INTO 资产处置 (固定资产名称, 处置月份, 处置方式, 处置收入, 备注) "
+             "VALUES (?, ?, ?, ?, ?)",
+             {disposal.name, monthKey(disposal.month), disposal.way, disposal.proceeds,
+              disposal.note});
+}
+
+}  // namespace
+
 // An amount: digits, grouped by commas in threes or not at all, and at most
 // two decimals (1,200.50 or 1200.5).
-bool isAmount(const std::string& text) {
+bool isProceeds(const std::string& text) {
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   const std::size_t point = text.find('.');
   const std::string whole = text.substr(0, point);
@@ -50,6 +63,8 @@ bool isAmount(const std::string& text) {
   }
   return true;
 }
+
+namespace {
 
 // A disposal row of the table, in the column order of kColumns.
 constexpr const char* kColumns = "固定资产名称, 处置月份, 处置方式, 处置收入, 备注";
@@ -98,7 +113,7 @@ std::string disposalFault(const Disposal& disposal) {
     return "unknown way '" + disposal.way + "'";
   }
   if (!isValidDate(disposal.month)) return "no such month";
-  if (!disposal.proceeds.empty() && !isAmount(disposal.proceeds)) {
+  if (!disposal.proceeds.empty() && !isProceeds(disposal.proceeds)) {
     return "proceeds '" + disposal.proceeds + "' are not an amount";
   }
   return {};
@@ -137,14 +152,7 @@ Outcome disposeAsset(Register& reg, const Disposal& disposal) {
   Disposal before;
   const Outcome had = readDisposal(reg, disposal.name, before);
   if (!had.ok()) return had;
-  if (!db.execute(kCreateDisposals) ||
-      !db.execute(
-          "INSERT OR REPLACE INTO 资产处置 (固定资产名称, 处置月份, 处置方式, 处置收入, 备注) "
-          "VALUES (?, ?, ?, ?, ?)",
-          {disposal.name, monthKey(disposal.month), disposal.way, disposal.proceeds,
-           disposal.note})) {
-    return reg.notWritten();
-  }
+  if (!storeRow(db, disposal)) return reg.notWritten();
   std::vector<FieldChange> fields = loggedFields(disposal);
   if (had.rows > 0) {
     const std::vector<FieldChange> old = loggedFields(before);
@@ -198,6 +206,12 @@ bool renameDisposal(Register& reg, const std::string& from, const std::string& t
   return kept &&
          (!*kept || reg.db().execute("UPDATE 资产处置 SET 固定资产名称 = ? WHERE 固定资产名称 = ?",
                                      {to, from}));
+}
+
+bool addDisposal(Register& reg, const Disposal& disposal) {
+  return storeRow(reg.db(), disposal) &&
+         appendLogEntry(reg, "处置", "资产", disposal.name,
+                        describeFields(loggedFields(disposal), false));
 }
 
 bool removeDisposal(Register& reg, const std::string& name) {

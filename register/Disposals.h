@@ -70,6 +70,14 @@ Outcome readDisposal(Register& reg, const std::string& name, Disposal& disposal)
 bool renameDisposal(Register& reg, const std::string& from, const std::string& to);
 bool removeDisposal(Register& reg, const std::string& name);
 
+// Within an asset operation's transaction: records the disposal of an asset
+// that has none (one just added), with its change-log entry as disposeAsset
+// makes it. The disposal is not checked here. False when the write fails.
+bool addDisposal(Register& reg, const Disposal& disposal);
+
+// Whether a text is an amount the proceeds may hold: 1,200.50 or 1200.5.
+bool isProceeds(const std::string& text);
+
 // "2024年5月出售", as the picked line shows it.
 std::string disposalText(const Disposal& disposal);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "register/Amount.h"
@@ -10,14 +11,31 @@
 #include "register/DateText.h"
 #include "register/Register.h"
 #include "register/Settings.h"
+#include "store/GbkCodec.h"
 #include "store/Schema.h"
 
 namespace fa {
 
 namespace {
 
-// The columns in the order of assetCaptions().
-enum Column { kCategory, kReceived, kStart, kName, kQuantity, kCost, kDepartment, kColumns };
+// The columns in the order of listCaptions(): the asset's, then its disposal's.
+enum Column {
+  kCategory,
+  kReceived,
+  kStart,
+  kName,
+  kQuantity,
+  kCost,
+  kDepartment,
+  kMonth,
+  kWay,
+  kProceeds,
+  kNote,
+  kColumns
+};
+
+// assetCaptions() followed by disposalCaptions().
+const std::vector<std::string>& listCaptions();
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -73,6 +91,31 @@ std::string withoutThousands(const std::string& text) {
   return whole + text.substr(point);
 }
 
+// The month of a 处置月份 written 2024-05, 2024/5, 2024.5 or 2024年5月, or
+// as a date of that month in the forms pageDateForm takes.
+std::optional<Date> monthOfCell(const std::string& text) {
+  const std::string asDate = pageDateForm(text);
+  if (asDate != text || text.ends_with("日")) {
+    const Date date = dateOfText(asDate);
+    if (!isWrittenInFull(asDate) || date == kUnreadableDate || !isValidDate(date)) {
+      return std::nullopt;
+    }
+    return Date{date.year, date.month, 1};
+  }
+  std::string year, month;
+  std::size_t pos = 0;
+  if (!digits(text, pos, 4, year) || year.size() != 4 || pos >= text.size()) return std::nullopt;
+  const bool units = text.compare(pos, 3, "年") == 0;
+  if (!units && text[pos] != '-' && text[pos] != '/' && text[pos] != '.') return std::nullopt;
+  pos += units ? 3 : 1;
+  if (!digits(text, pos, 2, month)) return std::nullopt;
+  if (units && text.compare(pos, 3, "月") == 0) pos += 3;
+  if (pos != text.size()) return std::nullopt;
+  const Date first{std::stoi(year), std::stoi(month), 1};
+  if (!isValidDate(first)) return std::nullopt;
+  return first;
+}
+
 std::string faultReason(FieldFault fault, const std::string& typed) {
   switch (fault) {
     case FieldFault::Missing:
@@ -118,6 +161,41 @@ struct Known {
   std::set<std::string> names;
 };
 
+// The disposal a row's last columns describe, telling what is wrong with it.
+template <typename Tell>
+Disposal disposalOfRow(const std::string (&cells)[kColumns], const AssetFields& asset, Tell tell) {
+  Disposal disposal{asset.name, {}, cells[kWay], cells[kProceeds], cells[kNote]};
+  if (cells[kMonth].empty()) {
+    tell(kMonth, "未填写（填写了处置信息的资产须有处置月份）");
+  } else if (const std::optional<Date> month = monthOfCell(cells[kMonth]); !month) {
+    tell(kMonth, "月份格式不正确，请按 2024-05、2024/5 或 2024年5月 填写");
+  } else {
+    disposal.month = *month;
+    const Date receipt = dateOfText(asset.received);
+    if (isValidDate(receipt) && *month < Date{receipt.year, receipt.month, 1}) {
+      tell(kMonth, "处置月份不能早于入厂日期所在的月份");
+    }
+  }
+  if (cells[kWay].empty()) {
+    tell(kWay, "未填写");
+  } else if (std::find(kDisposalWays.begin(), kDisposalWays.end(), cells[kWay]) ==
+             kDisposalWays.end()) {
+    tell(kWay, "应为出售、报废、毁损、捐赠、调出、盘亏或其他");
+  }
+  if (!cells[kProceeds].empty() && !isProceeds(cells[kProceeds])) {
+    tell(kProceeds, "应为金额，如 1,200.50");
+  }
+  if (!gbk::canEncode(cells[kNote])) tell(kNote, "含有数据库无法保存的字符");
+  return disposal;
+}
+
+// 2024-05, as the list writes a disposal's month.
+std::string monthCell(const Date& month) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d", month.year, month.month);
+  return text;
+}
+
 Outcome readKnown(Register& reg, Known& known) {
   std::vector<std::string> categories;
   if (Outcome read = categoryNames(reg, categories); !read.ok()) return read;
@@ -146,6 +224,19 @@ const std::vector<std::string>& disposalCaptions() {
   return captions;
 }
 
+namespace {
+
+const std::vector<std::string>& listCaptions() {
+  static const std::vector<std::string> captions = [] {
+    std::vector<std::string> all = assetCaptions();
+    all.insert(all.end(), disposalCaptions().begin(), disposalCaptions().end());
+    return all;
+  }();
+  return captions;
+}
+
+}  // namespace
+
 ListColumn listColumnKind(std::string_view caption) {
   if (caption == "入厂日期" || caption == "计提日期") return ListColumn::Date;
   if (caption == "处置月份") return ListColumn::Month;
@@ -157,6 +248,10 @@ ListColumn listColumnKind(std::string_view caption) {
 Outcome readAssetList(Register& reg, ImportTable& list) {
   std::vector<std::string> departments;
   if (Outcome read = departmentNames(reg, departments); !read.ok()) return read;
+  std::vector<Disposal> disposals;
+  if (Outcome read = readDisposals(reg, disposals); !read.ok()) return read;
+  std::map<std::string, const Disposal*> disposalOf;
+  for (const Disposal& disposal : disposals) disposalOf.emplace(disposal.name, &disposal);
   std::string which = "CASE";
   for (int d = 0; d < schema::kDepartmentCount; ++d) {
     which += std::string(" WHEN ") + schema::kAssetColumns[schema::kFirstDepartmentColumn - 1 + d] +
@@ -167,7 +262,7 @@ Outcome readAssetList(Register& reg, ImportTable& list) {
       reg.db().query("SELECT 资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, " + which +
                      " FROM 记录表 ORDER BY _ROWID_");
   ImportTable read;
-  read.header = assetCaptions();
+  read.header = listCaptions();
   auto dashed = [](const std::string& stored) {
     const Date date = dateOfText(stored);
     if (stored.empty() || date == kUnreadableDate) return stored;
@@ -191,6 +286,13 @@ Outcome readAssetList(Register& reg, ImportTable& list) {
     if (department >= 1 && static_cast<std::size_t>(department) <= departments.size()) {
       cells[kDepartment] = departments[department - 1];
     }
+    if (const auto left = disposalOf.find(cells[kName]); left != disposalOf.end()) {
+      const Disposal& disposal = *left->second;
+      cells[kMonth] = monthCell(disposal.month);
+      cells[kWay] = disposal.way;
+      cells[kProceeds] = disposal.proceeds;
+      cells[kNote] = disposal.note;
+    }
     read.rows.push_back({static_cast<int>(read.rows.size()) + 2, std::move(cells)});
   }
   if (!result.isValid() || result.failed()) return reg.notRead();
@@ -202,7 +304,7 @@ Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
   plan = {};
   Known known;
   if (Outcome read = readKnown(reg, known); !read.ok()) return read;
-  const std::vector<std::string>& captions = assetCaptions();
+  const std::vector<std::string>& captions = listCaptions();
 
   if (table.header.empty()) {
     plan.problems.push_back({table.headerLine, {}, "文件中没有表头，无法找到各列"});
@@ -225,7 +327,7 @@ Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
     column = static_cast<int>(c);
   }
   for (int c = 0; c < kColumns; ++c) {
-    if (where[c] < 0 && c != kStart) {
+    if (where[c] < 0 && c < kMonth && c != kStart) {
       plan.problems.push_back({table.headerLine, captions[c], "缺少此列"});
     }
   }
@@ -286,6 +388,10 @@ Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
         tell(kName, "登记簿中已有同名的资产");
       }
     }
+    if (std::any_of(&cells[kMonth], &cells[kColumns],
+                    [](const std::string& s) { return !s.empty(); })) {
+      plan.disposals.push_back(disposalOfRow(cells, asset, tell));
+    }
     // A row's problems in the order of the record page's fields.
     std::stable_sort(plan.problems.begin() + static_cast<std::ptrdiff_t>(toldBefore),
                      plan.problems.end(), [&](const ImportProblem& a, const ImportProblem& b) {
@@ -298,8 +404,17 @@ Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
   if (!plan.ok()) {
     plan.assets.clear();
     plan.lines.clear();
+    plan.disposals.clear();
   }
   return Outcome::done();
+}
+
+std::string plannedCount(const ImportPlan& plan) {
+  std::string text = std::to_string(plan.assets.size()) + " 项资产";
+  if (!plan.disposals.empty()) {
+    text += "，其中 " + std::to_string(plan.disposals.size()) + " 项已处置";
+  }
+  return text;
 }
 
 std::string describe(const ImportProblem& problem) {

@@ -9,14 +9,18 @@
 // the others are required. Unknown columns are listed and ignored. Dates may
 // be written 2010-09-17, 2010/9/17 or 2010年9月17日; a cost may carry
 // thousands commas (1,500.00, as the program's own lists show it); the
-// department is named as in 部门. Every problem is listed with its line and
-// column, not only the first. Reads the register, never writes it.
+// department is named as in 部门. The disposal columns are optional: a row
+// whose 处置月份 is filled (2024-05, 2024/5, 2024年5月 or a date of that month)
+// is an asset that left, with 处置方式 one of kDisposalWays. Every problem is
+// listed with its line and column, not only the first. Reads the register,
+// never writes it.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "register/Assets.h"
+#include "register/Disposals.h"
 #include "register/Outcome.h"
 
 namespace fa {
@@ -45,6 +49,7 @@ struct ImportProblem {
 struct ImportPlan {
   std::vector<AssetFields> assets;  // the rows to add, in the file's order
   std::vector<int> lines;           // the line of each
+  std::vector<Disposal> disposals;  // of the rows with a 处置月份, in the file's order
   std::vector<ImportProblem> problems;
   std::vector<std::string> ignoredColumns;  // captions not known, in the file's order
 
@@ -66,15 +71,20 @@ enum class ListColumn { Text, Date, Month, Amount, Whole };
 ListColumn listColumnKind(std::string_view caption);
 
 // The register as a list (资产清单), in the form planImport reads back: the
-// header assetCaptions(), then every asset in storage order, its dates as
-// 2010-09-17 (empty when not stored), its cost as the grids show amounts
-// (1,500.00; the stored text when it is no number), its department by name.
+// header assetCaptions() and disposalCaptions(), then every asset in storage
+// order, its dates as 2010-09-17 (empty when not stored), its cost as the
+// grids show amounts (1,500.00; the stored text when it is no number), its
+// department by name, and for an asset that left its disposal (the month as
+// 2024-05, the proceeds as stored).
 // NotRead when the register cannot be read; `list` is then unchanged.
 Outcome readAssetList(Register& reg, ImportTable& list);
 
 // Checks every row of the table; NotRead (and an empty plan) when the
 // register's categories, departments or names cannot be read.
 Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan);
+
+// "12 项资产", or "12 项资产，其中 2 项已处置" when some of them left.
+std::string plannedCount(const ImportPlan& plan);
 
 // "第 3 行，原值：应为数字，最多两位小数，如 1500.50" — one line of the list of
 // problems the window and the command-line tool show.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "register/ChangeLog.h"
 #include "register/Register.h"
 #include "store/Schema.h"
@@ -141,6 +143,82 @@ TEST_F(ImportTest, AMissingColumnOrAnEmptyHeaderStopsBeforeTheRows) {
   EXPECT_TRUE(headerOnly.assets.empty());
 }
 
+const std::vector<std::string> kListHeader = {"资产类别", "入厂日期", "计提日期", "固定资产名称",
+                                              "数量",     "原值",     "使用部门", "处置月份",
+                                              "处置方式", "处置收入", "处置备注"};
+
+TEST_F(ImportTest, AssetsThatLeftComeInWithTheirDisposalsAndListAsTheyCame) {
+  const ImportTable t = table(
+      kListHeader,
+      {{"电子设备", "2010-01-05", "", "扫描仪", "1", "100", "财务部", "2010-05", "出售", "1,200.50",
+        "卖给分厂"},
+       {"电子设备", "2010-01-05", "", "音箱", "1", "100", "财务部", "2010年6月", "报废", "", ""},
+       {"生产设备", "2009-03-01", "", "铣床", "1", "900", "生产部", "2010/7/15", "其他", "", ""},
+       {"生产设备", "2009-03-01", "", "刨床", "1", "900", "生产部", "", "", "", ""}});
+  const ImportPlan p = plan(t);
+  ASSERT_TRUE(p.ok()) << describe(p.problems.front());
+  EXPECT_EQ("4 项资产，其中 3 项已处置", plannedCount(p));
+  const std::vector<Disposal> expected = {{"扫描仪", {2010, 5, 1}, "出售", "1,200.50", "卖给分厂"},
+                                          {"音箱", {2010, 6, 1}, "报废", "", ""},
+                                          {"铣床", {2010, 7, 1}, "其他", "", ""}};
+  EXPECT_EQ(expected, p.disposals);
+  ASSERT_TRUE(addAssets(m_reg, p.assets, "导入", nullptr, p.disposals).ok());
+
+  std::vector<Disposal> stored;
+  ASSERT_TRUE(readDisposals(m_reg, stored).ok());
+  std::sort(stored.begin(), stored.end(),
+            [](const Disposal& a, const Disposal& b) { return a.month < b.month; });
+  EXPECT_EQ(expected, stored);
+  std::vector<LogEntry> log;
+  ASSERT_TRUE(readChangeLog(m_reg, {}, log).ok());
+  ASSERT_EQ(1u + 4 + 3, log.size());
+  EXPECT_EQ("处置", log.front().action);
+  EXPECT_EQ("铣床", log.front().name);
+
+  // The list gives them back in the form the import read.
+  ImportTable list;
+  ASSERT_TRUE(readAssetList(m_reg, list).ok());
+  EXPECT_EQ(kListHeader, list.header);
+  ASSERT_EQ(5u, list.rows.size());
+  const std::vector<std::vector<std::string>> tails = {{"", "", "", ""},
+                                                       {"2010-05", "出售", "1,200.50", "卖给分厂"},
+                                                       {"2010-06", "报废", "", ""},
+                                                       {"2010-07", "其他", "", ""},
+                                                       {"", "", "", ""}};
+  for (std::size_t r = 0; r < tails.size(); ++r) {
+    const std::vector<std::string>& cells = list.rows[r].cells;
+    EXPECT_EQ(tails[r], std::vector<std::string>(cells.begin() + 7, cells.end())) << r;
+  }
+}
+
+TEST_F(ImportTest, AFaultyDisposalIsListedWithItsColumn) {
+  const struct {
+    std::vector<std::string> disposal;
+    std::vector<std::string> problems;
+  } cases[] = {
+      {{"", "出售", "", ""}, {"第 2 行，处置月份：未填写（填写了处置信息的资产须有处置月份）"}},
+      {{"2010-13", "出售", "", ""},
+       {"第 2 行，处置月份：月份格式不正确，请按 2024-05、2024/5 或 2024年5月 填写"}},
+      {{"2010-02-30", "出售", "", ""},
+       {"第 2 行，处置月份：月份格式不正确，请按 2024-05、2024/5 或 2024年5月 填写"}},
+      {{"2009-12", "出售", "", ""}, {"第 2 行，处置月份：处置月份不能早于入厂日期所在的月份"}},
+      {{"2010-05", "", "", ""}, {"第 2 行，处置方式：未填写"}},
+      {{"2010-05", "卖了", "", ""},
+       {"第 2 行，处置方式：应为出售、报废、毁损、捐赠、调出、盘亏或其他"}},
+      {{"2010-05", "出售", "12,00", "📦"},
+       {"第 2 行，处置收入：应为金额，如 1,200.50", "第 2 行，处置备注：含有数据库无法保存的字符"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> row = {"电子设备", "2010-01-05", "", "扫描仪", "1", "100", "财务部"};
+    row.insert(row.end(), c.disposal.begin(), c.disposal.end());
+    const ImportPlan p = plan(table(kListHeader, {row}));
+    std::vector<std::string> told;
+    for (const ImportProblem& problem : p.problems) told.push_back(describe(problem));
+    EXPECT_EQ(c.problems, told) << c.disposal[0] << " " << c.disposal[1];
+    EXPECT_TRUE(p.disposals.empty());
+  }
+}
+
 TEST_F(ImportTest, StoringIsAllOrNothing) {
   const std::vector<AssetFields> good = {{"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 2},
                                          {"生产设备", "2010年1月1日", "", "铣床", "1", "100", 4}};
@@ -148,6 +226,7 @@ TEST_F(ImportTest, StoringIsAllOrNothing) {
     const char* what;
     std::vector<AssetFields> assets;
     Failure failure;
+    std::vector<Disposal> disposals = {};
   } cases[] = {
       {"a name another copy stored meanwhile",
        {good[0], {"电子设备", "2010年1月1日", "", "打印机", "1", "100", 2}},
@@ -156,9 +235,18 @@ TEST_F(ImportTest, StoringIsAllOrNothing) {
       {"a category gone meanwhile",
        {good[0], {"家具", "2010年1月1日", "", "书柜", "1", "100", 2}},
        Failure::BadYearsOfUse},
+      {"a disposal of an asset not in the list",
+       good,
+       Failure::AssetGone,
+       {{"打印机", {2010, 5, 1}, "出售", "", ""}}},
+      {"a disposal before the receipt",
+       good,
+       Failure::BadDisposal,
+       {{"铣床", {2009, 12, 1}, "报废", "", ""}}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.failure, addAssets(m_reg, c.assets, "导入").failure) << c.what;
+    EXPECT_EQ(c.failure, addAssets(m_reg, c.assets, "导入", nullptr, c.disposals).failure)
+        << c.what;
     EXPECT_EQ(std::vector<std::string>{"打印机"}, names()) << c.what;
   }
   // A stop asked for while storing leaves the register as it was.
