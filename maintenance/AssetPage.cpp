@@ -2,16 +2,16 @@
 
 #include <QComboBox>
 
-#include "ui/Controls.h"
-#include "ui/DateBox.h"
-#include "ui/DropDownList.h"
-#include "ui/Session.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/AssetRules.h"
 #include "register/Assets.h"
 #include "register/DateText.h"
 #include "store/Schema.h"
+#include "ui/Controls.h"
+#include "ui/DateBox.h"
+#include "ui/DropDownList.h"
+#include "ui/Session.h"
 
 namespace fa {
 
@@ -95,6 +95,11 @@ AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(
   connect(m_department, &DropDownList::aboutToShowList, this, &AssetPage::clearResult);
   connect(m_add, &QPushButton::clicked, this, &AssetPage::addAsset);
   connect(m_modify, &QPushButton::clicked, this, &AssetPage::modifyAsset);
+  // In the free space of the tab row, clear of every control of the page.
+  auto* exportList = makeButton(this, "导出清单", {620, 1, 80, 20}, QStringLiteral("导出清单…"));
+  auto* importList = makeButton(this, "导入", {706, 1, 60, 20}, QStringLiteral("导入…"));
+  connect(exportList, &QPushButton::clicked, this, [this] { m_transfer.exportList(); });
+  connect(importList, &QPushButton::clicked, this, [this] { m_transfer.importList(); });
 }
 
 void AssetPage::fillCategories(const QStringList& names) { refill(m_category, names, {}); }
@@ -116,8 +121,8 @@ bool AssetPage::checkFields() {
   QWidget* const boxes[] = {m_category, m_received, m_depreciationStart, m_name,
                             m_quantity, m_cost,     m_department};
   QWidget* box = boxes[static_cast<int>(first.field)];
-  const QString caption = first.field == AssetField::Received ? QStringLiteral("入厂日期")
-                                                               : QStringLiteral("计提日期");
+  const QString caption =
+      first.field == AssetField::Received ? QStringLiteral("入厂日期") : QStringLiteral("计提日期");
   switch (first.fault) {
     case FieldFault::Missing:
       tell(m_host, incompleteMessage());

@@ -21,11 +21,14 @@
 // asset of the picked name any more (the other copy deleted or renamed it),
 // is told in a message. A file written by another tool may hold several
 // assets of one name: a modify then changes none of them and says so; a
-// delete removes them all and says how many.
+// delete removes them all and says how many. Beside the tabs, 导出清单… and
+// 导入… take the register list out and bring one in (RegisterTransfer.h).
 
 #include <QString>
 #include <QWidget>
 #include <string>
+
+#include "maintenance/RegisterTransfer.h"
 
 class QLabel;
 class QLineEdit;
@@ -55,6 +58,8 @@ class AssetPage final : public QWidget {
   void clearResult();
 
   DropDownList* categoryBox() const { return m_category; }
+  // 导出清单… and 导入…, the register list out and in.
+  RegisterTransfer& transfer() { return m_transfer; }
 
   // The operator moved the cursor of schedule grid `grid` (0 to 2): shows the
   // asset's dates and life status and, when this page is open, loads it.
@@ -91,6 +96,7 @@ class AssetPage final : public QWidget {
   QLabel* m_result;
   QLineEdit* m_hidden;
   QString m_pickedName;
+  RegisterTransfer m_transfer{m_host};
 };
 
 }  // namespace fa

@@ -2,7 +2,8 @@
 
 #include <map>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "register/ChangeLog.h"
 #include "register/DateText.h"
@@ -11,7 +12,6 @@
 #include "register/StoredFields.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
-#include "store/SqliteTable.h"
 #include "store/Transaction.h"
 
 namespace fa {
@@ -98,36 +98,86 @@ AssetFields storedForm(const AssetFields& fields) {
   return stored;
 }
 
-bool insertAsset(Register& reg, const AssetFields& fields, int years,
-                 const std::string& action = "添加") {
-  const AssetFields stored = storedForm(fields);
-  if (!appendAssetRow(reg.db(), stored,
-                      storedFields(fields.cost, years, stored.start, reg.today()))) {
-    return false;
+// Stores assets in the caller's transaction: each row with the amounts of
+// the one formula, and its change-log entry.
+class AssetInserter {
+ public:
+  explicit AssetInserter(Register& reg)
+      : m_reg(reg), m_rows(reg.db()), m_log(reg), m_today(reg.today()) {}
+
+  bool insert(const AssetFields& fields, int years, const std::string& action = "添加") {
+    const AssetFields stored = storedForm(fields);
+    if (!m_rows.append(stored, storedFields(fields.cost, years, stored.start, m_today))) {
+      return false;
+    }
+    std::vector<FieldChange> logged = loggedFields(stored);
+    auto [department, isNew] = m_departments.try_emplace(fields.department);
+    if (isNew) department->second = departmentName(m_reg, fields.department);
+    logged.push_back({"使用部门", {}, department->second});
+    return m_log.append(action, "资产", fields.name, describeFields(logged, false));
   }
-  std::vector<FieldChange> logged = loggedFields(stored);
-  logged.push_back({"使用部门", {}, departmentName(reg, fields.department)});
-  return appendLogEntry(reg, action, "资产", fields.name, describeFields(logged, false));
-}
+
+ private:
+  Register& m_reg;
+  AssetRowWriter m_rows;
+  LogAppender m_log;
+  Date m_today;
+  std::map<int, std::string> m_departments;
+};
 
 }  // namespace
 
+AssetRowWriter::AssetRowWriter(SqliteDB& db) : m_db(db) {
+  m_columns =
+      db.query(std::string("SELECT * FROM ") + quoteIdentifier(schema::kAssets) + " LIMIT 0")
+          .columnNames();
+}
+
+bool AssetRowWriter::append(const AssetFields& stored, const StoredFields& amounts) {
+  std::vector<bool> named(m_columns.size(), false);
+  std::vector<Value> values(m_columns.size());
+  auto set = [&](const Field& field, Value value) {
+    const int index = fieldIndex(field, m_columns);
+    if (index < 0) return;
+    named[index] = true;
+    values[index] = std::move(value);
+  };
+  auto setText = [&](const char* column, const std::string& text) {
+    if (!text.empty()) set(column, text);
+  };
+  setText("资产类别", stored.category);
+  setText("入厂日期", stored.received);
+  setText("计提日期", stored.start);
+  setText("固定资产名称", stored.name);
+  setText("数量", stored.quantity);
+  setText("原值", stored.cost);
+  set("月折旧额", amounts.monthly);
+  set("月折旧额2", amounts.monthly);
+  set("已提折旧", amounts.accumulated);
+  set("净值", amounts.net);
+  set(schema::kFirstDepartmentColumn + stored.department - 1, amounts.monthly);
+
+  std::vector<Value> params;
+  for (std::size_t c = 0; c < values.size(); ++c) {
+    if (named[c]) params.push_back(std::move(values[c]));
+  }
+  if (params.empty()) return false;
+  auto [insert, isNew] = m_inserts.try_emplace(named);
+  if (isNew) {
+    std::string columns, placeholders;
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+      if (!named[c]) continue;
+      columns += (columns.empty() ? "" : ",") + quoteIdentifier(m_columns[c]);
+      placeholders += placeholders.empty() ? "?" : ",?";
+    }
+    insert->second = m_db.prepare("INSERT INTO " + quoteIdentifier(schema::kAssets) + "(" +
+                                  columns + ") VALUES(" + placeholders + ")");
+  }
+  return insert->second.run(params);
+}
+
 bool appendAssetRow(SqliteDB& db, const AssetFields& stored, const StoredFields& amounts) {
-  SqliteTable table;
-  if (!table.open(schema::kAssets, db) || !table.beginInsert()) return false;
-  // An empty text is left out of the insert, so an empty 计提日期 stays NULL.
-  table.setField("资产类别", stored.category);
-  table.setField("入厂日期", stored.received);
-  table.setField("计提日期", stored.start);
-  table.setField("固定资产名称", stored.name);
-  table.setField("数量", stored.quantity);
-  table.setField("原值", stored.cost);
-  table.setField("月折旧额", amounts.monthly);
-  table.setField("月折旧额2", amounts.monthly);
-  table.setField("已提折旧", amounts.accumulated);
-  table.setField("净值", amounts.net);
-  table.setField(schema::kFirstDepartmentColumn + stored.department - 1, amounts.monthly);
-  return table.post();
+  return AssetRowWriter(db).append(stored, amounts);
 }
 
 Outcome addAsset(Register& reg, const AssetFields& fields) {
@@ -145,7 +195,7 @@ Outcome addAsset(Register& reg, const AssetFields& fields) {
   if (nameExists(reg, fields.name)) {
     return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
   }
-  if (!insertAsset(reg, fields, *years)) return reg.notWritten();
+  if (!AssetInserter(reg).insert(fields, *years)) return reg.notWritten();
   if (!transaction.commit()) return reg.notWritten();
   return Outcome::done(1);
 }
@@ -163,17 +213,23 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
   }
   Transaction transaction(reg.db());
   if (!transaction.begun()) return reg.notWritten();
+  // The names are read once, inside the transaction: asking the table for
+  // each would scan it once an asset (the name has no index).
+  std::vector<std::string> stored;
+  if (Outcome read = readAssetNames(reg, stored); !read.ok()) return read;
+  const std::unordered_set<std::string> taken(stored.begin(), stored.end());
   std::map<std::string, std::optional<int>> years;
-  std::map<std::string, const AssetFields*> added;
+  std::unordered_map<std::string, const AssetFields*> added;
+  AssetInserter inserter(reg);
   for (const AssetFields& fields : assets) {
     if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);
     auto [known, isNew] = years.try_emplace(fields.category);
     if (isNew) known->second = yearsOfUse(reg, fields.category);
     if (!known->second) return Outcome::failed(Outcome::Failure::BadYearsOfUse, fields.category);
-    if (!added.try_emplace(fields.name, &fields).second || nameExists(reg, fields.name)) {
+    if (!added.try_emplace(fields.name, &fields).second || taken.count(fields.name) > 0) {
       return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
     }
-    if (!insertAsset(reg, fields, *known->second, action)) return reg.notWritten();
+    if (!inserter.insert(fields, *known->second, action)) return reg.notWritten();
     advance(progress);
   }
   for (const Disposal& disposal : disposals) {

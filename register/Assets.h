@@ -18,6 +18,7 @@
 // quotes and any other characters are stored as typed. Not thread-safe: the
 // Register's thread calls these.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,21 @@ struct AssetFields {
 // the amounts given. False when the row cannot be written. addAsset and the
 // sample register share it, so that both write the same columns.
 bool appendAssetRow(SqliteDB& db, const AssetFields& stored, const StoredFields& amounts);
+
+// appendAssetRow for many rows: the table's columns are read once and each
+// set of columns an insert names is prepared once (an empty text or a
+// department's column makes a few such sets). A column the file's table lacks
+// is left out, as appendAssetRow leaves it.
+class AssetRowWriter {
+ public:
+  explicit AssetRowWriter(SqliteDB& db);
+  bool append(const AssetFields& stored, const StoredFields& amounts);
+
+ private:
+  SqliteDB& m_db;
+  std::vector<std::string> m_columns;  // the table's, in its order
+  std::map<std::vector<bool>, SqliteStatement> m_inserts;
+};
 
 // Adds an asset. In one write transaction: the category's years of use must
 // be a positive whole number (BadYearsOfUse otherwise, also for a category

@@ -57,10 +57,17 @@ std::string logAsCsv(const std::vector<LogEntry>& entries) {
 
 bool appendLogEntry(Register& reg, const std::string& action, const std::string& object,
                     const std::string& name, const std::string& details) {
-  SqliteDB& db = reg.db();
-  return db.execute(kCreateLog) &&
-         db.execute("INSERT INTO 操作记录 (时间, 操作, 对象, 名称, 内容) VALUES (?, ?, ?, ?, ?)",
-                    {timeText(reg.now()), action, object, name, details});
+  return LogAppender(reg).append(action, object, name, details);
+}
+
+bool LogAppender::append(const std::string& action, const std::string& object,
+                         const std::string& name, const std::string& details) {
+  if (!m_insert.isValid()) {
+    if (!m_reg.db().execute(kCreateLog)) return false;
+    m_insert = m_reg.db().prepare(
+        "INSERT INTO 操作记录 (时间, 操作, 对象, 名称, 内容) VALUES (?, ?, ?, ?, ?)");
+  }
+  return m_insert.run({timeText(m_reg.now()), action, object, name, details});
 }
 
 Outcome readChangeLog(Register& reg, const std::string& name, std::vector<LogEntry>& entries) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "register/Outcome.h"
+#include "store/SqliteDB.h"
 
 namespace fa {
 
@@ -48,6 +49,19 @@ std::string describeFields(const std::vector<FieldChange>& fields, bool removed)
 // commit, so the change and its entry stand or fall together).
 bool appendLogEntry(Register& reg, const std::string& action, const std::string& object,
                     const std::string& name, const std::string& details);
+
+// appendLogEntry for many entries in one transaction (an import logs every
+// asset): the table is made and the insert prepared once, on the first.
+class LogAppender {
+ public:
+  explicit LogAppender(Register& reg) : m_reg(reg) {}
+  bool append(const std::string& action, const std::string& object, const std::string& name,
+              const std::string& details);
+
+ private:
+  Register& m_reg;
+  SqliteStatement m_insert;
+};
 
 // The entries as RFC 4180 CSV (UTF-8, CRLF) under the header line
 // 时间,操作,对象,名称,内容: what the log viewer exports and `log --format csv` prints.

@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include "store/Csv.h"
 #include "store/GbkCodec.h"
 
 namespace fa {
@@ -106,6 +107,20 @@ std::string readCsvTable(std::string_view bytes, ImportTable& table) {
   }
   table = std::move(read);
   return {};
+}
+
+std::string csvOfTable(const ImportTable& table, bool byteOrderMark) {
+  std::string csv = byteOrderMark ? "\xEF\xBB\xBF" : "";
+  auto line = [&csv](const std::vector<std::string>& cells) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (c > 0) csv += ',';
+      appendCsvField(csv, cells[c]);
+    }
+    csv += "\r\n";
+  };
+  line(table.header);
+  for (const ImportTable::Row& row : table.rows) line(row.cells);
+  return csv;
 }
 
 }  // namespace fa

@@ -20,4 +20,10 @@ namespace fa {
 // the user, and `table` is left unchanged.
 std::string readCsvTable(std::string_view bytes, ImportTable& table);
 
+// The table as CSV in the form readCsvTable reads back: UTF-8, the header
+// first, fields quoted where they need it, lines ended by CRLF; with
+// byteOrderMark, led by the UTF-8 mark that spreadsheets need to tell the
+// encoding of a file opened by a double click.
+std::string csvOfTable(const ImportTable& table, bool byteOrderMark = false);
+
 }  // namespace fa

@@ -64,7 +64,8 @@ namespace detail {
 namespace {
 
 // A prepared statement with its parameters bound, or null.
-sqlite3_stmt* prepare(sqlite3* db, std::string_view sql, const std::vector<Value>& params) {
+sqlite3_stmt* prepareStatement(sqlite3* db, std::string_view sql,
+                               const std::vector<Value>& params) {
   if (db == nullptr || sql.empty()) return nullptr;
   std::optional<std::string> text = gbk::fromUtf8(sql);
   if (!text) return nullptr;
@@ -86,14 +87,14 @@ sqlite3_stmt* prepare(sqlite3* db, std::string_view sql, const std::vector<Value
 
 SqliteDataset query(const std::shared_ptr<sqlite3>& connection, std::string_view sql,
                     const std::vector<Value>& params) {
-  sqlite3_stmt* statement = prepare(connection.get(), sql, params);
+  sqlite3_stmt* statement = prepareStatement(connection.get(), sql, params);
   if (statement == nullptr) return SqliteDataset();
   return SqliteDataset(connection, statement);
 }
 
 bool execute(const std::shared_ptr<sqlite3>& connection, std::string_view sql,
              const std::vector<Value>& params) {
-  sqlite3_stmt* statement = prepare(connection.get(), sql, params);
+  sqlite3_stmt* statement = prepareStatement(connection.get(), sql, params);
   if (statement == nullptr) return false;
   int rc;
   do {
@@ -161,6 +162,31 @@ bool SqliteDB::close() {
 
 bool SqliteDB::execute(std::string_view sql, const std::vector<Value>& params) {
   return detail::execute(m_connection, sql, params);
+}
+
+SqliteStatement::SqliteStatement(Connection connection, sqlite3_stmt* statement)
+    : m_connection(std::move(connection)), m_statement(statement, &sqlite3_finalize) {}
+
+SqliteStatement::~SqliteStatement() = default;
+
+bool SqliteStatement::run(const std::vector<Value>& params) {
+  sqlite3_stmt* statement = m_statement.get();
+  if (statement == nullptr) return false;
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (!bindAll(statement, params)) return false;
+  int rc;
+  do {
+    rc = sqlite3_step(statement);
+  } while (rc == SQLITE_ROW);
+  sqlite3_reset(statement);
+  return rc == SQLITE_DONE;
+}
+
+SqliteStatement SqliteDB::prepare(std::string_view sql) {
+  sqlite3_stmt* statement = detail::prepareStatement(m_connection.get(), sql, {});
+  if (statement == nullptr) return {};
+  return SqliteStatement(m_connection, statement);
 }
 
 int SqliteDB::changes() const { return m_connection ? sqlite3_changes(m_connection.get()) : 0; }

@@ -20,6 +20,7 @@
 #include "store/Value.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace fa {
 
@@ -28,6 +29,31 @@ using Connection = std::shared_ptr<sqlite3>;
 
 // How long a statement waits for another process's lock before failing.
 inline constexpr int kBusyTimeoutMs = 5000;
+
+// A statement prepared once and run many times with new parameters: a bulk
+// write pays SQLite's parsing once instead of once a row. Keeps its
+// connection alive; one thread uses it, as the connection.
+class SqliteStatement {
+ public:
+  SqliteStatement() = default;
+  SqliteStatement(SqliteStatement&&) noexcept = default;
+  SqliteStatement& operator=(SqliteStatement&&) noexcept = default;
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+  ~SqliteStatement();
+
+  bool isValid() const { return m_statement != nullptr; }
+  // Runs the statement to its end with these parameters; false as
+  // SqliteDB::execute, or when it was never prepared.
+  bool run(const std::vector<Value>& params);
+
+ private:
+  friend class SqliteDB;
+  SqliteStatement(Connection connection, sqlite3_stmt* statement);
+
+  Connection m_connection;
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> m_statement{nullptr, nullptr};
+};
 
 class SqliteDB {
  public:
@@ -61,6 +87,10 @@ class SqliteDB {
   // completed on this connection (a failed one leaves the count of the one
   // before); 0 when closed.
   int changes() const;
+
+  // Prepares a statement to run many times; not valid when the connection is
+  // closed or SQLite rejects the text.
+  SqliteStatement prepare(std::string_view sql);
 
   // Prepares a query. When the connection is closed or the statement is
   // rejected, the dataset has no statement: 0 rows, every step reports no row

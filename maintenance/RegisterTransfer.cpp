@@ -1,0 +1,192 @@
+#include "maintenance/RegisterTransfer.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "maintenance/PageMessages.h"
+#include "maintenance/ScheduleHost.h"
+#include "register/CsvTable.h"
+#include "register/Import.h"
+#include "register/Register.h"
+#include "store/AtomicFile.h"
+#include "ui/BackgroundWork.h"
+#include "ui/Session.h"
+
+namespace fa {
+
+namespace {
+
+const QString kImportTitle = QStringLiteral("导入");
+const QString kExportTitle = QStringLiteral("导出清单");
+
+// The preview lists so many assets at most; the heading says how many there are.
+constexpr int kListedAssets = 2000;
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// "第 3 行\t车床\t生产设备\t12000\t2024年5月出售", as the preview lists an asset.
+QString plannedLine(const ImportPlan& plan, std::size_t a, const QString& disposal) {
+  const AssetFields& asset = plan.assets[a];
+  QString line = QStringLiteral("第 %1 行\t%2\t%3\t%4")
+                     .arg(plan.lines[a])
+                     .arg(qt(asset.name), qt(asset.category), qt(asset.cost));
+  if (!disposal.isEmpty()) line += QStringLiteral("\t") + disposal;
+  return line;
+}
+
+ImportPreview previewOf(const ImportPlan& plan) {
+  ImportPreview preview;
+  if (!plan.ok()) {
+    preview.heading =
+        QStringLiteral("文件中有 %1 处问题，未导入任何资产：").arg(plan.problems.size());
+    for (const ImportProblem& problem : plan.problems) preview.lines << qt(describe(problem));
+    return preview;
+  }
+  if (plan.assets.empty()) {
+    preview.heading = QStringLiteral("文件中没有要导入的资产。");
+    return preview;
+  }
+  preview.canImport = true;
+  preview.heading = QStringLiteral("将导入 %1。确定导入吗？").arg(qt(plannedCount(plan)));
+  if (!plan.ignoredColumns.empty()) {
+    QStringList ignored;
+    for (const std::string& column : plan.ignoredColumns) ignored << qt(column);
+    preview.heading += QStringLiteral("\n以下各列不认识，已忽略：%1").arg(ignored.join("、"));
+  }
+  std::unordered_map<std::string, const Disposal*> disposalOf;
+  for (const Disposal& left : plan.disposals) disposalOf.emplace(left.name, &left);
+  for (std::size_t a = 0; a < plan.assets.size() && a < kListedAssets; ++a) {
+    const auto left = disposalOf.find(plan.assets[a].name);
+    preview.lines << plannedLine(
+        plan, a, left == disposalOf.end() ? QString() : qt(disposalText(*left->second)));
+  }
+  if (plan.assets.size() > kListedAssets) {
+    preview.lines
+        << QStringLiteral("……（另有 %1 项未列出）").arg(plan.assets.size() - kListedAssets);
+  }
+  return preview;
+}
+
+}  // namespace
+
+RegisterTransfer::RegisterTransfer(ScheduleHost& host) : m_host(host) {
+  m_askFile = [this](bool forSaving) {
+    QWidget* parent = m_host.dialogParent();
+    if (forSaving) {
+      return QFileDialog::getSaveFileName(parent, kExportTitle,
+                                          m_host.session().file(QStringLiteral("资产清单.csv")),
+                                          QStringLiteral("CSV 文件 (*.csv)"));
+    }
+    return QFileDialog::getOpenFileName(parent, kImportTitle, m_host.session().runDirectory,
+                                        QStringLiteral("资产清单 (*.csv);;所有文件 (*)"));
+  };
+  m_confirm = [this](const ImportPreview& preview) {
+    return showImportPreview(m_host.dialogParent(), preview);
+  };
+}
+
+void RegisterTransfer::exportList() {
+  const QString path = m_askFile(true);
+  if (path.isEmpty()) return;
+  ImportTable list;
+  const Status written = readAssetList(m_host.session().assetRegister, list).ok()
+                             ? writeFileAtomically(path.toStdString(), csvOfTable(list, true))
+                             : Status::failure("cannot read the register");
+  if (!written.ok()) {
+    tell(m_host, {QStringLiteral("无法保存资产清单：%1\n%2").arg(path, qt(written.error)),
+                  kExportTitle, MessageIcon::Exclamation});
+    return;
+  }
+  m_host.showOutcome(
+      QStringLiteral("资产清单已导出：%1（%2 项资产）").arg(path).arg(list.rows.size()));
+}
+
+void RegisterTransfer::importList() {
+  const QString path = m_askFile(false);
+  if (path.isEmpty()) return;
+  Register& reg = m_host.session().assetRegister;
+
+  // Reading and checking a large file takes a moment: off the window's thread.
+  std::string fault;
+  ImportPlan plan;
+  bool planned = false;
+  const bool stoppedReading = runWithProgress(
+      m_host.dialogParent(), {kImportTitle, QStringLiteral("正在读取并检查“%1”…").arg(path)},
+      [&](WorkProgress&) {
+        std::ifstream in(path.toStdString(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (!in.is_open() || in.bad()) {
+          fault = "文件无法读取";
+          return;
+        }
+        ImportTable table;
+        fault = readCsvTable(bytes.str(), table);
+        if (fault.empty()) planned = planImport(reg, table, plan).ok();
+      });
+  if (stoppedReading) return;
+  if (!fault.empty()) {
+    tell(m_host, {QStringLiteral("无法导入“%1”：%2。").arg(path, qt(fault)), kImportTitle,
+                  MessageIcon::Exclamation});
+    return;
+  }
+  if (!planned) {
+    tell(m_host, outcomeMessage(reg.notRead()));
+    return;
+  }
+  const ImportPreview preview = previewOf(plan);
+  if (!m_confirm(preview) || !preview.canImport) return;
+
+  Outcome stored;
+  runWithProgress(m_host.dialogParent(), {kImportTitle, QStringLiteral("正在导入…")},
+                  [&](WorkProgress& progress) {
+                    stored = addAssets(reg, plan.assets, "导入", &progress, plan.disposals);
+                  });
+  if (stored.failure == Outcome::Failure::Stopped) {
+    m_host.showOutcome(QStringLiteral("导入已取消，登记簿没有改变。"));
+    return;
+  }
+  if (!stored.ok()) {
+    m_host.showOutcome(QStringLiteral("导入未保存"));
+    tell(m_host, outcomeMessage(stored, {qt(stored.detail), {}, QStringLiteral("导入未保存")}));
+    return;
+  }
+  m_host.recomputeSchedule();
+  m_host.showOutcome(QStringLiteral("已导入 %1").arg(qt(plannedCount(plan))));
+}
+
+bool showImportPreview(QWidget* parent, const ImportPreview& preview) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("导入预览"));
+  dialog.setWindowTitle(kImportTitle);
+  auto* heading = new QLabel(preview.heading, &dialog);
+  heading->setWordWrap(true);
+  auto* lines = new QPlainTextEdit(preview.lines.join('\n'), &dialog);
+  lines->setReadOnly(true);
+  lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  if (preview.canImport) {
+    buttons->addButton(QStringLiteral("导入"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setDefault(true);
+  } else {
+    buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
+  }
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(heading);
+  layout->addWidget(lines);
+  layout->addWidget(buttons);
+  dialog.resize(560, 400);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace fa

@@ -1,0 +1,135 @@
+#include "maintenance/RegisterTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include "app/testing/MainWindowFixture.h"
+#include "maintenance/AssetPage.h"
+#include "register/Assets.h"
+#include "register/Disposals.h"
+
+namespace fa {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+const std::string kHeader =
+    "资产类别,入厂日期,计提日期,固定资产名称,数量,原值,使用部门,处置月份,处置方式\r\n";
+
+// The record page's 导出清单… and 导入… on the fixture's register (today 15
+// June 2024), with the file dialog and the preview answered here.
+class RegisterTransferTest : public test::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(test::MainWindowFixture::SetUp());
+    openPage(kRecordPage);
+    transfer().setFileAsker([this](bool) { return QString::fromStdString(file); });
+    transfer().setConfirmer([this](const ImportPreview& preview) {
+      previews.push_back(preview);
+      return confirm;
+    });
+  }
+
+  RegisterTransfer& transfer() { return window->findChild<AssetPage*>()->transfer(); }
+  void click(const char* button) { control<QPushButton>(button)->click(); }
+
+  std::vector<std::string> names() {
+    std::vector<std::string> all;
+    EXPECT_TRUE(readAssetNames(session.assetRegister, all).ok());
+    return all;
+  }
+
+  std::string file = dir.file("清单.csv");
+  bool confirm = true;
+  std::vector<ImportPreview> previews;
+};
+
+TEST_F(RegisterTransferTest, TheListGoesOutAndAssetsComeInAfterThePreview) {
+  click("导出清单");
+  const std::string list = readFile(file);
+  EXPECT_EQ(
+      0u,
+      list.rfind("\xEF\xBB\xBF资产类别,入厂日期,计提日期,固定资产名称,数量,原值,使用部门,处置月份,"
+                 "处置方式,处置收入,处置备注\r\n",
+                 0))
+      << list;
+  EXPECT_NE(std::string::npos,
+            list.find("电子设备,2024-03-01,2024-03-01,打印机,1,\"3,600.00\",办公室"))
+      << list;
+  EXPECT_EQ("资产清单已导出：" + QString::fromStdString(file) + "（5 项资产）",
+            labelText("状态栏"));
+
+  writeFile(file, kHeader +
+                      "电子设备,2024-02-01,2024-02-01,扫描仪,1,1200,财务部,,\r\n"
+                      "生产设备,2020/5/5,,铣床,1,\"80,000.00\",生产部,2024-05,报废\r\n");
+  click("导入");
+  ASSERT_EQ(1u, previews.size());
+  EXPECT_TRUE(previews[0].canImport);
+  EXPECT_EQ("将导入 2 项资产，其中 1 项已处置。确定导入吗？", previews[0].heading);
+  EXPECT_EQ((QStringList{"第 2 行\t扫描仪\t电子设备\t1200",
+                         "第 3 行\t铣床\t生产设备\t80000.00\t2024年5月报废"}),
+            previews[0].lines);
+  EXPECT_EQ((std::vector<std::string>{"笔记本电脑", "打印机", "旧显示器", "车床", "货车", "扫描仪",
+                                      "铣床"}),
+            names());
+  std::vector<Disposal> disposals;
+  ASSERT_TRUE(readDisposals(session.assetRegister, disposals).ok());
+  EXPECT_EQ((std::vector<Disposal>{{"铣床", {2024, 5, 1}, "报废", "", ""}}), disposals);
+  EXPECT_EQ("已导入 2 项资产，其中 1 项已处置", labelText("状态栏"));
+  EXPECT_TRUE(messages.shown.empty()) << shownTexts().join(" | ").toStdString();
+}
+
+TEST_F(RegisterTransferTest, NothingIsStoredWithoutAYesOrWhileAnyRowHasAProblem) {
+  const std::string before = readFile(dir.file("test.sdb"));
+  const struct {
+    const char* what;
+    std::string csv;
+    bool confirm;
+    bool canImport;
+    QString heading;
+    QStringList lines;
+  } cases[] = {
+      {"declined",
+       kHeader + "电子设备,2024-02-01,,扫描仪,1,1200,财务部,,\r\n",
+       false,
+       true,
+       "将导入 1 项资产。确定导入吗？",
+       {"第 2 行\t扫描仪\t电子设备\t1200"}},
+      {"problems",
+       kHeader + "电子设备,2024-02-30,,扫描仪,1,1200,财务部,,\r\n"
+                 "电子设备,2024-02-01,,打印机,1,1,财务部,,\r\n",
+       true,
+       false,
+       "文件中有 2 处问题，未导入任何资产：",
+       {"第 2 行，入厂日期：没有 2024-02-30 这一天",
+        "第 3 行，固定资产名称：登记簿中已有同名的资产"}},
+      {"header only", kHeader, true, false, "文件中没有要导入的资产。", {}},
+  };
+  for (const auto& c : cases) {
+    previews.clear();
+    confirm = c.confirm;
+    writeFile(file, c.csv);
+    click("导入");
+    ASSERT_EQ(1u, previews.size()) << c.what;
+    EXPECT_EQ(c.canImport, previews[0].canImport) << c.what;
+    EXPECT_EQ(c.heading, previews[0].heading) << c.what;
+    EXPECT_EQ(c.lines, previews[0].lines) << c.what;
+    EXPECT_TRUE(readFile(dir.file("test.sdb")) == before) << c.what;
+  }
+}
+
+TEST_F(RegisterTransferTest, AFileThatCannotBeReadIsToldAndChangesNothing) {
+  const std::string before = readFile(dir.file("test.sdb"));
+  writeFile(file, "\xFF\xFE\x00\x41");
+  click("导入");
+  EXPECT_TRUE(previews.empty());
+  EXPECT_EQ(QStringList{"无法导入“" + QString::fromStdString(file) +
+                        "”：文件的编码无法识别：既不是 UTF-8，也不是 GBK。"},
+            shownTexts());
+  EXPECT_TRUE(readFile(dir.file("test.sdb")) == before);
+}
+
+}  // namespace
+}  // namespace fa
