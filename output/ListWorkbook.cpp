@@ -200,7 +200,7 @@ OutputStatus listWorkbookBytes(const ImportTable& list, std::string& bytes) {
   if (!widths.empty()) {
     sheet += "<cols>";
     for (std::size_t c = 0; c < widths.size(); ++c) {
-      const std::size_t width = std::clamp<std::size_t>(widths[c] + 3, 8, 60);
+      const std::size_t width = std::clamp<std::size_t>(widths[c] + 2, 8, 60);
       sheet += R"(<col min=")" + std::to_string(c + 1) + R"(" max=")" + std::to_string(c + 1) +
                R"(" width=")" + std::to_string(width) + R"(" customWidth="1"/>)";
     }

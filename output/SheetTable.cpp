@@ -22,6 +22,10 @@ namespace {
 constexpr std::size_t kMostPartBytes = std::size_t{512} << 20;
 constexpr std::size_t kMostCells = 10'000'000;
 constexpr std::string_view kNotWorkbook = "文件不是 Excel 工作簿（.xlsx）";
+// Excel's older files (.xls) and its encrypted workbooks are compound files.
+constexpr std::string_view kCompoundFile = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+constexpr std::string_view kOldOrEncrypted =
+    "文件是旧版的 Excel 工作簿（.xls）或加密的工作簿，无法读取：请另存为 .xlsx 或 CSV 文件后再导入";
 
 std::string damaged(std::string_view part) {
   return "工作簿已损坏：无法读取其中的 " + std::string(part);
@@ -368,6 +372,7 @@ std::string tableOf(std::vector<Cell> cells, const std::vector<SheetRange>& merg
 bool looksLikeWorkbook(std::string_view bytes) { return bytes.starts_with("PK\x03\x04"); }
 
 std::string readSheetTable(std::string_view bytes, ImportTable& table) {
+  if (bytes.starts_with(kCompoundFile)) return std::string(kOldOrEncrypted);
   const Archive archive(bytes);
   if (!archive.isOpen()) return std::string(kNotWorkbook);
   std::string workbook = targetOfKind(relationshipsOf(archive, ""), "officeDocument");

@@ -34,7 +34,8 @@ namespace fa {
 bool looksLikeWorkbook(std::string_view bytes);
 
 // Empty on success; else the reason the workbook cannot be read, a sentence
-// for the user, and `table` is left unchanged. A part that unpacks to more
+// for the user (an old .xls or an encrypted workbook is told as such), and
+// `table` is left unchanged. A part that unpacks to more
 // than 512 MB is refused rather than unpacked, as is a sheet of more than
 // ten million cells.
 std::string readSheetTable(std::string_view bytes, ImportTable& table);

@@ -243,6 +243,9 @@ TEST(SheetTable, RefusesWhatIsNoReadableWorkbookAndKeepsTheTable) {
     std::string says;
   } cases[] = {
       {"not a zip archive", "资产类别,原值\n打印机,100\n", "文件不是 Excel 工作簿（.xlsx）"},
+      {"an old .xls or encrypted workbook",
+       std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "x",
+       "旧版的 Excel 工作簿（.xls）或加密的工作簿"},
       {"a zip archive of something else", zipped({{"mimetype", "text/plain"}}),
        "文件不是 Excel 工作簿（.xlsx）"},
       {"a workbook without sheets", zipped(noSheet), "工作簿中没有工作表"},
