@@ -85,6 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   table.headerLine, row.cells.size(), table.header.size());
   }
 
+  // The round trip costs memory and time in proportion to the cells; a few
+  // vast tables (a merge over many rows) would only stall the run.
+  std::size_t cells = table.header.size();
+  for (const fa::ImportTable::Row& row : table.rows) cells += row.cells.size();
+  if (cells > 100000) return 0;
+
   std::string written;
   const fa::OutputStatus made = fa::listWorkbookBytes(table, written);
   FA_FUZZ_CHECK(made.ok(), "the table cannot be written as a list: \"%s\"", made.error.c_str());
