@@ -270,10 +270,9 @@ std::string readSheet(const Archive& archive, const std::string& part, const Boo
         column = position->column;
       }
       if (column > 16384) return damaged(part);
+      const std::string name = where.empty() ? cellName(row, column) : std::string(where);
       std::string text;
-      if (std::string error = valueOf(c, book, where.empty() ? cellName(row, column) : where, text);
-          !error.empty())
-        return error;
+      if (std::string error = valueOf(c, book, name, text); !error.empty()) return error;
       if (!text.empty()) cells.push_back({row, column, std::move(text)});
     }
   }
