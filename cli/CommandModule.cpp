@@ -8,16 +8,26 @@
 
 namespace fa {
 
-int runModuleCommand(std::string_view name, const std::vector<std::string>& args) {
+void* moduleFunction(std::string_view name, const char* function, std::string& error) {
   const std::string path = runDirectory() + "/fixed-assets-cli-" + std::string(name) + ".so";
   // The module stays loaded until the process ends: what it leaves behind
   // (Qt's application object, its threads) may still refer to its code.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* found = module ? dlsym(module, function) : nullptr;
+  if (found == nullptr) {
+    const char* why = dlerror();
+    error = "cannot load " + path + ": " + (why != nullptr ? why : "no such function");
+  }
+  return found;
+}
+
+int runModuleCommand(std::string_view name, const std::vector<std::string>& args) {
+  std::string error;
   using Entry = int (*)(const std::vector<std::string>*);
-  Entry entry = module ? reinterpret_cast<Entry>(dlsym(module, "faRunModuleCommand")) : nullptr;
+  const auto entry = reinterpret_cast<Entry>(moduleFunction(name, "faRunModuleCommand", error));
   if (entry == nullptr) {
-    std::fprintf(stderr, "fixed-assets-cli %.*s: cannot load %s: %s\n",
-                 static_cast<int>(name.size()), name.data(), path.c_str(), dlerror());
+    std::fprintf(stderr, "fixed-assets-cli %.*s: %s\n", static_cast<int>(name.size()), name.data(),
+                 error.c_str());
     return 2;
   }
   return entry(&args);

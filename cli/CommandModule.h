@@ -16,6 +16,12 @@ namespace fa {
 // A module that cannot be loaded: one line on standard error, status 2.
 int runModuleCommand(std::string_view name, const std::vector<std::string>& args);
 
+// A function of the module `name` (fixed-assets-cli-<name>.so), loaded as
+// runModuleCommand loads one, for a command that needs only part of its work
+// done there; null when the module or the function cannot be loaded, and
+// `error` then says why.
+void* moduleFunction(std::string_view name, const char* function, std::string& error);
+
 }  // namespace fa
 
 // The entry point of a command module, defined once in each by

@@ -1,5 +1,6 @@
 #include "cli/ImportCommand.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,8 @@
 #include <sstream>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandModule.h"
+#include "cli/SheetFiles.h"
 #include "cli/TerminalProgress.h"
 #include "register/CsvTable.h"
 #include "register/Import.h"
@@ -15,7 +18,7 @@
 namespace fa {
 namespace {
 
-constexpr const char* kUsage = "import --db PATH FILE [--dry-run]";
+constexpr const char* kUsage = "import --db PATH FILE.csv|FILE.xlsx [--dry-run]";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "fixed-assets-cli import: %s\n", message.c_str());
@@ -37,6 +40,18 @@ std::string failureText(const Outcome& stored) {
       return "cannot write the register; nothing imported" +
              (stored.detail.empty() ? std::string() : " (" + stored.detail + ")");
   }
+}
+
+// A workbook by its bytes (a zip archive, as every .xlsx is, whatever its
+// name; or the compound file of an .xls or an encrypted workbook, which the
+// reader then names as such), or by its name when the bytes are no archive
+// at all: such a file is refused as no workbook rather than read as CSV.
+bool isWorkbook(const std::string& file, std::string_view bytes) {
+  if (bytes.starts_with("PK\x03\x04") || bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+    return true;
+  std::string extension = std::filesystem::path(file).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".xlsx";
 }
 
 }  // namespace
@@ -63,16 +78,21 @@ int runImportCommand(const std::vector<std::string>& args) {
   }
   const std::string& path = options["--db"];
   if (path.empty() || file.empty()) return fail(std::string("usage: ") + kUsage);
-  if (std::filesystem::path(file).extension() == ".xlsx") {
-    return fail(file + ": only CSV files can be imported (save the sheet as CSV)");
-  }
   std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
+  std::ostringstream read;
+  read << in.rdbuf();
   if (!in.is_open() || in.bad()) return fail("cannot read " + file);
+  const std::string bytes = std::move(read).str();
 
   ImportTable table;
-  if (const std::string error = readCsvTable(bytes.str(), table); !error.empty()) {
+  if (isWorkbook(file, bytes)) {
+    std::string error;
+    const auto readSheet =
+        reinterpret_cast<ReadSheetTable>(moduleFunction("sheet", kReadSheetTable, error));
+    if (readSheet == nullptr) return fail(error);
+    readSheet(&bytes, &table, &error);
+    if (!error.empty()) return fail(file + ": " + error);
+  } else if (const std::string error = readCsvTable(bytes, table); !error.empty()) {
     return fail(file + ": " + error);
   }
   Register reg;

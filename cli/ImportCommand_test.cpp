@@ -122,25 +122,48 @@ TEST_F(ImportCommandTest, TheRegistersListImportedElsewhereGivesTheSameSchedules
       }
     }
   }
-  const std::string list = m_dir.file("list.csv");
-  const CliRun listed =
-      run("register --db " + shellQuoted(m_path) + " --format csv --out " + shellQuoted(list));
-  ASSERT_EQ(0, listed.status) << listed.err;
-  const std::string copy = m_dir.file("copy.sdb");
-  ASSERT_EQ("", schema::createDatabase(copy, {"123456", {}}));
-  const CliRun imported = run("import --db " + shellQuoted(copy) + " " + shellQuoted(list));
-  ASSERT_EQ(0, imported.status) << imported.err << imported.out;
   ASSERT_GT(disposals, 3);
-  EXPECT_EQ("已导入 41 项资产，其中 " + std::to_string(disposals) + " 项已处置\n", imported.out);
-  for (int year = 2005; year <= 2027; ++year) {
-    for (const char* month : {"-01", "-07"}) {
-      const std::string at = " --month " + std::to_string(year) + month;
-      const CliRun original = run("schedule --db " + shellQuoted(m_path) + at);
-      const CliRun again = run("schedule --db " + shellQuoted(copy) + at);
-      ASSERT_EQ(0, original.status) << original.err;
-      EXPECT_TRUE(original.out == again.out) << year << month;
+  // The list as CSV and as a workbook, each imported into a register of its own.
+  for (const char* format : {"csv", "xlsx"}) {
+    const std::string list = m_dir.file(std::string("list.") + format);
+    const CliRun listed = run("register --db " + shellQuoted(m_path) + " --format " + format +
+                              " --out " + shellQuoted(list));
+    ASSERT_EQ(0, listed.status) << format << ": " << listed.err;
+    const std::string copy = m_dir.file(std::string("copy-") + format + ".sdb");
+    ASSERT_EQ("", schema::createDatabase(copy, {"123456", {}}));
+    const CliRun imported = run("import --db " + shellQuoted(copy) + " " + shellQuoted(list));
+    ASSERT_EQ(0, imported.status) << format << ": " << imported.err << imported.out;
+    EXPECT_EQ("已导入 41 项资产，其中 " + std::to_string(disposals) + " 项已处置\n", imported.out)
+        << format;
+    for (int year = 2005; year <= 2027; ++year) {
+      for (const char* month : {"-01", "-07"}) {
+        const std::string at = " --month " + std::to_string(year) + month;
+        const CliRun original = run("schedule --db " + shellQuoted(m_path) + at);
+        const CliRun again = run("schedule --db " + shellQuoted(copy) + at);
+        ASSERT_EQ(0, original.status) << original.err;
+        EXPECT_TRUE(original.out == again.out) << format << " " << year << month;
+      }
     }
   }
+}
+
+// A workbook is told by its bytes, not by its name.
+TEST_F(ImportCommandTest, ImportsAWorkbookWhateverItsName) {
+  const std::string list = m_dir.file("list.xlsx");
+  ASSERT_EQ(
+      0, run("register --db " + shellQuoted(m_path) + " --format xlsx --out " + shellQuoted(list))
+             .status);
+  const std::string copy = m_dir.file("copy.sdb");
+  ASSERT_EQ("", schema::createDatabase(copy, {"123456", {}}));
+  const std::string renamed = m_dir.file("assets.dat");
+  std::filesystem::rename(list, renamed);
+  const CliRun imported = run("import --db " + shellQuoted(copy) + " " + shellQuoted(renamed));
+  ASSERT_EQ(0, imported.status) << imported.err;
+  EXPECT_EQ("已导入 1 项资产\n", imported.out);
+  Register reg;
+  std::vector<std::string> all;
+  ASSERT_TRUE(reg.open(copy).ok() && readAssetNames(reg, all).ok());
+  EXPECT_EQ(std::vector<std::string>{"打印机"}, all);
 }
 
 TEST_F(ImportCommandTest, RefusesWithOneLineAndWritesNothing) {
@@ -160,7 +183,7 @@ TEST_F(ImportCommandTest, RefusesWithOneLineAndWritesNothing) {
       {"import" + db, "usage"},
       {"import" + db + " " + shellQuoted(csv) + " extra", "unexpected argument"},
       {"import" + db + " " + shellQuoted(m_dir.file("none.csv")), "cannot read"},
-      {"import" + db + " " + shellQuoted(xlsx), "only CSV"},
+      {"import" + db + " " + shellQuoted(xlsx), "文件不是 Excel 工作簿（.xlsx）"},
       {"import" + db + " " + shellQuoted(odd), "既不是 UTF-8，也不是 GBK"},
       {"import --db " + shellQuoted(m_dir.file("none.sdb")) + " " + shellQuoted(csv), "none.sdb"},
   };
@@ -172,6 +195,27 @@ TEST_F(ImportCommandTest, RefusesWithOneLineAndWritesNothing) {
   }
   EXPECT_TRUE(test::readFile(m_path) == before) << "the register changed";
   EXPECT_FALSE(std::filesystem::exists(m_dir.file("none.sdb")));
+}
+
+// The list as a workbook goes to a file only.
+TEST_F(ImportCommandTest, TheListAsAWorkbookNeedsAFile) {
+  const std::string db = " --db " + shellQuoted(m_path);
+  const struct {
+    std::string arguments;
+    std::string says;
+  } cases[] = {
+      {"register" + db + " --format xlsx", "needs --out FILE"},
+      {"register" + db + " --format ods --out " + shellQuoted(m_dir.file("list.ods")),
+       "expected tsv, csv or xlsx"},
+  };
+  for (const auto& c : cases) {
+    const CliRun refused = run(c.arguments);
+    EXPECT_EQ(2, refused.status) << c.arguments;
+    EXPECT_EQ("", refused.out) << c.arguments;
+    EXPECT_EQ(1, std::count(refused.err.begin(), refused.err.end(), '\n')) << refused.err;
+    EXPECT_NE(std::string::npos, refused.err.find(c.says)) << c.arguments << ": " << refused.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(m_dir.file("list.ods")));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandModule.h"
+#include "cli/SheetFiles.h"
 #include "register/Import.h"
 #include "register/Register.h"
 #include "store/AtomicFile.h"
@@ -12,7 +14,7 @@
 namespace fa {
 namespace {
 
-constexpr const char* kUsage = "register --db PATH [--format tsv|csv] [--out FILE]";
+constexpr const char* kUsage = "register --db PATH [--format tsv|csv|xlsx] [--out FILE]";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "fixed-assets-cli register: %s\n", message.c_str());
@@ -42,8 +44,11 @@ int runRegisterCommand(const std::vector<std::string>& args) {
   const std::string& format = options["--format"];
   const std::string& out = options["--out"];
   if (path.empty()) return fail(std::string("usage: ") + kUsage);
-  if (format != "tsv" && format != "csv") {
-    return fail("unknown format '" + format + "' (expected tsv or csv)");
+  if (format != "tsv" && format != "csv" && format != "xlsx") {
+    return fail("unknown format '" + format + "' (expected tsv, csv or xlsx)");
+  }
+  if (format == "xlsx" && out.empty()) {
+    return fail("the xlsx format needs --out FILE (usage: " + std::string(kUsage) + ")");
   }
   if (!out.empty()) {
     if (const Status replaceable = checkReplaceable(out); !replaceable.ok()) {
@@ -55,6 +60,13 @@ int runRegisterCommand(const std::vector<std::string>& args) {
   ImportTable list;
   if (!readAssetList(reg, list).ok()) return fail("cannot read the register " + path);
 
+  if (format == "xlsx") {
+    std::string error;
+    const auto write =
+        reinterpret_cast<WriteListWorkbook>(moduleFunction("sheet", kWriteListWorkbook, error));
+    if (write != nullptr) write(&out, &list, &error);
+    return error.empty() ? 0 : fail(error);
+  }
   const bool csv = format == "csv";
   std::string text;
   appendLine(list.header, csv, text);

@@ -1,0 +1,114 @@
+// The first sheet of a workbook, read as a table for an import: any file a
+// user picks may be handed to it.
+//
+// An input starting with "PK" is the workbook file itself (a zip archive);
+// any other input is a list of package parts, each a line with its name and
+// then its XML, parts separated by a line "=====" — so that the mutations
+// reach the XML of the parts rather than the zip container.
+//
+// Properties: no crash, leak or undefined behaviour; a refused workbook says
+// why and leaves the table it was given unchanged; a table read is valid
+// UTF-8 throughout; written out again as the register's list workbook and
+// read back, its texts, dates and months are the same (amounts and whole
+// numbers come back as numbers, so those columns are not compared).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "output/ListWorkbook.h"
+#include "output/SheetTable.h"
+#include "output/ZipPackage.h"
+
+namespace {
+
+constexpr std::string_view kSeparator = "\n=====\n";
+
+// The bytes of the archive the input stands for; false when it cannot be zipped.
+bool archiveOf(std::string_view input, std::string& archive) {
+  if (input.starts_with("PK")) {
+    archive = input;
+    return true;
+  }
+  std::vector<std::string_view> parts;
+  while (!input.empty()) {
+    const std::size_t end = input.find(kSeparator);
+    parts.push_back(input.substr(0, end));
+    if (end == std::string_view::npos) break;
+    input.remove_prefix(end + kSeparator.size());
+  }
+  std::vector<fa::ZipSource> entries;
+  for (const std::string_view part : parts) {
+    const std::size_t newline = part.find('\n');
+    if (newline == 0 || newline == std::string_view::npos) continue;
+    entries.push_back({part.substr(0, newline), part.substr(newline + 1)});
+  }
+  return !entries.empty() && fa::makeZip(entries, archive).ok();
+}
+
+bool isUtf8Table(const fa::ImportTable& table) {
+  for (const std::string& caption : table.header) {
+    if (!fa::fuzz::isValidUtf8(caption)) return false;
+  }
+  for (const fa::ImportTable::Row& row : table.rows) {
+    for (const std::string& cell : row.cells) {
+      if (!fa::fuzz::isValidUtf8(cell)) return false;
+    }
+  }
+  return true;
+}
+
+// The cell of a row, empty past its end.
+std::string cellOf(const fa::ImportTable::Row& row, std::size_t column) {
+  return column < row.cells.size() ? row.cells[column] : std::string();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string archive;
+  if (!archiveOf(std::string_view(reinterpret_cast<const char*>(data), size), archive)) return 0;
+
+  fa::ImportTable table;
+  table.header = {"kept"};
+  const std::string error = fa::readSheetTable(archive, table);
+  if (!error.empty()) {
+    FA_FUZZ_CHECK(table.header == std::vector<std::string>{"kept"} && table.rows.empty(),
+                  "a refused workbook (\"%s\") changed the table", error.c_str());
+    return 0;
+  }
+  FA_FUZZ_CHECK(isUtf8Table(table), "a table read holds a text that is no UTF-8");
+  for (const fa::ImportTable::Row& row : table.rows) {
+    FA_FUZZ_CHECK(row.line > table.headerLine && row.cells.size() <= table.header.size(),
+                  "row %d (header at %d) has %zu cells for %zu captions", row.line,
+                  table.headerLine, row.cells.size(), table.header.size());
+  }
+
+  // The round trip costs memory and time in proportion to the cells; a few
+  // vast tables (a merge over many rows) would only stall the run.
+  std::size_t cells = table.header.size();
+  for (const fa::ImportTable::Row& row : table.rows) cells += row.cells.size();
+  if (cells > 100000) return 0;
+
+  std::string written;
+  const fa::OutputStatus made = fa::listWorkbookBytes(table, written);
+  FA_FUZZ_CHECK(made.ok(), "the table cannot be written as a list: \"%s\"", made.error.c_str());
+  fa::ImportTable again;
+  const std::string reread = fa::readSheetTable(written, again);
+  FA_FUZZ_CHECK(reread.empty(), "the list written from the table does not read: \"%s\"",
+                reread.c_str());
+  FA_FUZZ_CHECK(again.header == table.header, "the header reads back differently");
+  FA_FUZZ_CHECK(again.rows.size() == table.rows.size(), "%zu rows read back as %zu",
+                table.rows.size(), again.rows.size());
+  for (std::size_t c = 0; c < table.header.size(); ++c) {
+    const fa::ListColumn kind = fa::listColumnKind(table.header[c]);
+    if (kind == fa::ListColumn::Amount || kind == fa::ListColumn::Whole) continue;
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      const std::string before = cellOf(table.rows[r], c), after = cellOf(again.rows[r], c);
+      FA_FUZZ_CHECK(before == after, "column %zu, row %zu: \"%s\" reads back as \"%s\"", c, r,
+                    fa::fuzz::printable(before).c_str(), fa::fuzz::printable(after).c_str());
+    }
+  }
+  return 0;
+}
