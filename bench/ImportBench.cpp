@@ -1,7 +1,8 @@
 // Speed of bringing a register in, beside the sqlite3 shell's own import.
 //
 // The file is the register list (资产清单) of the generated 100,000-asset
-// register, written as CSV once into the benchmark directory. Each round:
+// register (quantities without their unit), written as CSV once into the
+// benchmark directory. Each round:
 //   import     fixed-assets-cli import of the file into a new register: read,
 //              every row checked, stored with its amounts and log entry in one
 //              transaction (a child process, wall time)
@@ -71,6 +72,12 @@ std::string listFile() {
     Register reg;
     ImportTable list;
     if (!reg.open(source).ok() || !readAssetList(reg, list).ok()) return std::string();
+    // The generated register stores quantities with their unit ("1台"), as
+    // older files do; the record page, and so the import, takes digits only.
+    for (ImportTable::Row& row : list.rows) {
+      std::string& quantity = row.cells[4];
+      quantity.erase(quantity.find_first_not_of("0123456789"));
+    }
     std::ofstream(file, std::ios::binary) << csvOfTable(list);
     return file;
   }();

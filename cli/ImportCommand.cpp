@@ -1,8 +1,6 @@
 #include "cli/ImportCommand.h"
 
-#include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -42,18 +40,6 @@ std::string failureText(const Outcome& stored) {
   }
 }
 
-// A workbook by its bytes (a zip archive, as every .xlsx is, whatever its
-// name; or the compound file of an .xls or an encrypted workbook, which the
-// reader then names as such), or by its name when the bytes are no archive
-// at all: such a file is refused as no workbook rather than read as CSV.
-bool isWorkbook(const std::string& file, std::string_view bytes) {
-  if (bytes.starts_with("PK\x03\x04") || bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-    return true;
-  std::string extension = std::filesystem::path(file).extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".xlsx";
-}
-
 }  // namespace
 
 int runImportCommand(const std::vector<std::string>& args) {
@@ -85,7 +71,7 @@ int runImportCommand(const std::vector<std::string>& args) {
   const std::string bytes = std::move(read).str();
 
   ImportTable table;
-  if (isWorkbook(file, bytes)) {
+  if (isWorkbookFile(file, bytes)) {
     std::string error;
     const auto readSheet =
         reinterpret_cast<ReadSheetTable>(moduleFunction("sheet", kReadSheetTable, error));

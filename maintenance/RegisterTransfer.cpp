@@ -13,6 +13,8 @@
 
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
+#include "output/ListWorkbook.h"
+#include "output/SheetTable.h"
 #include "register/CsvTable.h"
 #include "register/Import.h"
 #include "register/Register.h"
@@ -81,12 +83,12 @@ RegisterTransfer::RegisterTransfer(ScheduleHost& host) : m_host(host) {
   m_askFile = [this](bool forSaving) {
     QWidget* parent = m_host.dialogParent();
     if (forSaving) {
-      return QFileDialog::getSaveFileName(parent, kExportTitle,
-                                          m_host.session().file(QStringLiteral("资产清单.csv")),
-                                          QStringLiteral("CSV 文件 (*.csv)"));
+      return QFileDialog::getSaveFileName(
+          parent, kExportTitle, m_host.session().file(QStringLiteral("资产清单.xlsx")),
+          QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
     }
     return QFileDialog::getOpenFileName(parent, kImportTitle, m_host.session().runDirectory,
-                                        QStringLiteral("资产清单 (*.csv);;所有文件 (*)"));
+                                        QStringLiteral("资产清单 (*.xlsx *.csv);;所有文件 (*)"));
   };
   m_confirm = [this](const ImportPreview& preview) {
     return showImportPreview(m_host.dialogParent(), preview);
@@ -97,9 +99,15 @@ void RegisterTransfer::exportList() {
   const QString path = m_askFile(true);
   if (path.isEmpty()) return;
   ImportTable list;
-  const Status written = readAssetList(m_host.session().assetRegister, list).ok()
-                             ? writeFileAtomically(path.toStdString(), csvOfTable(list, true))
-                             : Status::failure("cannot read the register");
+  // A workbook unless the name asks for CSV.
+  Status written;
+  if (!readAssetList(m_host.session().assetRegister, list).ok()) {
+    written = Status::failure("cannot read the register");
+  } else if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+    written = writeFileAtomically(path.toStdString(), csvOfTable(list, true));
+  } else {
+    written = writeListWorkbook(path.toStdString(), list);
+  }
   if (!written.ok()) {
     tell(m_host, {QStringLiteral("无法保存资产清单：%1\n%2").arg(path, qt(written.error)),
                   kExportTitle, MessageIcon::Exclamation});
@@ -129,7 +137,8 @@ void RegisterTransfer::importList() {
           return;
         }
         ImportTable table;
-        fault = readCsvTable(bytes.str(), table);
+        fault = isWorkbookFile(path.toStdString(), bytes.str()) ? readSheetTable(bytes.str(), table)
+                                                                : readCsvTable(bytes.str(), table);
         if (fault.empty()) planned = planImport(reg, table, plan).ok();
       });
   if (stoppedReading) return;

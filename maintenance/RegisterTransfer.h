@@ -3,14 +3,16 @@
 // to a file the user picks, and assets brought in from such a list.
 //
 // 导出清单… writes every asset with the record page's fields and, for an
-// asset that left, its disposal — the form 导入… and the command-line import
-// read back. 导入… reads a CSV file (UTF-8 or GBK) and checks every row with
-// the register's own rules before anything is written: a file with problems
-// has them all listed and stores nothing; otherwise the assets to add are
-// listed and stored only when the user says 导入, all of them in one
-// transaction. Reading and storing run off the window's thread behind a
-// progress dialog; its 取消 leaves the register as it was. The status line
-// says what happened, and the schedule on screen is recomputed after a store.
+// asset that left, its disposal, as a workbook (or CSV with the UTF-8 mark
+// when the name ends in .csv) — the form 导入… and the command-line import
+// read back. 导入… reads a workbook's first sheet or a CSV file (UTF-8 or
+// GBK) and checks every row with the register's own rules before anything
+// is written: a file with problems has them all listed and stores nothing;
+// otherwise the assets to add are listed and stored only when the user says
+// 导入, all of them in one transaction. Reading and storing run off the
+// window's thread behind a progress dialog; its 取消 leaves the register as
+// it was. The status line says what happened, and the schedule on screen is
+// recomputed after a store.
 
 #include <QString>
 #include <QStringList>

@@ -6,8 +6,11 @@
 
 #include "app/testing/MainWindowFixture.h"
 #include "maintenance/AssetPage.h"
+#include "output/ListWorkbook.h"
+#include "output/SheetTable.h"
 #include "register/Assets.h"
 #include "register/Disposals.h"
+#include "register/Import.h"
 
 namespace fa {
 namespace {
@@ -79,6 +82,31 @@ TEST_F(RegisterTransferTest, TheListGoesOutAndAssetsComeInAfterThePreview) {
   EXPECT_EQ((std::vector<Disposal>{{"铣床", {2024, 5, 1}, "报废", "", ""}}), disposals);
   EXPECT_EQ("已导入 2 项资产，其中 1 项已处置", labelText("状态栏"));
   EXPECT_TRUE(messages.shown.empty()) << shownTexts().join(" | ").toStdString();
+}
+
+TEST_F(RegisterTransferTest, AWorkbookGoesOutAndComesIn) {
+  file = dir.file("清单.xlsx");
+  click("导出清单");
+  ImportTable listed, expected;
+  ASSERT_EQ("", readSheetTable(readFile(file), listed));
+  ASSERT_TRUE(readAssetList(session.assetRegister, expected).ok());
+  EXPECT_EQ(expected.header, listed.header);
+  ASSERT_EQ(5u, listed.rows.size());
+  EXPECT_EQ((std::vector<std::string>{"电子设备", "2024-03-01", "2024-03-01", "打印机", "1", "3600",
+                                      "办公室"}),
+            listed.rows[1].cells)
+      << "a row ends at its last cell that holds a value";
+
+  ImportTable added;
+  added.header = expected.header;
+  added.rows = {
+      {2, {"电子设备", "2024-02-01", "", "扫描仪", "1", "1200", "财务部", "", "", "", ""}}};
+  file = dir.file("新增.xlsx");
+  ASSERT_TRUE(writeListWorkbook(file, added).ok());
+  click("导入");
+  ASSERT_EQ(1u, previews.size());
+  EXPECT_EQ((QStringList{"第 2 行\t扫描仪\t电子设备\t1200"}), previews[0].lines);
+  EXPECT_EQ("扫描仪", names().back());
 }
 
 TEST_F(RegisterTransferTest, NothingIsStoredWithoutAYesOrWhileAnyRowHasAProblem) {

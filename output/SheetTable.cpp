@@ -368,8 +368,6 @@ std::string tableOf(std::vector<Cell> cells, const std::vector<SheetRange>& merg
 
 }  // namespace
 
-bool looksLikeWorkbook(std::string_view bytes) { return bytes.starts_with("PK\x03\x04"); }
-
 std::string readSheetTable(std::string_view bytes, ImportTable& table) {
   if (bytes.starts_with(kCompoundFile)) return std::string(kOldOrEncrypted);
   const Archive archive(bytes);

@@ -29,10 +29,6 @@
 
 namespace fa {
 
-// Whether the bytes begin as a zip archive does ("PK\3\4"), as every
-// workbook does, whatever its file name says.
-bool looksLikeWorkbook(std::string_view bytes);
-
 // Empty on success; else the reason the workbook cannot be read, a sentence
 // for the user (an old .xls or an encrypted workbook is told as such), and
 // `table` is left unchanged. A part that unpacks to more

@@ -1,6 +1,7 @@
 #include "register/Import.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -407,6 +408,17 @@ Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
     plan.disposals.clear();
   }
   return Outcome::done();
+}
+
+bool isWorkbookFile(std::string_view fileName, std::string_view bytes) {
+  if (bytes.starts_with("PK\x03\x04") || bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+    return true;
+  }
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string extension(fileName.substr(dot));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".xlsx";
 }
 
 std::string plannedCount(const ImportPlan& plan) {

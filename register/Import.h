@@ -83,6 +83,13 @@ Outcome readAssetList(Register& reg, ImportTable& list);
 // register's categories, departments or names cannot be read.
 Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan);
 
+// Whether a list file is a workbook rather than CSV: by its bytes (a zip
+// archive, as every .xlsx is, whatever its name; or the compound file of an
+// .xls or an encrypted workbook, which the workbook reader then names as
+// such), or by its name when the bytes are no archive at all — such a file is
+// refused as no workbook rather than read as CSV.
+bool isWorkbookFile(std::string_view fileName, std::string_view bytes);
+
 // "12 项资产", or "12 项资产，其中 2 项已处置" when some of them left.
 std::string plannedCount(const ImportPlan& plan);
 
