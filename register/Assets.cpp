@@ -1,5 +1,6 @@
 #include "register/Assets.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -128,46 +129,62 @@ class AssetInserter {
 }  // namespace
 
 AssetRowWriter::AssetRowWriter(SqliteDB& db) : m_db(db) {
-  m_columns =
+  const std::vector<std::string> columns =
       db.query(std::string("SELECT * FROM ") + quoteIdentifier(schema::kAssets) + " LIMIT 0")
           .columnNames();
+  m_columns.reserve(columns.size());
+  for (const std::string& column : columns) m_columns.push_back(quoteIdentifier(column));
+  const Field fields[kWritten] = {"资产类别", "入厂日期", "计提日期",  "固定资产名称", "数量",
+                                  "原值",     "月折旧额", "月折旧额2", "已提折旧",     "净值"};
+  for (int f = 0; f < kWritten; ++f) m_where[f] = fieldIndex(fields[f], columns);
 }
 
 bool AssetRowWriter::append(const AssetFields& stored, const StoredFields& amounts) {
-  std::vector<bool> named(m_columns.size(), false);
-  std::vector<Value> values(m_columns.size());
-  auto set = [&](const Field& field, Value value) {
-    const int index = fieldIndex(field, m_columns);
-    if (index < 0) return;
-    named[index] = true;
-    values[index] = std::move(value);
-  };
-  auto setText = [&](const char* column, const std::string& text) {
-    if (!text.empty()) set(column, text);
-  };
-  setText("资产类别", stored.category);
-  setText("入厂日期", stored.received);
-  setText("计提日期", stored.start);
-  setText("固定资产名称", stored.name);
-  setText("数量", stored.quantity);
-  setText("原值", stored.cost);
-  set("月折旧额", amounts.monthly);
-  set("月折旧额2", amounts.monthly);
-  set("已提折旧", amounts.accumulated);
-  set("净值", amounts.net);
-  set(schema::kFirstDepartmentColumn + stored.department - 1, amounts.monthly);
+  // The department's column is a place in the table, not a name.
+  const int department = schema::kFirstDepartmentColumn + stored.department - 1;
+  const int departmentIndex =
+      department >= 1 && department <= static_cast<int>(m_columns.size()) ? department - 1 : -1;
+  const std::string* texts[] = {&stored.category, &stored.received, &stored.start,
+                                &stored.name,     &stored.quantity, &stored.cost};
+  const double numbers[] = {amounts.monthly, amounts.monthly, amounts.accumulated, amounts.net};
 
-  std::vector<Value> params;
-  for (std::size_t c = 0; c < values.size(); ++c) {
-    if (named[c]) params.push_back(std::move(values[c]));
+  // Which columns the insert names, in the table's order, and their values;
+  // an empty text is left out, so that its column keeps its default (NULL).
+  std::vector<std::pair<int, Value>> named;
+  named.reserve(kWritten + 1);
+  for (int f = 0; f < kWritten; ++f) {
+    if (m_where[f] < 0) continue;
+    if (f < 6) {
+      if (!texts[f]->empty()) named.emplace_back(m_where[f], *texts[f]);
+    } else {
+      named.emplace_back(m_where[f], numbers[f - 6]);
+    }
   }
-  if (params.empty()) return false;
-  auto [insert, isNew] = m_inserts.try_emplace(named);
+  if (departmentIndex >= 0) {
+    const auto same = std::find_if(named.begin(), named.end(),
+                                   [&](const auto& n) { return n.first == departmentIndex; });
+    if (same != named.end()) {
+      same->second = amounts.monthly;
+    } else {
+      named.emplace_back(departmentIndex, amounts.monthly);
+    }
+  }
+  if (named.empty()) return false;
+  std::sort(named.begin(), named.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<int> key;
+  std::vector<Value> params;
+  key.reserve(named.size());
+  params.reserve(named.size());
+  for (auto& [index, value] : named) {
+    key.push_back(index);
+    params.push_back(std::move(value));
+  }
+  auto [insert, isNew] = m_inserts.try_emplace(key);
   if (isNew) {
     std::string columns, placeholders;
-    for (std::size_t c = 0; c < m_columns.size(); ++c) {
-      if (!named[c]) continue;
-      columns += (columns.empty() ? "" : ",") + quoteIdentifier(m_columns[c]);
+    for (const auto& n : named) {
+      columns += (columns.empty() ? "" : ",") + m_columns[n.first];
       placeholders += placeholders.empty() ? "?" : ",?";
     }
     insert->second = m_db.prepare("INSERT INTO " + quoteIdentifier(schema::kAssets) + "(" +
@@ -220,6 +237,7 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
   const std::unordered_set<std::string> taken(stored.begin(), stored.end());
   std::map<std::string, std::optional<int>> years;
   std::unordered_map<std::string, const AssetFields*> added;
+  added.reserve(assets.size());
   AssetInserter inserter(reg);
   for (const AssetFields& fields : assets) {
     if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);

@@ -63,9 +63,12 @@ class AssetRowWriter {
   bool append(const AssetFields& stored, const StoredFields& amounts);
 
  private:
+  static constexpr int kWritten = 10;  // the named columns an asset row fills
+
   SqliteDB& m_db;
-  std::vector<std::string> m_columns;  // the table's, in its order
-  std::map<std::vector<bool>, SqliteStatement> m_inserts;
+  std::vector<std::string> m_columns;  // the table's, quoted, in its order
+  int m_where[kWritten];               // the place of each named column; -1 when missing
+  std::map<std::vector<int>, SqliteStatement> m_inserts;  // by the places of the columns named
 };
 
 // Adds an asset. In one write transaction: the category's years of use must

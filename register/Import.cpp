@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "register/Amount.h"
 #include "register/AssetRules.h"
@@ -159,7 +160,7 @@ Column columnOf(AssetField field) {
 struct Known {
   std::map<std::string, bool> categories;  // name: whether its years of use are usable
   std::vector<std::string> departments;    // 1 to 6
-  std::set<std::string> names;
+  std::unordered_set<std::string> names;
 };
 
 // The disposal a row's last columns describe, telling what is wrong with it.
@@ -334,7 +335,10 @@ Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
   }
   if (!plan.problems.empty()) return Outcome::done();
 
-  std::map<std::string, int> firstLineOf;
+  std::unordered_map<std::string, int> firstLineOf;
+  firstLineOf.reserve(table.rows.size());
+  plan.assets.reserve(table.rows.size());
+  plan.lines.reserve(table.rows.size());
   for (const ImportTable::Row& row : table.rows) {
     std::string cells[kColumns];
     bool blank = true;
