@@ -49,7 +49,8 @@ std::size_t encodedSize(const Cells& cells, std::size_t& count) {
   return size;
 }
 
-// Copies n bytes; a cell's few bytes are copied in place, without a call.
+// Copies n bytes. A cell is a few bytes: they are moved in at most two
+// overlapping words, without the library's general copy.
 void copyBytes(char* out, const char* in, std::size_t n) {
   if (n > 16) {
     std::memcpy(out, in, n);
@@ -85,6 +86,10 @@ void encode(char* out, const Cells& cells, std::size_t count) {
 
 }  // namespace
 
+// A buffer this large asks for its memory in huge pages (2 MiB) where the
+// kernel gives them on request: a large register writes tens of megabytes
+// here, and each small page costs a fault or a step of populateAhead of its
+// own. At most one huge page past the end is taken before it is written.
 constexpr std::size_t kHugeEnough = std::size_t{4} << 20;
 
 void RowTexts::ensureCapacity(std::size_t capacity) {
