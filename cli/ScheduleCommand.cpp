@@ -1,7 +1,9 @@
 #include "cli/ScheduleCommand.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -79,16 +81,37 @@ void printRows(const Schedule& schedule, int g, bool csv, const DisposalsByName*
     if (schedule.rowKind(g, r) == RowKind::Header) continue;
     grid.rowTexts(r, cells);
     std::string& line = out.buffer();
-    line += prefix;
-    line += std::to_string(r);
-    line += separator;
-    line += schedule.isMarked(g, r) ? '1' : '0';
-    for (const std::string_view cell : cells) {
+    char rowNumber[16];
+    const std::string_view row(
+        rowNumber, std::to_chars(rowNumber, rowNumber + sizeof rowNumber, r).ptr - rowNumber);
+    if (csv) {
+      line += prefix;
+      line += row;
       line += separator;
-      if (csv) {
+      line += schedule.isMarked(g, r) ? '1' : '0';
+      for (const std::string_view cell : cells) {
+        line += separator;
         appendCsvField(line, cell);
-      } else {
-        line += cell;
+      }
+    } else {
+      // The whole line is sized first and copied in: a TSV cell goes out as it is.
+      std::size_t size = prefix.size() + row.size() + 2 + cells.size();
+      for (const std::string_view cell : cells) size += cell.size();
+      const std::size_t start = line.size();
+      line.resize(start + size);
+      char* p = line.data() + start;
+      const auto put = [&p](std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+      };
+      put(prefix);
+      put(row);
+      *p++ = separator;
+      *p++ = schedule.isMarked(g, r) ? '1' : '0';
+      for (const std::string_view cell : cells) {
+        *p++ = separator;
+        // An empty cell may have no storage at all.
+        if (!cell.empty()) put(cell);
       }
     }
     if (explained) {

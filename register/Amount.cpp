@@ -1,13 +1,16 @@
 #include "register/Amount.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
 #include "register/TextScan.h"
+#include "store/SqliteText.h"
 
 namespace fa {
 namespace {
@@ -194,51 +197,49 @@ double scanNumber(std::string_view text, bool skipCommas) {
   return negative ? -value : value;
 }
 
-// "1,234.50" for 1234.5: the amount text of a value already rounded to cents
-// whose magnitude is below 10^11.
-std::string centsText(double rounded) {
+// "1,234.50" for 1234.5, written to out: the amount text of a value already
+// rounded to cents whose magnitude is below 10^11. Returns its length.
+// The three digits of each number below 1000, "000" to "999".
+constexpr std::array<char, 3000> kTriples = [] {
+  std::array<char, 3000> triples{};
+  for (int i = 0; i < 1000; ++i) {
+    triples[3 * i] = static_cast<char>('0' + i / 100);
+    triples[3 * i + 1] = static_cast<char>('0' + i / 10 % 10);
+    triples[3 * i + 2] = static_cast<char>('0' + i % 10);
+  }
+  return triples;
+}();
+
+std::size_t centsText(double rounded, char* out) {
   // |rounded| * 100 lies within a few thousandths of its whole number of
   // cents, so adding a half and truncating gives that number.
   const auto cents = static_cast<std::uint64_t>(std::fabs(rounded) * 100 + 0.5);
-  char buffer[32];
+  char buffer[kAmountTextCapacity];
   char* const end = buffer + sizeof buffer;
   char* p = end;
-  *--p = static_cast<char>('0' + cents % 10);
-  *--p = static_cast<char>('0' + cents / 10 % 10);
+  const auto fraction = static_cast<unsigned>(cents % 100);
+  *--p = static_cast<char>('0' + fraction % 10);
+  *--p = static_cast<char>('0' + fraction / 10);
   *--p = '.';
+  // The whole part a group of three digits at a time, from the last.
   std::uint64_t whole = cents / 100;
-  int inGroup = 0;
-  do {
-    if (inGroup == 3) {
-      *--p = ',';
-      inGroup = 0;
-    }
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-    ++inGroup;
-  } while (whole != 0);
+  for (; whole >= 1000; whole /= 1000) {
+    p -= 3;
+    std::memcpy(p, &kTriples[3 * (whole % 1000)], 3);
+    *--p = ',';
+  }
+  const char* first = &kTriples[3 * whole];
+  const int leading = whole >= 100 ? 3 : whole >= 10 ? 2 : 1;
+  p -= leading;
+  std::memcpy(p, first + 3 - leading, static_cast<std::size_t>(leading));
   if (rounded < 0) *--p = '-';
-  return std::string(p, end);
+  const auto size = static_cast<std::size_t>(end - p);
+  std::memcpy(out, p, size);
+  return size;
 }
 
-}  // namespace
-
-double roundToCents(double x) {
-  if (x == 0) return 0.0;
-  const double y = std::fabs(x) * 100 + 1e-12;
-  const double n = std::floor(y);
-  const double f = y - n;
-  const double rounded = (f >= 0.5 ? n + 1 : n) / 100;
-  if (rounded == 0) return 0.0;
-  return x < 0 ? -rounded : rounded;
-}
-
-std::string amountText(double x) {
-  const double rounded = roundToCents(x);
-  // Below 10^11 the 13 significant digits always reach the cents, so the text
-  // is the whole number of cents written out; that is all the schedule needs,
-  // without the general formatter.
-  if (std::fabs(rounded) < 1e11) return centsText(rounded);
+// The amount text of a rounded value from 10^11 on (or an infinity or NaN).
+std::string largeAmountText(double rounded) {
   std::string s = shortest13(rounded);
   const std::size_t point = s.find('.');
   if (point == std::string::npos) {
@@ -261,6 +262,40 @@ std::string amountText(double x) {
   return grouped;
 }
 
+}  // namespace
+
+double roundToCents(double x) {
+  if (x == 0) return 0.0;
+  const double y = std::fabs(x) * 100 + 1e-12;
+  const double n = std::floor(y);
+  const double f = y - n;
+  const double rounded = (f >= 0.5 ? n + 1 : n) / 100;
+  if (rounded == 0) return 0.0;
+  return x < 0 ? -rounded : rounded;
+}
+
+std::string amountText(double x) {
+  const double rounded = roundToCents(x);
+  // Below 10^11 the 13 significant digits always reach the cents, so the text
+  // is the whole number of cents written out; that is all the schedule needs,
+  // without the general formatter.
+  if (std::fabs(rounded) < 1e11) {
+    char text[kAmountTextCapacity];
+    return std::string(text, centsText(rounded, text));
+  }
+  return largeAmountText(rounded);
+}
+
+std::size_t amountText(double x, char* out) {
+  const double rounded = roundToCents(x);
+  if (std::fabs(rounded) < 1e11) return centsText(rounded, out);
+  // At most 13 digits, their groups, a sign, a point and an exponent.
+  const std::string text = largeAmountText(rounded);
+  const std::size_t size = std::min(text.size(), kAmountTextCapacity);
+  std::memcpy(out, text.data(), size);
+  return size;
+}
+
 double amountTextValue(double x) {
   // Below 10^11 the text holds the k cents of the rounded value r = k / 100
   // (with its sign); r * 100 rounds back to k, and reading the text divides k
@@ -275,5 +310,13 @@ std::string plainNumberText(double x) { return shortest13(x); }
 double numberOfText(std::string_view text) { return scanNumber(text, false); }
 
 double amountOfText(std::string_view text) { return scanNumber(text, true); }
+
+double numberOfRealText(double x) {
+  // Where the text is a plain decimal of at most 15 significant digits, both
+  // ways of reading it in scanNumber round correctly, as the value does.
+  if (double value; plainRealTextValue(x, value)) return value;
+  char text[kNumberTextCapacity];
+  return numberOfText(std::string_view(text, realText(x, text)));
+}
 
 }  // namespace fa

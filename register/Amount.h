@@ -8,6 +8,7 @@
 // locale-independent (the GUI runs under a user locale; a decimal comma there
 // must never reach a figure) and thread-safe.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,14 @@ double roundToCents(double x);
 // From 10^11 on the 13 digits drop the last decimal (123,456,789,012.30).
 std::string amountText(double x);
 
+// Room an amount text needs, with bytes to spare.
+inline constexpr std::size_t kAmountTextCapacity = 32;
+
+// amountText(x) written to out (kAmountTextCapacity bytes of room, no
+// terminating zero); returns its length. Makes no allocation for a figure
+// below 10^11.
+std::size_t amountText(double x, char* out);
+
 // What a reader of the amount text of x reads back: amountOfText(amountText(x)),
 // exactly, without writing the text where it can be spared (every figure
 // below 10^11, whose text is its whole number of cents).
@@ -50,6 +59,11 @@ std::string plainNumberText(double x);
 // forms. A text without such a number reads as 0; a number too large for a
 // double reads as an infinity of its sign.
 double numberOfText(std::string_view text);
+
+// What numberOfText reads from SQLite's own text of a stored REAL x
+// (realText in store/SqliteText.h), without writing that text where it can
+// be spared.
+double numberOfRealText(double x);
 
 // A figure read back from an amount text: every "," is deleted, then the rest
 // is read as numberOfText reads it ("1,234.50" gives 1234.5).

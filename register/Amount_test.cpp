@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "store/SqliteText.h"
 
 namespace fa {
 namespace {
@@ -211,6 +214,66 @@ TEST(AmountTextValue, IsWhatTheTextReadsBackAs) {
     const double want = amountOfText(amountText(x));
     ASSERT_TRUE(same(want, amountTextValue(x)))
         << x << ": text " << amountText(x) << " reads " << want << ", got " << amountTextValue(x);
+  }
+}
+
+// The amount text written into a caller's room is the text itself, byte for
+// byte, in the cents form and beyond it.
+TEST(AmountText, IntoRoomIsTheSameText) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double values[] = {0,       -0.0,  0.004,           -0.005,          1234.5, -1234567.891,
+                           999.995, 1e6,   99999999999.994, 123456789012.34, -1e13,  1e300,
+                           kInf,    -kInf, std::nan("")};
+  for (const double x : values) {
+    char room[kAmountTextCapacity];
+    EXPECT_EQ(amountText(x), std::string(room, amountText(x, room))) << x;
+  }
+}
+
+// What numberOfText reads from SQLite's text of a stored REAL, bit for bit,
+// also where the text is not written: amounts and their monthly shares,
+// values either side of the plain form's bounds, signed zeros, infinities,
+// NaN, the smallest magnitudes and any bits at all.
+TEST(NumberOfRealText, IsWhatTheStoredTextReads) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.1,
+                                -20.576,
+                                1e-4,
+                                9.9e-5,
+                                1e15,
+                                9.99e14,
+                                999999999999999.9,
+                                123456789012345.6,
+                                1e300,
+                                5e-324,
+                                kInf,
+                                -kInf,
+                                std::nan(""),
+                                1234.56 / 60,
+                                0.0001234567890123456};
+  std::mt19937_64 random(20101);
+  for (int i = 0; i < 200'000; ++i) {
+    const double amount = static_cast<double>(random() % 100'000'000'000ull) / 100;
+    values.push_back(amount);
+    values.push_back(-amount * 0.9 / static_cast<double>(12 * (1 + random() % 20)));
+    values.push_back(
+        std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 120) - 90));
+    std::uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    values.push_back(any);
+  }
+  const auto same = [](double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+  };
+  for (const double x : values) {
+    char text[kNumberTextCapacity];
+    const std::string stored(text, realText(x, text));
+    const double want = numberOfText(stored);
+    ASSERT_TRUE(same(want, numberOfRealText(x)))
+        << stored << " reads " << want << ", got " << numberOfRealText(x);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "register/DateText.h"
 
+#include <algorithm>
 #include <array>
 
 #include "register/TextScan.h"
@@ -71,6 +72,17 @@ bool isValidDate(const Date& date) {
 }
 
 Date dateOfText(std::string_view text) {
+  // The form the register stores (20100917) read directly; the scan below
+  // reads it alike.
+  if (text.size() == 8 && std::all_of(text.begin(), text.end(), detail::isAsciiDigit)) {
+    const auto digits = [&](std::size_t from, std::size_t count) {
+      int value = 0;
+      for (std::size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
+      return value;
+    };
+    const Date date{digits(0, 4), digits(4, 2), digits(6, 2)};
+    return isValidDate(date) ? date : kUnreadableDate;
+  }
   DateScanner scan(text);
   scan.skipBlanks();
   Date date;

@@ -1,11 +1,16 @@
 #include "register/ScheduleReads.h"
 
+#include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "register/Amount.h"
 #include "store/GbkCodec.h"
 #include "store/Schema.h"
+#include "store/SqliteText.h"
 
 namespace fa {
 
@@ -161,6 +166,67 @@ void AssetRows::fieldTexts(std::string& buffer,
   }
 }
 
+void AssetRows::assetFields(std::string& buffer, AssetFields& out) {
+  enum { kName, kQuantity, kStart, kCost, kMonthly, kMonthly2, kFirstDepartment };
+  constexpr std::array<int, 4> kShown = {kName, kQuantity, kStart, kMonthly2};
+  std::array<std::size_t, kShown.size() + 1> ends{};
+  buffer.clear();
+  for (std::size_t i = 0; i < kShown.size(); ++i) {
+    rows.appendText(fields[kShown[i]], buffer);
+    ends[i + 1] = buffer.size();
+  }
+  const auto text = [&](std::size_t i) {
+    return std::string_view(buffer).substr(ends[i], ends[i + 1] - ends[i]);
+  };
+  out.name = text(0);
+  out.quantity = text(1);
+  out.startDate = text(2);
+  out.monthly2Text = text(3);
+  bool empty = false;
+  out.cost = fieldNumber(kCost, empty);
+  out.monthly = fieldNumber(kMonthly, empty);
+  out.monthly2 = fieldNumber(kMonthly2, empty);
+  out.departmentSet = 0;
+  for (int k = 0; k < schema::kDepartmentCount; ++k) {
+    out.departments[k] = fieldNumber(kFirstDepartment + k, empty);
+    if (!empty) out.departmentSet |= 1u << k;
+  }
+}
+
+double AssetRows::fieldNumber(int f, bool& empty) {
+  SqliteDataset::StoredValue value;
+  empty = false;
+  if (!rows.storedValue(fields[f], value)) {
+    empty = true;
+    return 0;
+  }
+  switch (value.kind) {
+    case SqliteDataset::StoredValue::Kind::Null:
+      empty = true;
+      return 0;
+    case SqliteDataset::StoredValue::Kind::Integer: {
+      char text[kNumberTextCapacity];
+      return numberOfText(std::string_view(text, integerText(value.integer, text)));
+    }
+    case SqliteDataset::StoredValue::Kind::Real: {
+      // A row's monthly amount is stored in three fields alike (月折旧额,
+      // 月折旧额2 and the department's): it is read once.
+      const auto bits = std::bit_cast<std::uint64_t>(value.real);
+      if (!m_lastReal || *m_lastReal != bits) {
+        m_lastReal = bits;
+        m_lastRealNumber = numberOfRealText(value.real);
+      }
+      return m_lastRealNumber;
+    }
+    case SqliteDataset::StoredValue::Kind::Text:
+      break;
+  }
+  m_decoded.clear();
+  gbk::appendUtf8(value.bytes, m_decoded);
+  empty = m_decoded.empty();
+  return numberOfText(m_decoded);
+}
+
 int AssetRows::gridSet() {
   if (!categoryBytes) {
     int set = 0;
@@ -176,12 +242,15 @@ int AssetRows::gridSet() {
   return set;
 }
 
-int assetsInCategories(SqliteDB& db, const std::string& name, const std::string& otherName) {
-  SqliteDataset count =
-      db.query("SELECT count(*) FROM 记录表 WHERE 资产类别 IN (?, ?)", {name, otherName});
-  int rows = 0;
-  if (count.next()) count.readField(1, rows);
-  return rows;
+int assetRowsHint(SqliteDB& db) {
+  // Each subquery is a single descent of the table's b-tree; their
+  // difference overflows into a REAL, which reads back as the largest
+  // integer, for ids at the far ends of the range.
+  SqliteDataset span =
+      db.query("SELECT (SELECT max(_ROWID_) FROM 记录表) - (SELECT min(_ROWID_) FROM 记录表) + 1");
+  std::int64_t rows = 0;
+  if (span.next()) span.readField(1, rows);
+  return static_cast<int>(std::clamp<std::int64_t>(rows, 0, kAssetRowsHintCap));
 }
 
 std::string firstUnreadableTable(SqliteDB& db, const std::vector<std::string>& tables) {

@@ -4,6 +4,8 @@
 // never writes.
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,22 @@ namespace fa {
 // name, then the table's 10th to 15th columns (the six departments) by
 // position.
 inline constexpr int kScheduleFields = 12;
+
+// The fields of a row as the schedule's line takes them: the texts it shows
+// as they are (those fieldTexts gives), the other fields as the numbers
+// their texts read as (numberOfText of the text fieldTexts gives), without
+// writing those texts.
+struct AssetFields {
+  std::string_view name;          // 固定资产名称
+  std::string_view quantity;      // 数量
+  std::string_view startDate;     // 计提日期
+  std::string_view monthly2Text;  // 月折旧额2
+  double cost = 0;                // 原值
+  double monthly = 0;             // 月折旧额
+  double monthly2 = 0;            // 月折旧额2
+  std::array<double, 6> departments{};
+  unsigned departmentSet = 0;  // bit k: department k's text is not empty
+};
 
 struct AssetRows {
   SqliteDataset rows;
@@ -39,6 +57,18 @@ struct AssetRows {
   // The texts of the current row's fields into buffer, each field a view into
   // it, in the order of `fields` (the empty text for a field the table lacks).
   void fieldTexts(std::string& buffer, std::array<std::string_view, kScheduleFields>& texts);
+  // The current row's fields as a line takes them; the texts are views into
+  // buffer.
+  void assetFields(std::string& buffer, AssetFields& out);
+
+ private:
+  // numberOfText of the text fieldTexts gives for field f; empty tells
+  // whether that text is empty.
+  double fieldNumber(int f, bool& empty);
+  std::string m_decoded;  // a field's text decoded from GBK, while it is read
+  // The last REAL read as a number (its bits) and that number.
+  std::optional<std::uint64_t> m_lastReal;
+  double m_lastRealNumber = 0;
 };
 
 // The assets of the three grids in one pass over 记录表 in storage order,
@@ -66,10 +96,15 @@ AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
 AssetRows assetsOfYear(SqliteDB& db, const std::array<std::string, 6>& names,
                        const std::array<std::string, 12>& monthEnds);
 
-// How many assets carry either category name: counted from the index on
-// 资产类别 alone, an upper bound of a grid's lines that costs no look-up of
-// the rows themselves. 0 when the table cannot be read.
-int assetsInCategories(SqliteDB& db, const std::string& name, const std::string& otherName);
+// About how many rows 记录表 holds, for sizing a grid before its fill: the
+// span of the row ids, read from the two ends of the table whatever its
+// size (counting the rows, even from an index, reads every page of it). At
+// least the count where the ids run without gaps, as they do in a table
+// that only ever had rows added; capped at kAssetRowsHintCap, so that ids
+// far apart cost no more than a large register would. 0 for an empty table
+// or one that cannot be read.
+inline constexpr int kAssetRowsHintCap = 1 << 20;
+int assetRowsHint(SqliteDB& db);
 
 // Whether each table can be read at all (exists, and its columns can be
 // listed); the first that cannot, or the empty text.

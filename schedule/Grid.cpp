@@ -285,6 +285,13 @@ void Grid::appendRow(std::span<const std::string> texts) {
   changed(structure());
 }
 
+void Grid::appendRow(std::span<const std::string_view> texts) {
+  m_texts.append(texts);
+  m_rowLooks.push_back(0);
+  ++m_rowCount;
+  changed(structure());
+}
+
 void Grid::reserveRows(int rows) {
   if (rows <= 0) return;
   m_texts.reserve(rows);

@@ -198,6 +198,8 @@ class Grid {
   void setRowTexts(int row, std::span<const std::string> texts);
   // appendRow() followed by setRowTexts() on the new row, in one step.
   void appendRow(std::span<const std::string> texts);
+  // The same from views (none of them into this grid's texts).
+  void appendRow(std::span<const std::string_view> texts);
   // Every cell of row `to` takes the attributes (colours, font, alignment,
   // wrap) of the cell of row `from` in its column; texts stay. Invalid rows
   // are ignored. Costs the same for any number of columns.

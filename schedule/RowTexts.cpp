@@ -49,18 +49,48 @@ std::size_t encodedSize(const Cells& cells, std::size_t& count) {
   return size;
 }
 
+// Copies n bytes. A cell is a few bytes: they are moved in at most two
+// overlapping words, without the library's general copy.
+void copyBytes(char* out, const char* in, std::size_t n) {
+  if (n > 16) {
+    std::memcpy(out, in, n);
+  } else if (n >= 8) {
+    // Two words that overlap where n < 16 cover the bytes.
+    std::uint64_t head, tail;
+    std::memcpy(&head, in, 8);
+    std::memcpy(&tail, in + n - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, in, 4);
+    std::memcpy(&tail, in + n - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + n - 4, &tail, 4);
+  } else if (n > 0) {
+    out[0] = in[0];
+    out[n / 2] = in[n / 2];
+    out[n - 1] = in[n - 1];
+  }
+}
+
 template <typename Cells>
 void encode(char* out, const Cells& cells, std::size_t count) {
   for (std::size_t c = 0; c < count; ++c) {
     out = putVarint(out, cells[c].size());
-    // An empty cell may have no storage at all: memcpy from null is undefined
-    // even for zero bytes.
-    if (!cells[c].empty()) std::memcpy(out, cells[c].data(), cells[c].size());
+    // An empty cell may have no storage at all: nothing is read from it.
+    copyBytes(out, cells[c].data(), cells[c].size());
     out += cells[c].size();
   }
 }
 
 }  // namespace
+
+// A buffer this large asks for its memory in huge pages (2 MiB) where the
+// kernel gives them on request: a large register writes tens of megabytes
+// here, and each small page costs a fault or a step of populateAhead of its
+// own. At most one huge page past the end is taken before it is written.
+constexpr std::size_t kHugeEnough = std::size_t{4} << 20;
 
 void RowTexts::ensureCapacity(std::size_t capacity) {
   if (capacity <= m_capacity) return;
@@ -71,6 +101,15 @@ void RowTexts::ensureCapacity(std::size_t capacity) {
   m_buffer.release();
   m_buffer.reset(bigger);
   m_capacity = capacity;
+#ifdef MADV_HUGEPAGE
+  if (m_capacity >= kHugeEnough) {
+    const std::size_t huge = std::size_t{2} << 20;
+    const auto base = reinterpret_cast<std::uintptr_t>(m_buffer.get());
+    const std::uintptr_t first = (base + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = (base + m_capacity) & ~(huge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
+#endif
 }
 
 char* RowTexts::grow(std::size_t more) {
@@ -201,9 +240,9 @@ void RowTexts::setRow(int row, std::span<const std::string> texts) {
   store(row, cells);
 }
 
-void RowTexts::append(std::span<const std::string> texts) {
-  const std::span<const std::string> cells =
-      texts.first(std::min<std::size_t>(texts.size(), m_columns));
+template <typename Text>
+void RowTexts::appendCells(std::span<const Text> texts) {
+  const std::span<const Text> cells = texts.first(std::min<std::size_t>(texts.size(), m_columns));
   std::size_t count = 0;
   const std::size_t size = encodedSize(cells, count);
   // The texts lie outside the buffer: encode straight into it.
@@ -212,6 +251,10 @@ void RowTexts::append(std::span<const std::string> texts) {
   m_offsets.push_back(size > 0 ? offset : 0);
   m_sizes.push_back(static_cast<std::uint32_t>(size));
 }
+
+void RowTexts::append(std::span<const std::string> texts) { appendCells(texts); }
+
+void RowTexts::append(std::span<const std::string_view> texts) { appendCells(texts); }
 
 void RowTexts::append(std::string_view column0) {
   const std::string_view cells[1] = {column0};

@@ -42,6 +42,7 @@ class RowTexts {
   // Columns 0 to texts.size() - 1 (at most the column count); the rest stay.
   void setRow(int row, std::span<const std::string> texts);
   void append(std::span<const std::string> texts);
+  void append(std::span<const std::string_view> texts);
   void append(std::string_view column0);
 
  private:
@@ -59,6 +60,8 @@ class RowTexts {
   // Writes the encoded cells as the row's new bytes.
   void store(int row, std::span<const std::string_view> cells);
   void compactIfWasteful();
+  template <typename Text>
+  void appendCells(std::span<const Text> texts);
 
   int m_columns;
   std::vector<std::uint64_t> m_offsets;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fa {
@@ -77,6 +79,29 @@ TEST(RowTexts, BehavesLikeATableOfStrings) {
     }
   }
   expectSame(model, texts, -1);
+}
+
+// A row appended from views keeps every byte of each cell, for lengths on
+// either side of the ways a short cell is copied (up to 3, 4 to 7, 8 to 16,
+// longer), empty cells between them and a text longer than a length byte.
+TEST(RowTexts, AppendsViewsAsTheirBytes) {
+  std::vector<std::string> cells;
+  for (int length : {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 0, 31, 200}) {
+    std::string cell;
+    for (int i = 0; i < length; ++i) cell += static_cast<char>(length * 7 + i);
+    cells.push_back(cell);
+  }
+  const std::vector<std::string_view> views(cells.begin(), cells.end());
+  RowTexts texts(static_cast<int>(cells.size()));
+  texts.append(std::span<const std::string_view>(views));
+  texts.append(std::span<const std::string_view>(views).first(3));
+  std::vector<std::string_view> read(cells.size());
+  texts.getRow(0, read);
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    EXPECT_EQ(cells[c], texts.get(0, static_cast<int>(c))) << "cell " << c;
+    EXPECT_EQ(cells[c], read[c]) << "cell " << c;
+    EXPECT_EQ(c < 3 ? cells[c] : "", texts.get(1, static_cast<int>(c))) << "cell " << c;
+  }
 }
 
 }  // namespace

@@ -121,11 +121,15 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   const std::string monthEnd = compactDateText(std::to_string(selected.year) + "年" +
                                                std::to_string(selected.month) + "月31日");
   const std::array<std::string, 2 * kScheduleGridCount> names = gridNames(m_categoryList);
+  // Room for every asset in each grid: what a grid does not fill costs no
+  // memory, and growing a grid row by row would copy and fault its storage
+  // in small steps.
+  const int assetRows = assetRowsHint(m_db);
   for (int g = 0; g < kScheduleGridCount; ++g) {
     Grid& grid = m_grids[g];
     grid.setRowCount(2);
     grid.setVisible(false);
-    grid.reserveRows(2 + categoryRows(names[2 * g], names[2 * g + 1]) + 1 + 4);
+    grid.reserveRows(2 + assetRows + 1 + 4);
     RowKinds& kinds = m_rowKinds[g];
     kinds.clear();
     kinds.append(RowKind::Header);
@@ -133,19 +137,17 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   }
   AssetRows read = assetsUpTo(m_db, names, monthEnd);
   SqliteDataset& assets = read.rows;
-  enum { kName, kQuantity, kStart, kCost, kMonthly, kMonthly2, kFirstDept };
-  static_assert(kFirstDept + kDepartmentCount == kScheduleFields);
   // Each row's texts are decoded once into one buffer; the fields are views
   // into it.
   std::string rowText;
-  std::array<std::string_view, kScheduleFields> fields;
+  AssetFields fields;
 
   struct GridSums {
     FillSums fill;
     EvaluationSums evaluation;
   };
   std::array<GridSums, kScheduleGridCount> sums;
-  ScheduleLine line;
+  LineCells line;
   // The last marked and unmarked line of each grid: a new line takes its
   // look from the one like it instead of having it worked out again.
   std::array<std::array<int, 2>, kScheduleGridCount> lookOf{};
@@ -153,21 +155,13 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   while (assets.next()) {
     const int gridSet = read.gridSet();
     if (gridSet == 0) continue;
-    read.fieldTexts(rowText, fields);
-    AssetTexts texts{fields[kName],
-                     fields[kQuantity],
-                     fields[kStart],
-                     fields[kCost],
-                     fields[kMonthly],
-                     fields[kMonthly2],
-                     {}};
-    for (int k = 0; k < kDepartmentCount; ++k) texts.departments[k] = fields[kFirstDept + k];
+    read.assetFields(rowText, fields);
     for (int g = 0; g < kScheduleGridCount; ++g) {
       if ((gridSet & (1 << g)) == 0) continue;
-      computeLine(texts, selected, kMonthCaps[g], line, sums[g].fill, sums[g].evaluation);
+      computeLine(fields, selected, kMonthCaps[g], line, sums[g].fill, sums[g].evaluation);
       Grid& grid = m_grids[g];
       const int row = grid.rowCount();
-      grid.appendRow(line.texts);
+      grid.appendRow(std::span<const std::string_view>(line.texts));
       m_rowKinds[g].append(RowKind::AssetLine, line.marked);
       int& like = lookOf[g][line.marked ? 1 : 0];
       if (like >= 0) {
@@ -207,10 +201,6 @@ std::string Schedule::explainRow(int g, int row, const Disposal* disposal) const
                         grid.textView(row, col::kMonthly), grid.textView(row, col::kMonthly2),
                         isMarked(g, row)};
   return explainLine(facts, m_selected, monthCap(g), disposal);
-}
-
-int Schedule::categoryRows(const std::string& ownName, const std::string& currentName) {
-  return assetsInCategories(m_db, ownName, currentName);
 }
 
 std::array<std::string, 2 * kScheduleGridCount> gridNames(

@@ -124,9 +124,6 @@ class Schedule {
   // not be read.
   bool fillAndEvaluate(const Date& selected);
   void setAllVisible(bool visible);
-  // How many assets carry either name (a capacity hint for the fill); the
-  // names as gridNames gives them.
-  int categoryRows(const std::string& ownName, const std::string& currentName);
 
   SqliteDB& m_db;
   std::array<Grid, kScheduleGridCount> m_grids;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "register/Amount.h"
+#include "register/ScheduleReads.h"
 
 namespace fa {
 namespace {
@@ -235,29 +236,53 @@ bool figuresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f,
 
 }  // namespace
 
-LineInputs lineInputs(const AssetTexts& asset) {
-  LineInputs in;
-  in.start = dateOfText(asset.startDate);
-  in.storedCost = numberOfText(asset.cost);
-  in.storedMonthly = numberOfText(asset.monthly);
-  in.monthly = roundToCents(numberOfText(asset.monthly2));
-  in.cost = amountTextValue(in.storedCost);
-  in.lifeEnd = lifeEndMonths(in.monthly, in.cost);
+namespace {
+
+// The fields of an asset as their texts read.
+AssetFields fieldsOfTexts(const AssetTexts& asset) {
+  AssetFields fields;
+  fields.name = asset.name;
+  fields.quantity = asset.quantity;
+  fields.startDate = asset.startDate;
+  fields.monthly2Text = asset.monthly2;
+  fields.cost = numberOfText(asset.cost);
+  fields.monthly = numberOfText(asset.monthly);
+  fields.monthly2 = numberOfText(asset.monthly2);
   for (int k = 0; k < kDepartmentCount; ++k) {
     const std::string_view field = asset.departments[k];
     if (field.empty()) continue;
-    in.departments[k] = numberOfText(field);
+    fields.departments[k] = numberOfText(field);
+    fields.departmentSet |= 1u << k;
+  }
+  return fields;
+}
+
+}  // namespace
+
+LineInputs lineInputs(const AssetFields& asset) {
+  LineInputs in;
+  in.start = dateOfText(asset.startDate);
+  in.storedCost = asset.cost;
+  in.storedMonthly = asset.monthly;
+  in.monthly = roundToCents(asset.monthly2);
+  in.cost = amountTextValue(in.storedCost);
+  in.lifeEnd = lifeEndMonths(in.monthly, in.cost);
+  for (int k = 0; k < kDepartmentCount; ++k) {
+    if ((asset.departmentSet & (1u << k)) == 0) continue;
+    in.departments[k] = asset.departments[k];
     in.departmentSet |= 1u << k;
   }
   return in;
 }
+
+LineInputs lineInputs(const AssetTexts& asset) { return lineInputs(fieldsOfTexts(asset)); }
 
 void addLineMonth(const LineInputs& in, int elapsed, int monthCap, EvaluationSums& sums) {
   Figures f;
   figuresOfMonth(in, elapsed, monthCap, f, nullptr, sums, false);
 }
 
-void computeLine(const AssetTexts& asset, const Date& selected, int monthCap, ScheduleLine& line,
+void computeLine(const AssetFields& asset, const Date& selected, int monthCap, LineCells& line,
                  FillSums& fillSums, EvaluationSums& evaluationSums) {
   const LineInputs in = lineInputs(asset);
   Figures f;
@@ -269,20 +294,30 @@ void computeLine(const AssetTexts& asset, const Date& selected, int monthCap, Sc
   t[col::kName] = asset.name;
   t[col::kQuantity] = asset.quantity;
   t[col::kStartDate] = asset.startDate;
-  t[col::kMonthly2] = asset.monthly2;
+  t[col::kMonthly2] = asset.monthly2Text;
   for (int c = col::kCost; c <= col::kLastDepartment; ++c) {
     switch (f[c].kind) {
       case Figure::Kind::Empty:
-        t[c].clear();
+        t[c] = {};
         break;
       case Figure::Kind::Zero:
         t[c] = kZeroAmount;
         break;
-      case Figure::Kind::Amount:
-        t[c] = amountText(f[c].value);
+      case Figure::Kind::Amount: {
+        char* room = line.figures[c - col::kCost].data();
+        t[c] = std::string_view(room, amountText(f[c].value, room));
         break;
+      }
     }
   }
+}
+
+void computeLine(const AssetTexts& asset, const Date& selected, int monthCap, ScheduleLine& line,
+                 FillSums& fillSums, EvaluationSums& evaluationSums) {
+  LineCells cells;
+  computeLine(fieldsOfTexts(asset), selected, monthCap, cells, fillSums, evaluationSums);
+  for (int c = 0; c < kLineColumns; ++c) line.texts[c] = cells.texts[c];
+  line.marked = cells.marked;
 }
 
 OwnTotals ownTotals(const FillSums& fill, const EvaluationSums& evaluation) {

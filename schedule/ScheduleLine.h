@@ -22,9 +22,12 @@
 #include <string>
 #include <string_view>
 
+#include "register/Amount.h"
 #include "register/DateText.h"
 
 namespace fa {
+
+struct AssetFields;  // register/ScheduleReads.h
 
 // Columns of a schedule line (and of a schedule grid).
 namespace col {
@@ -94,6 +97,23 @@ void evaluateLine(ScheduleLine& line, const Date& selected, int monthCap, Evalua
 void computeLine(const AssetTexts& asset, const Date& selected, int monthCap, ScheduleLine& line,
                  FillSums& fillSums, EvaluationSums& evaluationSums);
 
+// A line's texts as the schedule appends them to a grid: views into the
+// asset's texts and into the line's own room for its figures, valid while
+// both live and until the next computeLine into it.
+struct LineCells {
+  std::array<std::string_view, kLineColumns> texts;
+  // True when the asset is not being depreciated normally this month.
+  bool marked = false;
+  std::array<std::array<char, kAmountTextCapacity>, col::kLastDepartment - col::kCost + 1> figures;
+};
+
+// computeLine on the fields as the register's scan gives them (texts shown
+// as they are, the other fields as the numbers their texts read as): the
+// same texts, marked flag and sums as computeLine on those texts, without
+// a text written for a number or a copy of a text shown as it is.
+void computeLine(const AssetFields& asset, const Date& selected, int monthCap, LineCells& line,
+                 FillSums& fillSums, EvaluationSums& evaluationSums);
+
 // A line's stored fields read once, as computeLine reads them, for working
 // out its figures in many months (the year view) without writing texts.
 struct LineInputs {
@@ -107,6 +127,7 @@ struct LineInputs {
   unsigned departmentSet = 0;  // bit k: department k's field is not empty
 };
 LineInputs lineInputs(const AssetTexts& asset);
+LineInputs lineInputs(const AssetFields& asset);
 
 // Adds to sums what the line of these inputs adds to a grid's evaluation sums
 // in a month `elapsed` months after its start (monthsElapsed(selected,

@@ -114,8 +114,11 @@ class Decoder {
     for (std::size_t i = 0; i < gbk.size();) {
       const auto byte = static_cast<unsigned char>(gbk[i]);
       if (byte < 0x80) {
-        out += static_cast<char>(byte);
-        ++i;
+        // A run of ASCII bytes is its own UTF-8.
+        std::size_t end = i + 1;
+        while (end < gbk.size() && static_cast<unsigned char>(gbk[end]) < 0x80) ++end;
+        out.append(gbk.data() + i, end - i);
+        i = end;
         continue;
       }
       const Pairs* pairs = pairsOf(byte);

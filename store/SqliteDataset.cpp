@@ -50,24 +50,34 @@ int SqliteDataset::indexOf(const Field& field) const {
 
 int SqliteDataset::column(const Field& field) const { return indexOf(field); }
 
+// The field's value in the current row, or null without a row or for an
+// index outside the result. The row's values are read through the value
+// interfaces, which spare each read the statement's checks: the connection
+// is used by one thread at a time (it is opened without its own mutex), and
+// the value lives until the next step like a column read's result.
+sqlite3_value* SqliteDataset::rowValue(int index) const {
+  if (!m_onRow || index < 0 || index >= static_cast<int>(m_columnNames.size())) return nullptr;
+  return sqlite3_column_value(m_statement.get(), index);
+}
+
 void SqliteDataset::appendText(int index, std::string& out) {
-  if (!m_onRow || index < 0 || index >= static_cast<int>(m_columnNames.size())) return;
-  sqlite3_stmt* statement = m_statement.get();
+  sqlite3_value* value = rowValue(index);
+  if (value == nullptr) return;
   // Numbers are read as numbers and written out here: SQLite would otherwise
   // convert each into a text of its own inside the statement.
   char number[kNumberTextCapacity];
-  switch (sqlite3_column_type(statement, index)) {
+  switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
       return;
     case SQLITE_INTEGER:
-      out.append(number, integerText(sqlite3_column_int64(statement, index), number));
+      out.append(number, integerText(sqlite3_value_int64(value), number));
       return;
     case SQLITE_FLOAT:
-      out.append(number, realText(sqlite3_column_double(statement, index), number));
+      out.append(number, realText(sqlite3_value_double(value), number));
       return;
     default: {
-      const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-      const int size = sqlite3_column_bytes(statement, index);
+      const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      const int size = sqlite3_value_bytes(value);
       if (bytes != nullptr) gbk::appendUtf8(std::string_view(bytes, size), out);
       return;
     }
@@ -75,12 +85,36 @@ void SqliteDataset::appendText(int index, std::string& out) {
 }
 
 bool SqliteDataset::storedText(int index, std::string_view& bytes) {
-  if (!m_onRow || index < 0 || index >= static_cast<int>(m_columnNames.size())) return false;
-  sqlite3_stmt* statement = m_statement.get();
-  if (sqlite3_column_type(statement, index) != SQLITE_TEXT) return false;
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-  bytes = std::string_view(text ? text : "", sqlite3_column_bytes(statement, index));
+  sqlite3_value* value = rowValue(index);
+  if (value == nullptr || sqlite3_value_type(value) != SQLITE_TEXT) return false;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  bytes = std::string_view(text ? text : "", sqlite3_value_bytes(value));
   return true;
+}
+
+bool SqliteDataset::storedValue(int index, StoredValue& stored) {
+  sqlite3_value* value = rowValue(index);
+  if (value == nullptr) return false;
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+      stored.kind = StoredValue::Kind::Null;
+      return true;
+    case SQLITE_INTEGER:
+      stored.kind = StoredValue::Kind::Integer;
+      stored.integer = sqlite3_value_int64(value);
+      return true;
+    case SQLITE_FLOAT:
+      stored.kind = StoredValue::Kind::Real;
+      stored.real = sqlite3_value_double(value);
+      return true;
+    default: {
+      stored.kind = StoredValue::Kind::Text;
+      const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      const int size = sqlite3_value_bytes(value);
+      stored.bytes = bytes != nullptr ? std::string_view(bytes, size) : std::string_view();
+      return true;
+    }
+  }
 }
 
 bool SqliteDataset::readField(const Field& field, std::string& text) {

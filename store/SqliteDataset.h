@@ -15,6 +15,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace fa {
 
@@ -69,6 +70,20 @@ class SqliteDataset {
   // when it holds a TEXT value; false for any other kind of value.
   bool storedText(int index, std::string_view& bytes);
 
+  // For hot loops that take a number as a number: the field at `index` of
+  // the current row as stored, from which appendText makes its text (a
+  // BLOB counts as its bytes, as there). The bytes stay valid until the next
+  // step. False, with `value` unchanged, without a current row or for an
+  // index outside the result.
+  struct StoredValue {
+    enum class Kind : std::uint8_t { Null, Integer, Real, Text };
+    Kind kind = Kind::Null;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string_view bytes;  // GBK
+  };
+  bool storedValue(int index, StoredValue& value);
+
   // Finalises the statement and empties the object.
   bool close();
 
@@ -77,6 +92,7 @@ class SqliteDataset {
     void operator()(sqlite3_stmt* statement) const;
   };
   int column(const Field& field) const;
+  sqlite3_value* rowValue(int index) const;
 
   std::shared_ptr<sqlite3> m_connection;
   std::unique_ptr<sqlite3_stmt, StatementDeleter> m_statement;
