@@ -89,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FA_FUZZ_CHECK(hasAmountForm(text), "x %.17g: \"%s\"", x, text.c_str());
     FA_FUZZ_CHECK(back == rounded, "x %.17g: \"%s\" reads back as %.17g, rounded %.17g", x,
                   text.c_str(), back, rounded);
-    FA_FUZZ_CHECK(std::fabs(rounded - x) <= 0.005 + std::fabs(x) * 1e-15,
-                  "x %.17g rounds to %.17g", x, rounded);
+    FA_FUZZ_CHECK(std::fabs(rounded - x) <= 0.005 + std::fabs(x) * 1e-15, "x %.17g rounds to %.17g",
+                  x, rounded);
   } else {
     FA_FUZZ_CHECK(std::fabs(back - rounded) <= std::fabs(rounded) * 1e-12,
                   "x %.17g: \"%s\" reads back as %.17g", x, text.c_str(), back);

@@ -45,14 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (date == fa::kUnreadableDate) return 0;
   const std::string printed = fa::dateText(date);
-  FA_FUZZ_CHECK(fa::dateOfText(printed) == date, "input \"%s\": %s prints as \"%s\"",
-                input.c_str(), show(date).c_str(), fa::fuzz::printable(printed).c_str());
+  FA_FUZZ_CHECK(fa::dateOfText(printed) == date, "input \"%s\": %s prints as \"%s\"", input.c_str(),
+                show(date).c_str(), fa::fuzz::printable(printed).c_str());
   if (date.year >= 1000) {
     char expected[16];
     std::snprintf(expected, sizeof expected, "%04d%02d%02d", date.year, date.month, date.day);
     const std::string compact = fa::compactDateText(printed);
-    FA_FUZZ_CHECK(compact == expected, "input \"%s\": compact \"%s\", expected %s",
-                  input.c_str(), fa::fuzz::printable(compact).c_str(), expected);
+    FA_FUZZ_CHECK(compact == expected, "input \"%s\": compact \"%s\", expected %s", input.c_str(),
+                  fa::fuzz::printable(compact).c_str(), expected);
     FA_FUZZ_CHECK(fa::dateOfText(compact) == date, "input \"%s\": \"%s\" reads as %s",
                   input.c_str(), compact.c_str(), show(fa::dateOfText(compact)).c_str());
   }

@@ -47,16 +47,16 @@ using Model = std::vector<std::vector<std::string>>;
 
 void checkRow(const fa::RowTexts& texts, const Model& model, int r, int step) {
   for (int c = 0; c < kColumns; ++c) {
-    FA_FUZZ_CHECK(texts.get(r, c) == model[r][c], "step %d: cell %d,%d \"%s\", model \"%s\"",
-                  step, r, c, fa::fuzz::printable(texts.get(r, c)).c_str(),
+    FA_FUZZ_CHECK(texts.get(r, c) == model[r][c], "step %d: cell %d,%d \"%s\", model \"%s\"", step,
+                  r, c, fa::fuzz::printable(texts.get(r, c)).c_str(),
                   fa::fuzz::printable(model[r][c]).c_str());
   }
 }
 
 // The row an operation touched (-1: none or all), or every row.
 void check(const fa::RowTexts& texts, const Model& model, int touched, bool everyRow, int step) {
-  FA_FUZZ_CHECK(texts.rows() == static_cast<int>(model.size()), "step %d: %d rows, model %zu",
-                step, texts.rows(), model.size());
+  FA_FUZZ_CHECK(texts.rows() == static_cast<int>(model.size()), "step %d: %d rows, model %zu", step,
+                texts.rows(), model.size());
   if (!everyRow) {
     if (touched >= 0 && touched < texts.rows()) checkRow(texts, model, touched, step);
     return;

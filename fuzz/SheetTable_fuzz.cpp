@@ -17,35 +17,11 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "ZipInput.h"
 #include "output/ListWorkbook.h"
 #include "output/SheetTable.h"
-#include "output/ZipPackage.h"
 
 namespace {
-
-constexpr std::string_view kSeparator = "\n=====\n";
-
-// The bytes of the archive the input stands for; false when it cannot be zipped.
-bool archiveOf(std::string_view input, std::string& archive) {
-  if (input.starts_with("PK")) {
-    archive = input;
-    return true;
-  }
-  std::vector<std::string_view> parts;
-  while (!input.empty()) {
-    const std::size_t end = input.find(kSeparator);
-    parts.push_back(input.substr(0, end));
-    if (end == std::string_view::npos) break;
-    input.remove_prefix(end + kSeparator.size());
-  }
-  std::vector<fa::ZipSource> entries;
-  for (const std::string_view part : parts) {
-    const std::size_t newline = part.find('\n');
-    if (newline == 0 || newline == std::string_view::npos) continue;
-    entries.push_back({part.substr(0, newline), part.substr(newline + 1)});
-  }
-  return !entries.empty() && fa::makeZip(entries, archive).ok();
-}
 
 bool isUtf8Table(const fa::ImportTable& table) {
   for (const std::string& caption : table.header) {
@@ -68,7 +44,8 @@ std::string cellOf(const fa::ImportTable::Row& row, std::size_t column) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string archive;
-  if (!archiveOf(std::string_view(reinterpret_cast<const char*>(data), size), archive)) return 0;
+  if (!fa::fuzz::archiveOf(std::string_view(reinterpret_cast<const char*>(data), size), archive))
+    return 0;
 
   fa::ImportTable table;
   table.header = {"kept"};

@@ -20,34 +20,10 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "ZipInput.h"
 #include "output/XlsxWorkbook.h"
-#include "output/ZipPackage.h"
 
 namespace {
-
-constexpr std::string_view kSeparator = "\n=====\n";
-
-// The bytes of the archive the input stands for; false when it cannot be zipped.
-bool archiveOf(std::string_view input, std::string& archive) {
-  if (input.starts_with("PK")) {
-    archive = input;
-    return true;
-  }
-  std::vector<std::string_view> parts;
-  while (!input.empty()) {
-    const std::size_t end = input.find(kSeparator);
-    parts.push_back(input.substr(0, end));
-    if (end == std::string_view::npos) break;
-    input.remove_prefix(end + kSeparator.size());
-  }
-  std::vector<fa::ZipSource> entries;
-  for (const std::string_view part : parts) {
-    const std::size_t newline = part.find('\n');
-    if (newline == 0 || newline == std::string_view::npos) continue;
-    entries.push_back({part.substr(0, newline), part.substr(newline + 1)});
-  }
-  return !entries.empty() && fa::makeZip(entries, archive).ok();
-}
 
 // The two files a run works on, in memory where there is a place for it;
 // removed when the run ends.
@@ -80,7 +56,10 @@ void writeFile(const std::string& path, const std::string& bytes) {
 // A 1 x 1 PNG, as a logo.
 const std::string kPicture(
     "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89\0\0\0\rIDATx"
-    "\x9c" "c\xf8\xff\xff?\0\x05\xfe\x02\xfe\xa7" "5\x81\x84\0\0\0\0IEND\xae" "B`\x82",
+    "\x9c"
+    "c\xf8\xff\xff?\0\x05\xfe\x02\xfe\xa7"
+    "5\x81\x84\0\0\0\0IEND\xae"
+    "B`\x82",
     67);
 
 void fillAsTheExportDoes(fa::XlsxWorkbook& book) {
@@ -103,7 +82,8 @@ void fillAsTheExportDoes(fa::XlsxWorkbook& book) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string archive;
-  if (!archiveOf(std::string_view(reinterpret_cast<const char*>(data), size), archive)) return 0;
+  if (!fa::fuzz::archiveOf(std::string_view(reinterpret_cast<const char*>(data), size), archive))
+    return 0;
   const std::string& path = kScratch.templatePath();
   writeFile(path, archive);
 
