@@ -98,16 +98,27 @@ RegisterTransfer::RegisterTransfer(ScheduleHost& host) : m_host(host) {
 void RegisterTransfer::exportList() {
   const QString path = m_askFile(true);
   if (path.isEmpty()) return;
+  // The file's bytes are made off the window's thread (a workbook of a large
+  // register takes a moment) and written only when nobody stopped that.
   ImportTable list;
-  // A workbook unless the name asks for CSV.
+  std::string bytes;
   Status written;
-  if (!readAssetList(m_host.session().assetRegister, list).ok()) {
-    written = Status::failure("cannot read the register");
-  } else if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
-    written = writeFileAtomically(path.toStdString(), csvOfTable(list, true));
-  } else {
-    written = writeListWorkbook(path.toStdString(), list);
+  const bool stopped = runWithProgress(
+      m_host.dialogParent(), {kExportTitle, QStringLiteral("正在导出资产清单…")},
+      [&](WorkProgress&) {
+        if (!readAssetList(m_host.session().assetRegister, list).ok()) {
+          written = Status::failure("cannot read the register");
+        } else if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+          bytes = csvOfTable(list, true);
+        } else {
+          written = listWorkbookBytes(list, bytes);  // a workbook unless the name asks for CSV
+        }
+      });
+  if (stopped) {
+    m_host.showOutcome(QStringLiteral("导出已取消，未保存资产清单。"));
+    return;
   }
+  if (written.ok()) written = writeFileAtomically(path.toStdString(), bytes);
   if (!written.ok()) {
     tell(m_host, {QStringLiteral("无法保存资产清单：%1\n%2").arg(path, qt(written.error)),
                   kExportTitle, MessageIcon::Exclamation});
