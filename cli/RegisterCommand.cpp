@@ -6,10 +6,10 @@
 #include "cli/CommandArguments.h"
 #include "cli/CommandModule.h"
 #include "cli/SheetFiles.h"
+#include "register/CsvTable.h"
 #include "register/Import.h"
 #include "register/Register.h"
 #include "store/AtomicFile.h"
-#include "store/Csv.h"
 
 namespace fa {
 namespace {
@@ -21,16 +21,12 @@ int fail(const std::string& message) {
   return 2;
 }
 
-void appendLine(const std::vector<std::string>& cells, bool csv, std::string& out) {
+void appendTsvLine(const std::vector<std::string>& cells, std::string& out) {
   for (std::size_t c = 0; c < cells.size(); ++c) {
-    if (c > 0) out += csv ? ',' : '\t';
-    if (csv) {
-      appendCsvField(out, cells[c]);
-    } else {
-      out += cells[c];
-    }
+    if (c > 0) out += '\t';
+    out += cells[c];
   }
-  out += csv ? "\r\n" : "\n";
+  out += '\n';
 }
 
 }  // namespace
@@ -67,10 +63,13 @@ int runRegisterCommand(const std::vector<std::string>& args) {
     if (write != nullptr) write(&out, &list, &error);
     return error.empty() ? 0 : fail(error);
   }
-  const bool csv = format == "csv";
   std::string text;
-  appendLine(list.header, csv, text);
-  for (const ImportTable::Row& row : list.rows) appendLine(row.cells, csv, text);
+  if (format == "csv") {
+    text = csvOfTable(list);
+  } else {
+    appendTsvLine(list.header, text);
+    for (const ImportTable::Row& row : list.rows) appendTsvLine(row.cells, text);
+  }
   if (!out.empty()) {
     if (const Status written = writeFileAtomically(out, text); !written.ok()) {
       return fail(written.error);
