@@ -11,7 +11,9 @@
 //   plan       the checking alone (planImport of the table read, in this
 //              process): what the shell does not do at all
 // ratio = (import − plan) / shell: what our import costs beyond its checks,
-// in shell imports; the goal is at most 2. ratio_whole = import / shell.
+// in shell imports; the goal is at most 2. ratio_checked = import / (shell +
+// plan): the whole import against a shell import that also checked the rows
+// as ours does. ratio_whole = import / shell.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -133,6 +135,7 @@ void ImportVsShell(benchmark::State& state) {
   state.counters["shell_s"] = shell / rounds;
   state.counters["plan_s"] = plan / rounds;
   state.counters["ratio"] = (import - plan) / shell;
+  state.counters["ratio_checked"] = import / (shell + plan);
   state.counters["ratio_whole"] = import / shell;
 }
 BENCHMARK(ImportVsShell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
