@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "output/LibreOffice.h"
 #include "output/ListWorkbook.h"
 #include "output/SheetTable.h"
 #include "register/CsvTable.h"
@@ -18,24 +18,8 @@
 namespace fa {
 namespace {
 
-bool haveLibreOffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
-
-// Converts `file` with LibreOffice into `format` (a filter spec after
-// --convert-to) in a folder of its own; the converted file, or "" when it failed.
-std::string convert(const std::string& file, const std::string& format,
-                    const std::string& extension, const test::TempDir& dir,
-                    const std::string& inFilter = "") {
-  const std::filesystem::path out = dir.path() / "converted";
-  // A profile of its own, so that runs in parallel do not share one.
-  const std::string command =
-      "soffice -env:UserInstallation=file://" + dir.file("lo-profile") + " --headless" +
-      (inFilter.empty() ? "" : " '--infilter=" + inFilter + "'") + " --convert-to '" + format +
-      "' --outdir '" + out.string() + "' '" + file + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return {};
-  const std::filesystem::path converted =
-      out / std::filesystem::path(file).filename().replace_extension(extension);
-  return std::filesystem::exists(converted) ? converted.string() : std::string();
-}
+using test::convertWithLibreOffice;
+using test::haveLibreOffice;
 
 class SheetLibreOfficeTest : public testing::Test {
  protected:
@@ -63,7 +47,8 @@ TEST_F(SheetLibreOfficeTest, ASheetSavedFromACsvFileImportsAsThatFileDoes) {
                   "运输设备,2010-09-17,2010-10-01,货车,2,150000.5,销售部,\n"
                   "电子设备,2009-02-30,,打印机,x,100,仓库,\n");
   // Comma-separated UTF-8 with a header line; figures and ISO dates typed.
-  const std::string xlsx = convert(csv, "xlsx", ".xlsx", m_dir, "CSV:44,34,76,1,,1033,false,true");
+  const std::string xlsx =
+      convertWithLibreOffice(csv, "xlsx", ".xlsx", m_dir.path(), "CSV:44,34,76,1,,1033,false,true");
   ASSERT_NE("", xlsx) << "LibreOffice did not convert the CSV file";
 
   ImportTable fromCsv, fromSheet;
@@ -78,7 +63,8 @@ TEST_F(SheetLibreOfficeTest, ASheetSavedFromACsvFileImportsAsThatFileDoes) {
 
   // Without the bad row, the same assets.
   test::writeFile(csv, test::readFile(csv).substr(0, test::readFile(csv).rfind("电子设备")));
-  const std::string good = convert(csv, "xlsx", ".xlsx", m_dir, "CSV:44,34,76,1,,1033,false,true");
+  const std::string good =
+      convertWithLibreOffice(csv, "xlsx", ".xlsx", m_dir.path(), "CSV:44,34,76,1,,1033,false,true");
   ASSERT_NE("", good);
   ASSERT_EQ("", readCsvTable(test::readFile(csv), fromCsv));
   ASSERT_EQ("", readSheetTable(test::readFile(good), fromSheet));
@@ -106,8 +92,8 @@ TEST_F(SheetLibreOfficeTest, TheListWorkbookShowsItsDatesAndAmountsAsTheListDoes
   const std::string xlsx = m_dir.file("list.xlsx");
   ASSERT_TRUE(writeListWorkbook(xlsx, list).ok());
   // Saved as comma-separated UTF-8, cells as shown.
-  const std::string csv =
-      convert(xlsx, "csv:Text - txt - csv (StarCalc):44,34,76,1", ".csv", m_dir);
+  const std::string csv = convertWithLibreOffice(xlsx, "csv:Text - txt - csv (StarCalc):44,34,76,1",
+                                                 ".csv", m_dir.path());
   ASSERT_NE("", csv) << "LibreOffice did not open the workbook";
   ImportTable shown;
   ASSERT_EQ("", readCsvTable(test::readFile(csv), shown));

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 
+#include "output/LibreOffice.h"
 #include "output/WorkbookExport.h"
 #include "output/ZipPackage.h"
 #include "schedule/Schedule.h"
@@ -24,24 +24,14 @@ namespace {
 const std::string kTemplate = FA_TEMPLATE_PATH;
 const Date kMarch2015{2015, 3, 10};
 
-// Converts a workbook with LibreOffice (headless) into `format` ("pdf",
-// "csv") in outDir; returns the converted file, or "" when it failed.
-std::string convertWithLibreOffice(const std::string& workbook, const std::string& format,
-                                   const test::TempDir& outDir) {
-  QProcess soffice;
-  // A profile of its own, so that runs in parallel do not share one.
-  const QString profile =
-      "-env:UserInstallation=file://" + QString::fromStdString(outDir.file("lo-profile"));
-  soffice.start("soffice",
-                {profile, "--headless", "--convert-to", QString::fromStdString(format), "--outdir",
-                 QString::fromStdString(outDir.path().string()), QString::fromStdString(workbook)});
-  if (!soffice.waitForFinished(120000) || soffice.exitCode() != 0) return {};
-  const std::filesystem::path converted =
-      outDir.path() / std::filesystem::path(workbook).filename().replace_extension(format);
-  return std::filesystem::exists(converted) ? converted.string() : std::string();
-}
+using test::haveLibreOffice;
 
-bool haveLibreOffice() { return !QStandardPaths::findExecutable("soffice").isEmpty(); }
+// The workbook converted into `format` ("pdf", "csv") by LibreOffice; "" when
+// that failed.
+std::string convertWithLibreOffice(const std::string& workbook, const std::string& format,
+                                   const test::TempDir& dir) {
+  return test::convertWithLibreOffice(workbook, format, "." + format, dir.path());
+}
 
 // The text of each page of a PDF, as poppler extracts it.
 std::vector<std::string> pdfPages(const std::string& path) {
