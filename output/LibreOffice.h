@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,13 +41,34 @@ inline bool haveLibreOffice() {
 // tests running side by side do not share one. inFilter, when given, says how
 // to read the file (--infilter). The converted file, named as `file` with
 // `extension` (".pdf"), or "" when the conversion failed.
+// A LibreOffice profile at `profile` that records a last-run version above
+// any installed one. LibreOffice runs its graphics self-tests (about four
+// seconds) on every start that follows an upgrade, and a headless conversion
+// ends before it records the version it ran, so without this every
+// conversion would pay for them again.
+inline void prepareLibreOfficeProfile(const std::filesystem::path& profile) {
+  const std::filesystem::path settings = profile / "user" / "registrymodifications.xcu";
+  if (std::filesystem::exists(settings)) return;
+  std::filesystem::create_directories(settings.parent_path());
+  std::ofstream(settings)
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+         "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
+         "oor:op=\"fuse\"><value>99</value></prop></item>\n"
+         "</oor:items>\n";
+}
+
 inline std::string convertWithLibreOffice(const std::string& file, const std::string& format,
                                           const std::string& extension,
                                           const std::filesystem::path& dir,
                                           const std::string& inFilter = "") {
   const std::filesystem::path out = dir / "converted";
-  std::vector<std::string> args = {
-      "soffice", "-env:UserInstallation=file://" + (dir / "lo-profile").string(), "--headless"};
+  const std::filesystem::path profile = dir / "lo-profile";
+  prepareLibreOfficeProfile(profile);
+  std::vector<std::string> args = {"soffice", "-env:UserInstallation=file://" + profile.string(),
+                                   "--headless"};
   if (!inFilter.empty()) args.push_back("--infilter=" + inFilter);
   for (const std::string& arg :
        {std::string("--convert-to"), format, std::string("--outdir"), out.string(), file}) {
