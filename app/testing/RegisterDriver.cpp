@@ -46,6 +46,9 @@ class RegisterDriver {
     m_session.messenger = &m_messages;
     m_session.now = [] { return QDateTime(QDate(2024, 6, 15), QTime(10, 0)); };
     m_window = std::make_unique<MainWindow>(m_session);
+    // Nothing here looks at pixels: a copy that never paints opens in two
+    // thirds of the time, which is most of a kill round.
+    m_window->setUpdatesEnabled(false);
     m_window->show();
   }
 
