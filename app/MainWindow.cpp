@@ -46,6 +46,28 @@ QFont sizedFont(int pixels, bool bold) {
   return font;
 }
 
+// Sets up a date box's calendar the first time the box is pressed or typed
+// in, which comes before any popup: making the calendar costs a fifth of
+// opening the window, and most sessions never open it.
+class CalendarOnFirstUse : public QObject {
+ public:
+  explicit CalendarOnFirstUse(QDateEdit* box) : QObject(box), m_box(box) {
+    box->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+      m_box->removeEventFilter(this);
+      m_box->calendarWidget()->setFirstDayOfWeek(kFirstDayOfWeek);
+    }
+    return false;
+  }
+
+ private:
+  QDateEdit* m_box;
+};
+
 }  // namespace
 
 QString mainWindowCaption() {
@@ -84,7 +106,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   m_month = placeControl(new QDateEdit(this), "日期框1", {277, 123, 110, 23});
   m_month->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
   m_month->setCalendarPopup(true);
-  m_month->calendarWidget()->setFirstDayOfWeek(kFirstDayOfWeek);
+  new CalendarOnFirstUse(m_month);
   m_month->setFont(sizedFont(11, false));  // the longest date fits the box's 110 pixels
   QLabel* title = makeTransparentLabel(this, "透明标签2", {392, 123, 216, 24},
                                        QStringLiteral("份固定资产折旧明细表"));

@@ -1,12 +1,13 @@
-# fa_add_test(<source.cpp> LIBS <targets...> [GUI] [CASES <prefixes...>])
+# fa_add_test(<source.cpp> LIBS <targets...> [GUI] [CASES <prefixes...>] [SECONDS <s>])
 #
 # One test executable per test file, named after the file, linked against
 # GoogleTest's main (or the project's Qt-aware main for GUI tests) and the
 # given libraries. GUI tests run on Qt's offscreen platform so that they need
 # no display. With CASES, each prefix of a test name is a ctest test of its
 # own (<name>.<prefix>), so that long cases of one file run side by side.
+# SECONDS is how long a slow test roughly takes, so that it starts early.
 function(fa_add_test source)
-  cmake_parse_arguments(ARG "GUI" "" "LIBS;CASES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "SECONDS" "LIBS;CASES" ${ARGN})
   get_filename_component(name ${source} NAME_WE)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
@@ -34,4 +35,9 @@ function(fa_add_test source)
   set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 300)
+  # ctest starts the tests it expects to run longest first; a fresh build has
+  # no timings of its own, so the slow tests say roughly how long they take.
+  if(ARG_SECONDS)
+    set_tests_properties(${tests} PROPERTIES COST ${ARG_SECONDS})
+  endif()
 endfunction()
