@@ -1,9 +1,7 @@
 #include "cli/ImportCommand.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "cli/CommandArguments.h"
 #include "cli/CommandModule.h"
@@ -64,11 +62,8 @@ int runImportCommand(const std::vector<std::string>& args) {
   }
   const std::string& path = options["--db"];
   if (path.empty() || file.empty()) return fail(std::string("usage: ") + kUsage);
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream read;
-  read << in.rdbuf();
-  if (!in.is_open() || in.bad()) return fail("cannot read " + file);
-  const std::string bytes = std::move(read).str();
+  std::string bytes;
+  if (!readListFile(file, bytes)) return fail("cannot read " + file);
 
   ImportTable table;
   if (isWorkbookFile(file, bytes)) {

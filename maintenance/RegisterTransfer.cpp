@@ -7,8 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "maintenance/PageMessages.h"
@@ -140,16 +138,14 @@ void RegisterTransfer::importList() {
   const bool stoppedReading = runWithProgress(
       m_host.dialogParent(), {kImportTitle, QStringLiteral("正在读取并检查“%1”…").arg(path)},
       [&](WorkProgress&) {
-        std::ifstream in(path.toStdString(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (!in.is_open() || in.bad()) {
+        std::string bytes;
+        if (!readListFile(path.toStdString(), bytes)) {
           fault = "文件无法读取";
           return;
         }
         ImportTable table;
-        fault = isWorkbookFile(path.toStdString(), bytes.str()) ? readSheetTable(bytes.str(), table)
-                                                                : readCsvTable(bytes.str(), table);
+        fault = isWorkbookFile(path.toStdString(), bytes) ? readSheetTable(bytes, table)
+                                                          : readCsvTable(bytes, table);
         if (fault.empty()) planned = planImport(reg, table, plan).ok();
       });
   if (stoppedReading) return;

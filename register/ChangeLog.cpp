@@ -37,7 +37,10 @@ std::string describeChanges(const std::vector<FieldChange>& changes) {
 std::string describeFields(const std::vector<FieldChange>& fields, bool removed) {
   std::string text;
   for (const FieldChange& f : fields) {
-    text += (text.empty() ? "" : "；") + f.field + "：" + (removed ? f.before : f.after);
+    if (!text.empty()) text += "；";
+    text += f.field;
+    text += "：";
+    text += removed ? f.before : f.after;
   }
   return text;
 }

@@ -61,7 +61,10 @@ void onField(void* data, std::size_t size, void* reading) {
 void onRecord(int, void* reading) {
   auto* r = static_cast<Reading*>(reading);
   r->records.push_back(std::move(r->fields));
+  // The next record most likely has as many fields: room for them at once
+  // instead of growing field by field.
   r->fields.clear();
+  r->fields.reserve(r->records.back().size());
 }
 
 }  // namespace
@@ -98,6 +101,7 @@ std::string readCsvTable(std::string_view bytes, ImportTable& table) {
   }
   ImportTable read;
   read.headerLine = 1;
+  read.rows.reserve(reading.records.size());
   for (std::size_t r = 0; r < reading.records.size(); ++r) {
     if (r == 0) {
       read.header = std::move(reading.records[0]);

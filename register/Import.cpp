@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -423,6 +425,23 @@ bool isWorkbookFile(std::string_view fileName, std::string_view bytes) {
   std::string extension(fileName.substr(dot));
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return extension == ".xlsx";
+}
+
+bool readListFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return false;
+  std::string read;
+  // A regular file's size is known: room for it at once.
+  std::error_code unknown;
+  const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+  if (!unknown) read.reserve(static_cast<std::size_t>(size));
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    read.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return false;
+  bytes = std::move(read);
+  return true;
 }
 
 std::string plannedCount(const ImportPlan& plan) {

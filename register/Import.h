@@ -90,6 +90,10 @@ Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan);
 // refused as no workbook rather than read as CSV.
 bool isWorkbookFile(std::string_view fileName, std::string_view bytes);
 
+// The whole of the file at path in bytes, read in one piece; false when it
+// cannot be opened or read.
+bool readListFile(const std::string& path, std::string& bytes);
+
 // "12 项资产", or "12 项资产，其中 2 项已处置" when some of them left.
 std::string plannedCount(const ImportPlan& plan);
 

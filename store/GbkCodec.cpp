@@ -10,12 +10,12 @@
 
 namespace fa::gbk {
 
-namespace {
-
 bool isAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
+namespace {
 
 // One iconv descriptor per direction and thread, opened on first use.
 class Converter {
@@ -74,12 +74,95 @@ class Converter {
   iconv_t m_cd;
 };
 
+// UTF-8 to GBK by table, as the decoder below does the other way: what iconv
+// makes of each character of the Basic Multilingual Plane is asked once and
+// kept. A text with anything else in it (a character beyond that plane, a
+// byte sequence that is not well-formed UTF-8) goes to iconv whole, so the
+// answer is always iconv's.
+class Encoder {
+ public:
+  enum class Result { Encoded, NoForm, AskIconv };
+
+  explicit Encoder(Converter& iconv) : m_iconv(iconv) {}
+
+  // Appends the GBK of utf8 to out when Encoded.
+  Result append(std::string_view utf8, std::string& out) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    for (std::size_t i = 0; i < size;) {
+      const unsigned char lead = bytes[i];
+      if (lead < 0x80) {
+        // A run of ASCII bytes is its own GBK.
+        std::size_t end = i + 1;
+        while (end < size && bytes[end] < 0x80) ++end;
+        out.append(utf8.data() + i, end - i);
+        i = end;
+        continue;
+      }
+      const std::size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 0;
+      if (length == 0 || size - i < length) return Result::AskIconv;
+      char32_t code = lead & (length == 2 ? 0x1F : 0x0F);
+      for (std::size_t k = 1; k < length; ++k) {
+        if ((bytes[i + k] & 0xC0) != 0x80) return Result::AskIconv;
+        code = (code << 6) | (bytes[i + k] & 0x3F);
+      }
+      if (code < 0x80 || (length == 3 && code < 0x800) || (code >= 0xD800 && code <= 0xDFFF)) {
+        return Result::AskIconv;
+      }
+      if (!m_table) m_table = std::make_unique<std::array<std::uint32_t, 0x10000>>();
+      std::uint32_t& entry = (*m_table)[code];
+      if (entry == kUnasked) entry = ask(utf8.substr(i, length));
+      if (entry == kNoForm) return Result::NoForm;
+      if (entry == kIconvOnly) return Result::AskIconv;
+      const std::size_t encoded = entry >> 16;
+      if (encoded == 2) out.push_back(static_cast<char>((entry >> 8) & 0xFF));
+      out.push_back(static_cast<char>(entry & 0xFF));
+      i += length;
+    }
+    return Result::Encoded;
+  }
+
+ private:
+  static constexpr std::uint32_t kUnasked = 0;
+  static constexpr std::uint32_t kNoForm = 1;
+  static constexpr std::uint32_t kIconvOnly = 2;
+
+  // iconv's GBK for one character: its length (1 or 2) above its bytes.
+  std::uint32_t ask(std::string_view character) {
+    char converted[8];
+    std::size_t length = 0;
+    const std::size_t taken = m_iconv.first(character, converted, sizeof converted, length);
+    if (taken == 0) return kNoForm;
+    if (taken != character.size() || length == 0 || length > 2) return kIconvOnly;
+    std::uint32_t entry = static_cast<std::uint32_t>(length) << 16;
+    for (std::size_t k = 0; k < length; ++k) {
+      entry |= static_cast<std::uint32_t>(static_cast<unsigned char>(converted[k]))
+               << (8 * (length - 1 - k));
+    }
+    return entry;
+  }
+
+  Converter& m_iconv;
+  std::unique_ptr<std::array<std::uint32_t, 0x10000>> m_table;
+};
+
 }  // namespace
 
 std::optional<std::string> fromUtf8(std::string_view utf8) {
   if (isAscii(utf8)) return std::string(utf8);
   thread_local Converter converter("GBK", "UTF-8");
+  thread_local Encoder encoder(converter);
   std::string output;
+  output.reserve(utf8.size());
+  switch (encoder.append(utf8, output)) {
+    case Encoder::Result::Encoded:
+      return output;
+    case Encoder::Result::NoForm:
+      return std::nullopt;
+    case Encoder::Result::AskIconv:
+      break;
+  }
+  output.clear();
   if (!converter.convert(utf8, output, [](std::string&) { return false; })) return std::nullopt;
   return output;
 }

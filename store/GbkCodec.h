@@ -14,6 +14,9 @@ namespace fa::gbk {
 // form (an emoji, say) or the input is not valid UTF-8. Never a mangled text.
 std::optional<std::string> fromUtf8(std::string_view utf8);
 
+// True when the text is ASCII only, which is its own GBK form.
+bool isAscii(std::string_view text);
+
 // True when every character of the UTF-8 text has a GBK form.
 bool canEncode(std::string_view utf8);
 

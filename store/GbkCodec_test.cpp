@@ -4,6 +4,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -97,6 +99,59 @@ TEST(GbkCodec, ReadsEveryPairOfBytesAsIconvDoes) {
       "\xD7\xCA\xB2\xFA"
       "12 \x80\xB5\xE7\xFF\xB5";
   EXPECT_EQ(iconvUtf8(names), toUtf8(names));
+}
+
+// iconv itself: the GBK of a whole UTF-8 text, or nothing when it has a
+// character GBK cannot write or is not UTF-8.
+std::optional<std::string> iconvGbk(std::string_view utf8) {
+  iconv_t cd = iconv_open("GBK", "UTF-8");
+  std::string out(utf8.size() * 2 + 8, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* o = out.data();
+  std::size_t outLeft = out.size();
+  const std::size_t result = iconv(cd, &in, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  if (result == static_cast<std::size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+std::string utf8Of(char32_t code) {
+  std::string text;
+  if (code < 0x800) {
+    text += static_cast<char>(0xC0 | (code >> 6));
+  } else {
+    text += static_cast<char>(0xE0 | (code >> 12));
+    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  }
+  text += static_cast<char>(0x80 | (code & 0x3F));
+  return text;
+}
+
+// Characters are encoded from a table of iconv's answers: every character
+// of the Basic Multilingual Plane, alone and within a text, asked the first
+// time and looked up the second, must come out as iconv makes it; so must
+// texts with bytes that are not well-formed UTF-8 or characters beyond it.
+TEST(GbkCodec, WritesEveryCharacterAsIconvDoes) {
+  for (char32_t code = 0x80; code <= 0xFFFF; ++code) {
+    if (code >= 0xD800 && code <= 0xDFFF) continue;
+    const std::string alone = utf8Of(code);
+    const std::string within = "a" + alone + "电" + alone;
+    for (int time = 0; time < 2; ++time) {
+      ASSERT_EQ(iconvGbk(alone), fromUtf8(alone)) << std::hex << static_cast<std::uint32_t>(code);
+      ASSERT_EQ(iconvGbk(within), fromUtf8(within)) << std::hex << static_cast<std::uint32_t>(code);
+    }
+  }
+  const char* odd[] = {
+      "\xC0\x80",         "\xC1\xBF",         "\xE0\x80\x80",
+      "\xED\xA0\x80",     "\xED\xBF\xBF",     "电\xF0\x9F\x98\x80",
+      "\xF0\xA0\x80\x80", "\xE7\x94\xB5\xE7", "\xE7\x41\x41",
+      "\x80",             "电\xBF",           "\xF8\x88\x80\x80\x80",
+  };
+  for (const char* text : odd) {
+    EXPECT_EQ(iconvGbk(text), fromUtf8(text)) << text;
+  }
 }
 
 }  // namespace

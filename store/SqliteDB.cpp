@@ -32,7 +32,15 @@ int openAndCheck(const std::string& path, int flags, int busyTimeoutMs, Connecti
 }
 
 // Binds parameters 1..n; false when a text has no GBK form or SQLite refuses.
-bool bindAll(sqlite3_stmt* statement, const std::vector<Value>& params) {
+// With `kept`, the caller keeps params and kept alive until the statement has
+// run: an ASCII text (its own GBK form) and a blob are bound where they lie and
+// a converted text is kept in `kept`, so SQLite copies nothing. Without it,
+// SQLite takes its own copies.
+bool bindAll(sqlite3_stmt* statement, const std::vector<Value>& params,
+             std::vector<std::string>* kept = nullptr) {
+  // Room for every text at once: a kept text must not move while bound.
+  if (kept != nullptr) kept->reserve(params.size());
+  const auto lifetime = kept != nullptr ? SQLITE_STATIC : SQLITE_TRANSIENT;
   for (size_t i = 0; i < params.size(); ++i) {
     const int index = static_cast<int>(i) + 1;
     int rc = SQLITE_OK;
@@ -44,13 +52,19 @@ bool bindAll(sqlite3_stmt* statement, const std::vector<Value>& params) {
     } else if (const auto* real = std::get_if<double>(&value)) {
       rc = sqlite3_bind_double(statement, index, *real);
     } else if (const auto* text = std::get_if<std::string>(&value)) {
-      std::optional<std::string> bytes = gbk::fromUtf8(*text);
-      if (!bytes) return false;
-      rc = sqlite3_bind_text(statement, index, bytes->data(), static_cast<int>(bytes->size()),
-                             SQLITE_TRANSIENT);
+      if (kept != nullptr && gbk::isAscii(*text)) {
+        rc = sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()),
+                               SQLITE_STATIC);
+      } else {
+        std::optional<std::string> bytes = gbk::fromUtf8(*text);
+        if (!bytes) return false;
+        const std::string& bound = kept != nullptr ? kept->emplace_back(std::move(*bytes)) : *bytes;
+        rc = sqlite3_bind_text(statement, index, bound.data(), static_cast<int>(bound.size()),
+                               lifetime);
+      }
     } else if (const auto* blob = std::get_if<Bytes>(&value)) {
       rc = sqlite3_bind_blob(statement, index, blob->data(), static_cast<int>(blob->size()),
-                             SQLITE_TRANSIENT);
+                             lifetime);
     }
     if (rc != SQLITE_OK) return false;
   }
@@ -174,13 +188,20 @@ bool SqliteStatement::run(const std::vector<Value>& params) {
   if (statement == nullptr) return false;
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (!bindAll(statement, params)) return false;
-  int rc;
-  do {
-    rc = sqlite3_step(statement);
-  } while (rc == SQLITE_ROW);
+  // params and the converted texts outlive the run: bound without copies.
+  // The bindings are cleared before they go.
+  std::vector<std::string> converted;
+  bool done = bindAll(statement, params, &converted);
+  if (done) {
+    int rc;
+    do {
+      rc = sqlite3_step(statement);
+    } while (rc == SQLITE_ROW);
+    done = rc == SQLITE_DONE;
+  }
   sqlite3_reset(statement);
-  return rc == SQLITE_DONE;
+  sqlite3_clear_bindings(statement);
+  return done;
 }
 
 SqliteStatement SqliteDB::prepare(std::string_view sql) {
