@@ -101,29 +101,6 @@ AssetFields storedForm(const AssetFields& fields) {
 
 // Stores assets in the caller's transaction: each row with the amounts of
 // the one formula, and its change-log entry.
-// Room in SQLite's page cache for everything a bulk add writes, for as long
-// as it lasts. With the default (2 MB) a large import would write pages out
-// before the commit and read them back for each insert into the name index.
-class CacheForBulkWrite {
- public:
-  explicit CacheForBulkWrite(SqliteDB& db) : m_db(db) {
-    SqliteDataset current = db.query("PRAGMA cache_size");
-    std::int64_t before = 0;
-    if (current.next() && current.readField(1, before)) m_before = before;
-    current.close();
-    if (m_before) db.execute("PRAGMA cache_size = -131072");  // at most 128 MB
-  }
-  ~CacheForBulkWrite() {
-    if (m_before) m_db.execute("PRAGMA cache_size = " + std::to_string(*m_before));
-  }
-  CacheForBulkWrite(const CacheForBulkWrite&) = delete;
-  CacheForBulkWrite& operator=(const CacheForBulkWrite&) = delete;
-
- private:
-  SqliteDB& m_db;
-  std::optional<std::int64_t> m_before;
-};
-
 class AssetInserter {
  public:
   explicit AssetInserter(Register& reg)
@@ -253,7 +230,6 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
   }
   Transaction transaction(reg.db());
   if (!transaction.begun()) return reg.notWritten();
-  const CacheForBulkWrite cache(reg.db());
   // The names are read once, inside the transaction: asking the table for
   // each would scan it once an asset (the name has no index).
   std::vector<std::string> stored;
