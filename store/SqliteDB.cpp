@@ -38,8 +38,6 @@ int openAndCheck(const std::string& path, int flags, int busyTimeoutMs, Connecti
 // SQLite takes its own copies.
 bool bindAll(sqlite3_stmt* statement, const std::vector<Value>& params,
              std::vector<std::string>* kept = nullptr) {
-  // Room for every text at once: a kept text must not move while bound.
-  if (kept != nullptr) kept->reserve(params.size());
   const auto lifetime = kept != nullptr ? SQLITE_STATIC : SQLITE_TRANSIENT;
   for (size_t i = 0; i < params.size(); ++i) {
     const int index = static_cast<int>(i) + 1;
@@ -58,6 +56,8 @@ bool bindAll(sqlite3_stmt* statement, const std::vector<Value>& params,
       } else {
         std::optional<std::string> bytes = gbk::fromUtf8(*text);
         if (!bytes) return false;
+        // Room for every text at once: a kept text must not move while bound.
+        if (kept != nullptr && kept->empty()) kept->reserve(params.size());
         const std::string& bound = kept != nullptr ? kept->emplace_back(std::move(*bytes)) : *bytes;
         rc = sqlite3_bind_text(statement, index, bound.data(), static_cast<int>(bound.size()),
                                lifetime);
