@@ -76,10 +76,14 @@ int runImportCommand(const std::vector<std::string>& args) {
   } else if (const std::string error = readCsvTable(bytes, table); !error.empty()) {
     return fail(file + ": " + error);
   }
+  // What is read and planned is let go as soon as it has served: the store
+  // that follows reuses its memory instead of faulting in new pages.
+  std::string().swap(bytes);
   Register reg;
   if (const std::string error = openRegister(path, reg); !error.empty()) return fail(error);
   ImportPlan plan;
   if (!planImport(reg, table, plan).ok()) return fail("cannot read the register " + path);
+  table = ImportTable();
   if (!plan.ignoredColumns.empty()) {
     std::string names;
     for (const std::string& name : plan.ignoredColumns) names += (names.empty() ? "" : ", ") + name;

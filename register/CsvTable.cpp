@@ -70,18 +70,18 @@ void onRecord(int, void* reading) {
 }  // namespace
 
 std::string readCsvTable(std::string_view bytes, ImportTable& table) {
-  std::string text;
+  // The UTF-8 text to parse: the bytes themselves, or their GBK decoded.
+  std::string_view text = bytes;
+  std::string decoded;
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    bytes.remove_prefix(kByteOrderMark.size());
-    if (!isUtf8(bytes)) return "文件以 UTF-8 标记开头，但内容不是有效的 UTF-8 文本";
-    text = bytes;
-  } else if (isUtf8(bytes)) {
-    text = bytes;
-  } else {
-    text = gbk::toUtf8(bytes);
-    if (text.find(kReplacement) != std::string::npos) {
+    text.remove_prefix(kByteOrderMark.size());
+    if (!isUtf8(text)) return "文件以 UTF-8 标记开头，但内容不是有效的 UTF-8 文本";
+  } else if (!isUtf8(bytes)) {
+    decoded = gbk::toUtf8(bytes);
+    if (decoded.find(kReplacement) != std::string::npos) {
       return "文件的编码无法识别：既不是 UTF-8，也不是 GBK";
     }
+    text = decoded;
   }
   csv_parser parser;
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL) != 0) {
