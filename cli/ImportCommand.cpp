@@ -76,8 +76,8 @@ int runImportCommand(const std::vector<std::string>& args) {
   } else if (const std::string error = readCsvTable(bytes, table); !error.empty()) {
     return fail(file + ": " + error);
   }
-  // What is read and planned is let go as soon as it has served: the store
-  // that follows reuses its memory instead of faulting in new pages.
+  // The file and the table read from it are let go as soon as they have
+  // served, so that the store which follows reuses their memory.
   std::string().swap(bytes);
   Register reg;
   if (const std::string error = openRegister(path, reg); !error.empty()) return fail(error);
