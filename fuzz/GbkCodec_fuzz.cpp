@@ -5,12 +5,14 @@
 // of it (U+FFFD for each byte iconv cannot take); a text that encodes decodes
 // back to itself (nothing is ever stored mangled); invalid UTF-8 never
 // encodes; canEncode agrees with fromUtf8; GBK bytes that decode without a
-// replacement character encode back to the same bytes.
+// replacement character encode back to the same bytes; a text encodes as
+// iconv encodes it whole (and not at all when iconv refuses it).
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -41,6 +43,20 @@ std::string iconvUtf8(const std::string& gbk) {
   return out;
 }
 
+// iconv's GBK of the whole UTF-8 text, or nothing when it refuses it.
+std::optional<std::string> iconvGbk(const std::string& utf8) {
+  static iconv_t cd = iconv_open("GBK", "UTF-8");
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  std::string out(utf8.size() * 2 + 8, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* o = out.data();
+  std::size_t outLeft = out.size();
+  if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Into the file: the bytes as UTF-8.
   const std::optional<std::string> encoded = fa::gbk::fromUtf8(bytes);
   FA_FUZZ_CHECK(encoded.has_value() == fa::gbk::canEncode(bytes), "UTF-8 \"%s\"", input.c_str());
+  const std::optional<std::string> encodedByIconv = iconvGbk(bytes);
+  FA_FUZZ_CHECK(encoded == encodedByIconv, "UTF-8 \"%s\" encodes as \"%s\", iconv makes \"%s\"",
+                input.c_str(), encoded ? fa::fuzz::printable(*encoded).c_str() : "(nothing)",
+                encodedByIconv ? fa::fuzz::printable(*encodedByIconv).c_str() : "(nothing)");
   if (!fa::fuzz::isValidUtf8(bytes)) {
     FA_FUZZ_CHECK(!encoded, "invalid UTF-8 \"%s\" encodes as \"%s\"", input.c_str(),
                   fa::fuzz::printable(*encoded).c_str());
