@@ -99,11 +99,7 @@ int runImportCommand(const std::vector<std::string>& args) {
   }
   if (dryRun) {
     std::string list;
-    for (std::size_t a = 0; a < plan.assets.size(); ++a) {
-      const AssetFields& asset = plan.assets[a];
-      list += "第 " + std::to_string(plan.lines[a]) + " 行\t" + asset.name + '\t' + asset.category +
-              '\t' + asset.cost + '\n';
-    }
+    for (std::size_t a = 0; a < plan.assets.size(); ++a) list += plannedLine(plan, a) + '\n';
     list += "将导入 " + plannedCount(plan) + "（试运行，未写入）\n";
     return print(list) ? 0 : fail("cannot write to standard output");
   }

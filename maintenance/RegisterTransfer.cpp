@@ -32,16 +32,6 @@ constexpr int kListedAssets = 2000;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
-// "第 3 行\t车床\t生产设备\t12000\t2024年5月出售", as the preview lists an asset.
-QString plannedLine(const ImportPlan& plan, std::size_t a, const QString& disposal) {
-  const AssetFields& asset = plan.assets[a];
-  QString line = QStringLiteral("第 %1 行\t%2\t%3\t%4")
-                     .arg(plan.lines[a])
-                     .arg(qt(asset.name), qt(asset.category), qt(asset.cost));
-  if (!disposal.isEmpty()) line += QStringLiteral("\t") + disposal;
-  return line;
-}
-
 ImportPreview previewOf(const ImportPlan& plan) {
   ImportPreview preview;
   if (!plan.ok()) {
@@ -65,8 +55,10 @@ ImportPreview previewOf(const ImportPlan& plan) {
   for (const Disposal& left : plan.disposals) disposalOf.emplace(left.name, &left);
   for (std::size_t a = 0; a < plan.assets.size() && a < kListedAssets; ++a) {
     const auto left = disposalOf.find(plan.assets[a].name);
-    preview.lines << plannedLine(
-        plan, a, left == disposalOf.end() ? QString() : qt(disposalText(*left->second)));
+    // "第 3 行\t车床\t生产设备\t12000\t2024年5月出售" for an asset that has left.
+    QString line = qt(plannedLine(plan, a));
+    if (left != disposalOf.end()) line += QStringLiteral("\t") + qt(disposalText(*left->second));
+    preview.lines << line;
   }
   if (plan.assets.size() > kListedAssets) {
     preview.lines

@@ -8,6 +8,7 @@
 
 #include "output/CellName.h"
 #include "output/CellNumber.h"
+#include "output/PackageParts.h"
 #include "output/SheetCells.h"
 #include "output/ZipPackage.h"
 #include "store/AtomicFile.h"
@@ -27,13 +28,6 @@ constexpr std::string_view kContentTypes =
     R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
     R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
     R"(</Types>)";
-
-constexpr std::string_view kPackageRelationships =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    "\n"
-    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
-    R"(</Relationships>)";
 
 constexpr std::string_view kWorkbookRelationships =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
@@ -249,7 +243,7 @@ OutputStatus listWorkbookBytes(const ImportTable& list, std::string& bytes) {
   const std::string strings = texts.xml(uses);
   const std::vector<ZipSource> entries = {
       {"[Content_Types].xml", kContentTypes},
-      {"_rels/.rels", kPackageRelationships},
+      {"_rels/.rels", opc::kWorkbookPackageRelationships},
       {"xl/workbook.xml", kWorkbook},
       {"xl/_rels/workbook.xml.rels", kWorkbookRelationships},
       {"xl/styles.xml", kStyles},

@@ -27,6 +27,14 @@ inline constexpr const char* kDrawing =
 inline constexpr const char* kImage =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 
+// The package's own relationship part (_rels/.rels) of a workbook whose main
+// part is xl/workbook.xml, as the program's own workbooks write it.
+inline constexpr const char* kWorkbookPackageRelationships =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+    R"(</Relationships>)";
+
 inline constexpr const char* kCoreProperties =
     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "store/Utf8.h"
+
 namespace fa {
 
 namespace {
@@ -249,7 +251,6 @@ std::string cellText(std::string_view raw) {
   };
   std::size_t i = 0;
   while (i < raw.size()) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(raw[i + k]); };
     if (raw[i] == '_' && i + 7 <= raw.size() && raw[i + 1] == 'x' && raw[i + 6] == '_') {
       unsigned code = 0;
       const auto [end, error] = std::from_chars(raw.data() + i + 2, raw.data() + i + 6, code, 16);
@@ -260,30 +261,9 @@ std::string cellText(std::string_view raw) {
         continue;
       }
     }
-    const unsigned char lead = b(0);
-    std::size_t length = 0;
-    unsigned code = 0;
-    if (lead < 0x80) {
-      text += raw[i++];
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code = lead & 0x07;
-    }
-    bool valid = length > 0 && i + length <= raw.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      valid = (b(k) & 0xC0) == 0x80;
-      code = (code << 6) | (b(k) & 0x3F);
-    }
-    valid = valid && !(length == 3 && code < 0x800) && !(length == 4 && code < 0x10000) &&
-            code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-    if (!valid) {
+    char32_t code = 0;
+    const std::size_t length = utf8::character(raw, i, code);
+    if (length == 0) {
       appendCode(0xFFFD);
       ++i;
       continue;

@@ -24,12 +24,6 @@ constexpr const char* kContentTypes =
     R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
     R"(</Types>)";
 
-constexpr const char* kPackageRelationships =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
-    R"(</Relationships>)";
-
 constexpr const char* kWorkbookRelationships =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
@@ -197,7 +191,7 @@ OutputStatus writeTableWorkbook(const std::string& path, const TextTable& table,
       "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
   const std::string sheetXml = opc::xmlText(sheet);
   std::vector<ZipSource> entries{{"[Content_Types].xml", contentTypes},
-                                 {"_rels/.rels", kPackageRelationships},
+                                 {"_rels/.rels", opc::kWorkbookPackageRelationships},
                                  {"xl/workbook.xml", workbook},
                                  {"xl/_rels/workbook.xml.rels", kWorkbookRelationships},
                                  {"xl/styles.xml", kStyles},

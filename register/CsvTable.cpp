@@ -4,6 +4,7 @@
 
 #include "store/Csv.h"
 #include "store/GbkCodec.h"
+#include "store/Utf8.h"
 
 namespace fa {
 
@@ -11,41 +12,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
-bool isUtf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    const unsigned char c = *p;
-    int length = 0;
-    unsigned int lowest = 0;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      length = 2;
-      lowest = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      length = 3;
-      lowest = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      length = 4;
-      lowest = 0x10000;
-    } else {
-      return false;
-    }
-    if (end - p < length) return false;
-    unsigned int code = c & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      code = (code << 6) | (p[i] & 0x3F);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    p += length;
-  }
-  return true;
-}
 
 // What the parser's callbacks fill.
 struct Reading {
@@ -75,8 +41,8 @@ std::string readCsvTable(std::string_view bytes, ImportTable& table) {
   std::string decoded;
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     text.remove_prefix(kByteOrderMark.size());
-    if (!isUtf8(text)) return "文件以 UTF-8 标记开头，但内容不是有效的 UTF-8 文本";
-  } else if (!isUtf8(bytes)) {
+    if (!utf8::isWellFormed(text)) return "文件以 UTF-8 标记开头，但内容不是有效的 UTF-8 文本";
+  } else if (!utf8::isWellFormed(bytes)) {
     decoded = gbk::toUtf8(bytes);
     if (decoded.find(kReplacement) != std::string::npos) {
       return "文件的编码无法识别：既不是 UTF-8，也不是 GBK";

@@ -444,6 +444,12 @@ bool readListFile(const std::string& path, std::string& bytes) {
   return true;
 }
 
+std::string plannedLine(const ImportPlan& plan, std::size_t asset) {
+  const AssetFields& fields = plan.assets[asset];
+  return "第 " + std::to_string(plan.lines[asset]) + " 行\t" + fields.name + '\t' +
+         fields.category + '\t' + fields.cost;
+}
+
 std::string plannedCount(const ImportPlan& plan) {
   std::string text = std::to_string(plan.assets.size()) + " 项资产";
   if (!plan.disposals.empty()) {

@@ -94,6 +94,10 @@ bool isWorkbookFile(std::string_view fileName, std::string_view bytes);
 // cannot be opened or read.
 bool readListFile(const std::string& path, std::string& bytes);
 
+// "第 3 行\t车床\t生产设备\t12000": the line of the file an asset of the plan
+// comes from, its name, category and cost, as a dry run and the preview list it.
+std::string plannedLine(const ImportPlan& plan, std::size_t asset);
+
 // "12 项资产", or "12 项资产，其中 2 项已处置" when some of them left.
 std::string plannedCount(const ImportPlan& plan);
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "store/Utf8.h"
+
 namespace fa::gbk {
 
 bool isAscii(std::string_view text) {
@@ -85,33 +87,26 @@ class Encoder {
 
   explicit Encoder(Converter& iconv) : m_iconv(iconv) {}
 
-  // Appends the GBK of utf8 to out when Encoded.
-  Result append(std::string_view utf8, std::string& out) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t size = utf8.size();
+  // Appends the GBK of the UTF-8 text to out when Encoded.
+  Result append(std::string_view text, std::string& out) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
     for (std::size_t i = 0; i < size;) {
       const unsigned char lead = bytes[i];
       if (lead < 0x80) {
         // A run of ASCII bytes is its own GBK.
         std::size_t end = i + 1;
         while (end < size && bytes[end] < 0x80) ++end;
-        out.append(utf8.data() + i, end - i);
+        out.append(text.data() + i, end - i);
         i = end;
         continue;
       }
-      const std::size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 0;
-      if (length == 0 || size - i < length) return Result::AskIconv;
-      char32_t code = lead & (length == 2 ? 0x1F : 0x0F);
-      for (std::size_t k = 1; k < length; ++k) {
-        if ((bytes[i + k] & 0xC0) != 0x80) return Result::AskIconv;
-        code = (code << 6) | (bytes[i + k] & 0x3F);
-      }
-      if (code < 0x80 || (length == 3 && code < 0x800) || (code >= 0xD800 && code <= 0xDFFF)) {
-        return Result::AskIconv;
-      }
+      char32_t code = 0;
+      const std::size_t length = utf8::character(text, i, code);
+      if (length == 0 || length == 4) return Result::AskIconv;
       if (!m_table) m_table = std::make_unique<std::array<std::uint32_t, 0x10000>>();
       std::uint32_t& entry = (*m_table)[code];
-      if (entry == kUnasked) entry = ask(utf8.substr(i, length));
+      if (entry == kUnasked) entry = ask(text.substr(i, length));
       if (entry == kNoForm) return Result::NoForm;
       if (entry == kIconvOnly) return Result::AskIconv;
       const std::size_t encoded = entry >> 16;
