@@ -16,9 +16,6 @@
 // as ours does. ratio_whole = import / shell.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -29,12 +26,11 @@
 #include <vector>
 
 #include "bench/BenchRegister.h"
+#include "bench/ChildLauncher.h"
 #include "register/CsvTable.h"
 #include "register/Import.h"
 #include "register/Register.h"
 #include "store/Schema.h"
-
-extern char** environ;
 
 namespace fa {
 namespace {
@@ -42,27 +38,6 @@ namespace {
 constexpr int kAssets = 100000;
 
 namespace fs = std::filesystem;
-
-// Runs a program with its output thrown away; its wall time in seconds, or a
-// negative number when it failed.
-double timedRun(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t child = 0;
-  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
-    return -1;
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The list of the generated register as a CSV file, made once.
 std::string listFile() {
@@ -87,6 +62,7 @@ std::string listFile() {
 }
 
 void ImportVsShell(benchmark::State& state) {
+  Launcher::instance();  // forked while this process is still small
   const std::string file = listFile();
   if (file.empty()) {
     state.SkipWithError("cannot make the register list");
@@ -112,9 +88,10 @@ void ImportVsShell(benchmark::State& state) {
   for (auto _ : state) {
     fs::copy_file(empty, target, fs::copy_options::overwrite_existing);
     fs::remove(shellTarget);
-    const double ours = timedRun({FA_CLI_PATH, "import", "--db", target, file});
-    const double theirs = timedRun({"sqlite3", shellTarget, ".mode csv", ".import " + file + " t"});
-    if (ours < 0 || theirs < 0) {
+    const ChildRun ours = Launcher::instance().run({FA_CLI_PATH, "import", "--db", target, file});
+    const ChildRun theirs =
+        Launcher::instance().run({"sqlite3", shellTarget, ".mode csv", ".import " + file + " t"});
+    if (!ours.ok || !theirs.ok) {
       state.SkipWithError("an import failed");
       return;
     }
@@ -126,9 +103,9 @@ void ImportVsShell(benchmark::State& state) {
       return;
     }
     plan += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    import += ours;
-    shell += theirs;
-    state.SetIterationTime(ours);
+    import += ours.seconds;
+    shell += theirs.seconds;
+    state.SetIterationTime(ours.seconds);
   }
   const double rounds = static_cast<double>(state.iterations());
   state.counters["import_s"] = import / rounds;
