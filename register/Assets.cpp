@@ -1,10 +1,16 @@
 #include "register/Assets.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "register/ChangeLog.h"
 #include "register/DateText.h"
@@ -99,23 +105,53 @@ AssetFields storedForm(const AssetFields& fields) {
   return stored;
 }
 
+// An asset made ready to store: its row and its change-log entry encoded.
+struct EncodedAsset {
+  int shape = 0;  // which insert its row needs (AssetRowWriter)
+  EncodedRow row;
+  EncodedRow entry;
+  bool encoded = false;  // false when a text has no GBK form
+};
+
 // Stores assets in the caller's transaction: each row with the amounts of
-// the one formula, and its change-log entry.
+// the one formula, and its change-log entry. encode touches no connection
+// and may run on another thread while store runs on the register's.
 class AssetInserter {
  public:
   explicit AssetInserter(Register& reg)
       : m_reg(reg), m_rows(reg.db()), m_log(reg), m_today(reg.today()) {}
 
-  bool insert(const AssetFields& fields, int years, const std::string& action = "添加") {
+  // The name of department n for the log, read once; call before encoding.
+  const std::string& department(int n) {
+    auto [name, isNew] = m_departments.try_emplace(n);
+    if (isNew) name->second = departmentName(m_reg, n);
+    return name->second;
+  }
+
+  void encode(const AssetFields& fields, int years, const std::string& department,
+              const std::string& action, EncodedAsset& asset) const {
     const AssetFields stored = storedForm(fields);
-    if (!m_rows.append(stored, storedFields(fields.cost, years, stored.start, m_today))) {
-      return false;
-    }
     std::vector<FieldChange> logged = loggedFields(stored);
-    auto [department, isNew] = m_departments.try_emplace(fields.department);
-    if (isNew) department->second = departmentName(m_reg, fields.department);
-    logged.push_back({"使用部门", {}, department->second});
-    return m_log.append(action, "资产", fields.name, describeFields(logged, false));
+    logged.push_back({"使用部门", {}, department});
+    asset.encoded =
+        m_rows.encode(stored, storedFields(fields.cost, years, stored.start, m_today), asset.row,
+                      asset.shape) &&
+        LogAppender::encode(action, "资产", fields.name, describeFields(logged, false),
+                            asset.entry);
+  }
+
+  // Adds an encoded asset; it must stay unchanged until flush.
+  bool store(EncodedAsset& asset) {
+    return asset.encoded && m_rows.store(asset.shape, asset.row) && m_log.append(asset.entry);
+  }
+
+  // Inserts the rows and entries of every asset stored and not yet inserted.
+  bool flush() { return m_rows.flush() && m_log.flush(); }
+
+  bool insert(const AssetFields& fields, int years, const std::string& action = "添加") {
+    EncodedAsset asset;
+    encode(fields, years, department(fields.department), action, asset);
+    return store(asset) && flush();
   }
 
  private:
@@ -124,6 +160,113 @@ class AssetInserter {
   LogAppender m_log;
   Date m_today;
   std::map<int, std::string> m_departments;
+};
+
+// Encodes a list of assets on a thread of its own, a few batches ahead of
+// the one being stored, so that the register's thread does little besides
+// SQLite's own work. Batches come out in the list's order; a short list is
+// encoded in place, as is everything when no thread can be started.
+class EncodedAhead {
+ public:
+  static constexpr std::size_t kBatch = 256;
+
+  // yearsOf and departmentOf are read, never changed, while encoding.
+  EncodedAhead(const AssetInserter& inserter, const std::vector<AssetFields>& assets,
+               const std::vector<int>& yearsOf, const std::map<int, std::string>& departmentOf,
+               const std::string& action)
+      : m_inserter(inserter),
+        m_assets(assets),
+        m_yearsOf(yearsOf),
+        m_departmentOf(departmentOf),
+        m_action(action) {
+    if (assets.size() <= 2 * kBatch) return;
+    try {
+      m_thread = std::thread([this] { encodeAll(); });
+    } catch (const std::system_error&) {
+      // Encoded in place by next().
+    }
+  }
+
+  ~EncodedAhead() {
+    if (!m_thread.joinable()) return;
+    {
+      std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+  }
+
+  EncodedAhead(const EncodedAhead&) = delete;
+  EncodedAhead& operator=(const EncodedAhead&) = delete;
+
+  // The next batch into `batch` (whose rows it may reuse); false when every
+  // asset has been given.
+  bool next(std::vector<EncodedAsset>& batch) {
+    if (!m_thread.joinable()) {
+      if (m_given >= m_assets.size()) return false;
+      encodeBatch(m_given, batch);
+      m_given += batch.size();
+      return true;
+    }
+    std::unique_lock lock(m_mutex);
+    if (!batch.empty()) m_spare.push_back(std::move(batch));
+    m_changed.notify_all();
+    m_changed.wait(lock, [&] { return !m_ready.empty() || m_given >= m_assets.size(); });
+    if (m_ready.empty()) return false;
+    batch = std::move(m_ready.front());
+    m_ready.pop_front();
+    m_given += batch.size();
+    m_changed.notify_all();
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kAhead = 8;  // batches ready and waiting at most
+
+  void encodeBatch(std::size_t first, std::vector<EncodedAsset>& batch) const {
+    batch.resize(std::min(kBatch, m_assets.size() - first));
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      const AssetFields& fields = m_assets[first + i];
+      m_inserter.encode(fields, m_yearsOf[first + i], m_departmentOf.at(fields.department),
+                        m_action, batch[i]);
+    }
+  }
+
+  void encodeAll() {
+    for (std::size_t first = 0; first < m_assets.size(); first += kBatch) {
+      std::vector<EncodedAsset> batch;
+      {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_stop || m_ready.size() < kAhead; });
+        if (m_stop) return;
+        if (!m_spare.empty()) {
+          batch = std::move(m_spare.back());
+          m_spare.pop_back();
+        }
+      }
+      encodeBatch(first, batch);
+      {
+        std::lock_guard lock(m_mutex);
+        m_ready.push_back(std::move(batch));
+      }
+      m_changed.notify_all();
+    }
+  }
+
+  const AssetInserter& m_inserter;
+  const std::vector<AssetFields>& m_assets;
+  const std::vector<int>& m_yearsOf;
+  const std::map<int, std::string>& m_departmentOf;
+  const std::string& m_action;
+  std::size_t m_given = 0;  // assets handed out, on the register's thread
+
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::deque<std::vector<EncodedAsset>> m_ready;  // encoded, in order
+  std::vector<std::vector<EncodedAsset>> m_spare;  // stored batches, for their buffers
+  bool m_stop = false;
+  std::thread m_thread;
 };
 
 }  // namespace
@@ -139,58 +282,81 @@ AssetRowWriter::AssetRowWriter(SqliteDB& db) : m_db(db) {
   for (int f = 0; f < kWritten; ++f) m_where[f] = fieldIndex(fields[f], columns);
 }
 
-bool AssetRowWriter::append(const AssetFields& stored, const StoredFields& amounts) {
-  // The department's column is a place in the table, not a name.
-  const int department = schema::kFirstDepartmentColumn + stored.department - 1;
-  const int departmentIndex =
-      department >= 1 && department <= static_cast<int>(m_columns.size()) ? department - 1 : -1;
+// A shape is which of the six texts are filled (bits 0 to 5) and the
+// department (above them): together they decide the columns an insert names.
+int AssetRowWriter::columnsOf(int shape, Named (&named)[kWritten + 1]) const {
+  int count = 0;
+  for (int f = 0; f < kWritten; ++f) {
+    if (m_where[f] < 0 || (f < 6 && (shape & (1 << f)) == 0)) continue;
+    named[count++] = {m_where[f], f};
+  }
+  // The department's column is a place in the table, not a name; when a
+  // named column stands there, it takes the department's amount.
+  const int department = schema::kFirstDepartmentColumn + (shape >> 6) - 1;
+  if (department >= 1 && department <= static_cast<int>(m_columns.size())) {
+    const int place = department - 1;
+    Named* same = std::find_if(named, named + count, [&](const Named& n) { return n.place == place; });
+    if (same != named + count) {
+      same->value = kWritten;
+    } else {
+      named[count++] = {place, kWritten};
+    }
+  }
+  std::sort(named, named + count, [](const Named& a, const Named& b) { return a.place < b.place; });
+  return count;
+}
+
+bool AssetRowWriter::encode(const AssetFields& stored, const StoredFields& amounts,
+                            EncodedRow& row, int& shape) const {
   const std::string* texts[] = {&stored.category, &stored.received, &stored.start,
                                 &stored.name,     &stored.quantity, &stored.cost};
-  const double numbers[] = {amounts.monthly, amounts.monthly, amounts.accumulated, amounts.net};
+  const double numbers[] = {amounts.monthly, amounts.monthly, amounts.accumulated, amounts.net,
+                            amounts.monthly};
+  // An empty text is left out, so that its column keeps its default (NULL).
+  shape = std::max(stored.department, 0) << 6;
+  for (int f = 0; f < 6; ++f) {
+    if (!texts[f]->empty()) shape |= 1 << f;
+  }
+  Named named[kWritten + 1];
+  const int count = columnsOf(shape, named);
+  row.clear();
+  for (int n = 0; n < count; ++n) {
+    const int value = named[n].value;
+    if (value < 6) {
+      if (!row.addText(*texts[value])) return false;
+    } else {
+      row.addReal(numbers[value - 6]);
+    }
+  }
+  return count > 0;
+}
 
-  // Which columns the insert names, in the table's order, and their values;
-  // an empty text is left out, so that its column keeps its default (NULL).
-  std::vector<std::pair<int, Value>> named;
-  named.reserve(kWritten + 1);
-  for (int f = 0; f < kWritten; ++f) {
-    if (m_where[f] < 0) continue;
-    if (f < 6) {
-      if (!texts[f]->empty()) named.emplace_back(m_where[f], *texts[f]);
-    } else {
-      named.emplace_back(m_where[f], numbers[f - 6]);
-    }
-  }
-  if (departmentIndex >= 0) {
-    const auto same = std::find_if(named.begin(), named.end(),
-                                   [&](const auto& n) { return n.first == departmentIndex; });
-    if (same != named.end()) {
-      same->second = amounts.monthly;
-    } else {
-      named.emplace_back(departmentIndex, amounts.monthly);
-    }
-  }
-  if (named.empty()) return false;
-  std::sort(named.begin(), named.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<int> key;
-  std::vector<Value> params;
-  key.reserve(named.size());
-  params.reserve(named.size());
-  for (auto& [index, value] : named) {
-    key.push_back(index);
-    params.push_back(std::move(value));
-  }
-  auto [insert, isNew] = m_inserts.try_emplace(key);
+bool AssetRowWriter::store(int shape, const EncodedRow& row) {
+  auto [insert, isNew] = m_inserts.try_emplace(shape);
   if (isNew) {
-    std::string columns, placeholders;
-    for (const auto& n : named) {
-      columns += (columns.empty() ? "" : ",") + m_columns[n.first];
-      placeholders += placeholders.empty() ? "?" : ",?";
-    }
-    insert->second = m_db.prepare("INSERT INTO " + quoteIdentifier(schema::kAssets) + "(" +
-                                  columns + ") VALUES(" + placeholders + ")");
+    Named named[kWritten + 1];
+    const int count = columnsOf(shape, named);
+    std::string columns;
+    for (int n = 0; n < count; ++n) columns += (columns.empty() ? "" : ",") + m_columns[named[n].place];
+    insert->second =
+        GroupedInsert(m_db, "INSERT INTO " + quoteIdentifier(schema::kAssets) + "(" + columns + ")",
+                      count);
   }
-  return insert->second.run(params);
+  // Rows of another shape go in first, so that the rows keep their order.
+  if (m_waiting != &insert->second && !flush()) return false;
+  m_waiting = &insert->second;
+  return insert->second.isValid() && insert->second.add(row);
+}
+
+bool AssetRowWriter::flush() {
+  GroupedInsert* waiting = std::exchange(m_waiting, nullptr);
+  return waiting == nullptr || waiting->flush();
+}
+
+bool AssetRowWriter::append(const AssetFields& stored, const StoredFields& amounts) {
+  EncodedRow row;
+  int shape = 0;
+  return encode(stored, amounts, row, shape) && store(shape, row) && flush();
 }
 
 bool appendAssetRow(SqliteDB& db, const AssetFields& stored, const StoredFields& amounts) {
@@ -235,20 +401,37 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
   std::vector<std::string> stored;
   if (Outcome read = readAssetNames(reg, stored); !read.ok()) return read;
   const std::unordered_set<std::string_view> taken(stored.begin(), stored.end());
+  // Every asset is checked before the first is stored; the first that fails
+  // is told, as if they were stored one by one.
   std::map<std::string, std::optional<int>> years;
+  std::vector<int> yearsOf;
+  yearsOf.reserve(assets.size());
   std::unordered_map<std::string_view, const AssetFields*> added;
   added.reserve(assets.size());
   AssetInserter inserter(reg);
   for (const AssetFields& fields : assets) {
-    if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);
     auto [known, isNew] = years.try_emplace(fields.category);
     if (isNew) known->second = yearsOfUse(reg, fields.category);
     if (!known->second) return Outcome::failed(Outcome::Failure::BadYearsOfUse, fields.category);
     if (!added.try_emplace(fields.name, &fields).second || taken.count(fields.name) > 0) {
       return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
     }
-    if (!inserter.insert(fields, *known->second, action)) return reg.notWritten();
-    advance(progress);
+    yearsOf.push_back(*known->second);
+  }
+  {
+    std::map<int, std::string> departmentOf;
+    for (int d = 1; d <= schema::kDepartmentCount; ++d) departmentOf[d] = inserter.department(d);
+    EncodedAhead encoded(inserter, assets, yearsOf, departmentOf, action);
+    std::vector<EncodedAsset> batch;
+    while (encoded.next(batch)) {
+      for (EncodedAsset& asset : batch) {
+        if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);
+        if (!inserter.store(asset)) return reg.notWritten();
+        advance(progress);
+      }
+      // The batch goes back to be encoded into: its rows must be in first.
+      if (!inserter.flush()) return reg.notWritten();
+    }
   }
   for (const Disposal& disposal : disposals) {
     if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);

@@ -26,6 +26,7 @@
 #include "register/Disposals.h"
 #include "register/Outcome.h"
 #include "register/StoredFields.h"
+#include "store/EncodedRow.h"
 #include "store/SqliteDB.h"
 #include "store/WorkProgress.h"
 
@@ -57,18 +58,41 @@ bool appendAssetRow(SqliteDB& db, const AssetFields& stored, const StoredFields&
 // set of columns an insert names is prepared once (an empty text or a
 // department's column makes a few such sets). A column the file's table lacks
 // is left out, as appendAssetRow leaves it.
+//
+// A row may be encoded on another thread (encode only reads what the
+// constructor found) and stored on the connection's. Stored rows are inserted
+// a group at a time (GroupedInsert), in their order.
 class AssetRowWriter {
  public:
   explicit AssetRowWriter(SqliteDB& db);
   bool append(const AssetFields& stored, const StoredFields& amounts);
 
+  // The row's values in the order its insert names them, and which insert
+  // that is; false when a text has no GBK form or no column would be named.
+  bool encode(const AssetFields& stored, const StoredFields& amounts, EncodedRow& row,
+              int& shape) const;
+  // Adds an encoded row; it must stay unchanged until flush.
+  bool store(int shape, const EncodedRow& row);
+  // Inserts every row stored and not yet inserted.
+  bool flush();
+
  private:
   static constexpr int kWritten = 10;  // the named columns an asset row fills
+
+  // A column an insert names: its place in the table and the value it takes
+  // (0 to 5 the texts, 6 to 9 the amounts, 10 the department's amount).
+  struct Named {
+    int place;
+    int value;
+  };
+  // The columns the insert of a shape names, in the table's order; how many.
+  int columnsOf(int shape, Named (&named)[kWritten + 1]) const;
 
   SqliteDB& m_db;
   std::vector<std::string> m_columns;  // the table's, quoted, in its order
   int m_where[kWritten];               // the place of each named column; -1 when missing
-  std::map<std::vector<int>, SqliteStatement> m_inserts;  // by the places of the columns named
+  std::map<int, GroupedInsert> m_inserts;  // by shape
+  GroupedInsert* m_waiting = nullptr;      // the insert holding rows not yet inserted
 };
 
 // Adds an asset. In one write transaction: the category's years of use must

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "register/ChangeLog.h"
 #include "register/Register.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
@@ -139,6 +140,39 @@ TEST_F(AssetsTest, AddStoresTheTypedFieldsAndTheFormulasAmountsForToday) {
     EXPECT_EQ(Failure::None, added.failure) << failureName(added.failure) << " " << added.detail;
     EXPECT_EQ(expected, assetRows());
   }
+}
+
+// Many assets at once are stored and logged exactly as the same assets added
+// one by one, in their order: enough of them to be encoded on a thread of
+// their own and inserted by groups, their shapes (an empty start date, the
+// department's column) changing within a group and from one batch to the next.
+TEST_F(AssetsTest, ManyAddedAtOnceAreStoredAndLoggedAsAddedOneByOne) {
+  std::vector<AssetFields> assets;
+  for (int n = 0; n < 1500; ++n) {
+    const bool started = n % 7 != 3 && (n / 300) % 2 == 0;
+    assets.push_back({n % 3 == 0 ? "生产设备" : "电子设备", "2009年" + std::to_string(n % 12 + 1) + "月5日",
+                      started ? "2009年12月1日" : "", "资产 '" + std::to_string(n) + "'",
+                      std::to_string(n % 9 + 1), std::to_string(100 + n * 37) + ".5",
+                      (n / 40) % 6 + 1});
+  }
+  auto logged = [&] {
+    std::vector<LogEntry> entries;
+    EXPECT_TRUE(readChangeLog(reg(), {}, entries).ok());
+    return entries;
+  };
+
+  const Outcome added = addAssets(reg(), assets, "添加");
+  ASSERT_EQ(Failure::None, added.failure) << failureName(added.failure) << " " << added.detail;
+  EXPECT_EQ(1500, added.rows);
+  const std::vector<Row> rows = assetRows();
+  const std::vector<LogEntry> entries = logged();
+
+  ASSERT_NO_FATAL_FAILURE(startOver());
+  for (const AssetFields& fields : assets) ASSERT_TRUE(addAsset(reg(), fields).ok()) << fields.name;
+  ASSERT_EQ(1502u, rows.size());
+  EXPECT_TRUE(rows == assetRows());
+  ASSERT_EQ(1502u, entries.size());
+  EXPECT_TRUE(entries == logged());
 }
 
 TEST_F(AssetsTest, AnAddThatIsRefusedChangesNothingAndHoldsNoLock) {

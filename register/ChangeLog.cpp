@@ -65,12 +65,31 @@ bool appendLogEntry(Register& reg, const std::string& action, const std::string&
 
 bool LogAppender::append(const std::string& action, const std::string& object,
                          const std::string& name, const std::string& details) {
-  if (!m_insert.isValid()) {
+  EncodedRow entry;
+  return encode(action, object, name, details, entry) && append(entry) && flush();
+}
+
+bool LogAppender::append(EncodedRow& entry) {
+  if (!m_prepared) {
     if (!m_reg.db().execute(kCreateLog)) return false;
-    m_insert = m_reg.db().prepare(
-        "INSERT INTO 操作记录 (时间, 操作, 对象, 名称, 内容) VALUES (?, ?, ?, ?, ?)");
+    // The time is bound last: it is added to an entry made elsewhere.
+    m_insert = GroupedInsert(m_reg.db(), "INSERT INTO 操作记录 (操作, 对象, 名称, 内容, 时间)", 5);
+    m_prepared = true;
   }
-  return m_insert.run({timeText(m_reg.now()), action, object, name, details});
+  if (!m_insert.isValid()) return false;
+  const Moment now = m_reg.now();
+  if (m_time.empty() || now != m_timeOf) {
+    m_time = timeText(now);
+    m_timeOf = now;
+  }
+  return entry.addText(m_time) && m_insert.add(entry);
+}
+
+bool LogAppender::encode(std::string_view action, std::string_view object, std::string_view name,
+                         std::string_view details, EncodedRow& entry) {
+  entry.clear();
+  return entry.addText(action) && entry.addText(object) && entry.addText(name) &&
+         entry.addText(details);
 }
 
 Outcome readChangeLog(Register& reg, const std::string& name, std::vector<LogEntry>& entries) {

@@ -11,9 +11,12 @@
 // are UTF-8 here and GBK in the file, as everywhere in the register.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "register/Outcome.h"
+#include "register/Register.h"
+#include "store/EncodedRow.h"
 #include "store/SqliteDB.h"
 
 namespace fa {
@@ -57,10 +60,26 @@ class LogAppender {
   explicit LogAppender(Register& reg) : m_reg(reg) {}
   bool append(const std::string& action, const std::string& object, const std::string& name,
               const std::string& details);
+  // An entry made by encode, perhaps on another thread; stamped here with the
+  // register's clock (which adds its time to the row). Entries are inserted
+  // a group at a time: the entry must stay unchanged until flush.
+  bool append(EncodedRow& entry);
+  // Inserts every entry appended and not yet inserted.
+  bool flush() { return m_insert.flush(); }
+
+  // The action, object, name and details of an entry in the file's encoding,
+  // on any thread; false when a text has no GBK form.
+  static bool encode(std::string_view action, std::string_view object, std::string_view name,
+                     std::string_view details, EncodedRow& entry);
 
  private:
   Register& m_reg;
-  SqliteStatement m_insert;
+  GroupedInsert m_insert;
+  bool m_prepared = false;
+  // The time text of the last entry: a bulk write stamps thousands of
+  // entries within the same second.
+  std::string m_time;
+  Moment m_timeOf;
 };
 
 // The entries as RFC 4180 CSV (UTF-8, CRLF) under the header line

@@ -24,6 +24,8 @@ struct Moment {
   int hour = 0;
   int minute = 0;
   int second = 0;
+
+  friend bool operator==(const Moment&, const Moment&) = default;
 };
 
 struct RegisterOptions {

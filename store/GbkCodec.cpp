@@ -143,22 +143,35 @@ class Encoder {
 
 }  // namespace
 
-std::optional<std::string> fromUtf8(std::string_view utf8) {
-  if (isAscii(utf8)) return std::string(utf8);
+bool appendFromUtf8(std::string_view utf8, std::string& out) {
+  if (isAscii(utf8)) {
+    out.append(utf8);
+    return true;
+  }
   thread_local Converter converter("GBK", "UTF-8");
   thread_local Encoder encoder(converter);
-  std::string output;
-  output.reserve(utf8.size());
-  switch (encoder.append(utf8, output)) {
+  const std::size_t start = out.size();
+  switch (encoder.append(utf8, out)) {
     case Encoder::Result::Encoded:
-      return output;
+      return true;
     case Encoder::Result::NoForm:
-      return std::nullopt;
+      out.resize(start);
+      return false;
     case Encoder::Result::AskIconv:
       break;
   }
-  output.clear();
-  if (!converter.convert(utf8, output, [](std::string&) { return false; })) return std::nullopt;
+  out.resize(start);
+  if (!converter.convert(utf8, out, [](std::string&) { return false; })) {
+    out.resize(start);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> fromUtf8(std::string_view utf8) {
+  std::string output;
+  output.reserve(utf8.size());
+  if (!appendFromUtf8(utf8, output)) return std::nullopt;
   return output;
 }
 

@@ -14,6 +14,10 @@ namespace fa::gbk {
 // form (an emoji, say) or the input is not valid UTF-8. Never a mangled text.
 std::optional<std::string> fromUtf8(std::string_view utf8);
 
+// fromUtf8(utf8) appended to out, without a string of its own; false (out
+// unchanged) when it has no GBK form.
+bool appendFromUtf8(std::string_view utf8, std::string& out);
+
 // True when the text is ASCII only, which is its own GBK form.
 bool isAscii(std::string_view text);
 

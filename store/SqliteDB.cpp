@@ -191,7 +191,39 @@ bool SqliteStatement::run(const std::vector<Value>& params) {
   // params and the converted texts outlive the run: bound without copies.
   // The bindings are cleared before they go.
   std::vector<std::string> converted;
-  bool done = bindAll(statement, params, &converted);
+  return finishRun(bindAll(statement, params, &converted));
+}
+
+bool SqliteStatement::run(const EncodedRow& row) {
+  const EncodedRow* one[] = {&row};
+  return run(one);
+}
+
+bool SqliteStatement::run(std::span<const EncodedRow* const> rows) {
+  sqlite3_stmt* statement = m_statement.get();
+  if (statement == nullptr) return false;
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  bool bound = true;
+  int index = 0;
+  for (const EncodedRow* row : rows) {
+    for (std::size_t i = 0; bound && i < row->m_values.size(); ++i) {
+      const EncodedRow::Slot& value = row->m_values[i];
+      ++index;
+      const int rc =
+          value.isText
+              ? sqlite3_bind_text(statement, index, row->m_bytes.data() + value.offset,
+                                  static_cast<int>(value.length), SQLITE_STATIC)
+              : sqlite3_bind_double(statement, index, value.real);
+      bound = rc == SQLITE_OK;
+    }
+  }
+  return finishRun(bound);
+}
+
+bool SqliteStatement::finishRun(bool bound) {
+  sqlite3_stmt* statement = m_statement.get();
+  bool done = bound;
   if (done) {
     int rc;
     do {
@@ -202,6 +234,32 @@ bool SqliteStatement::run(const std::vector<Value>& params) {
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
   return done;
+}
+
+GroupedInsert::GroupedInsert(SqliteDB& db, const std::string& head, int width) : m_db(&db) {
+  std::string values = "(";
+  for (int v = 0; v < width; ++v) values += v == 0 ? "?" : ",?";
+  values += ")";
+  m_groupSql = head + " VALUES" + values;
+  m_single = db.prepare(m_groupSql);
+  for (int r = 1; r < kRows; ++r) m_groupSql += "," + values;
+  m_waiting.reserve(kRows);
+}
+
+bool GroupedInsert::add(const EncodedRow& row) {
+  m_waiting.push_back(&row);
+  if (m_waiting.size() < kRows) return true;
+  if (!m_group.isValid()) m_group = m_db->prepare(m_groupSql);
+  const bool inserted = m_group.run(m_waiting);
+  m_waiting.clear();
+  return inserted;
+}
+
+bool GroupedInsert::flush() {
+  bool inserted = true;
+  for (const EncodedRow* row : m_waiting) inserted = inserted && m_single.run(*row);
+  m_waiting.clear();
+  return inserted;
 }
 
 SqliteStatement SqliteDB::prepare(std::string_view sql) {

@@ -12,10 +12,12 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/EncodedRow.h"
 #include "store/SqliteDataset.h"
 #include "store/Value.h"
 
@@ -23,6 +25,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace fa {
+
+class SqliteDB;
 
 // A shared SQLite handle; closed when the last owner lets go.
 using Connection = std::shared_ptr<sqlite3>;
@@ -46,13 +50,46 @@ class SqliteStatement {
   // Runs the statement to its end with these parameters; false as
   // SqliteDB::execute, or when it was never prepared.
   bool run(const std::vector<Value>& params);
+  // The same with values already encoded; the row is bound where it lies.
+  bool run(const EncodedRow& row);
+  // The values of the rows one after another, for a statement of many rows.
+  bool run(std::span<const EncodedRow* const> rows);
 
  private:
   friend class SqliteDB;
   SqliteStatement(Connection connection, sqlite3_stmt* statement);
 
+  // Steps the bound statement to its end, then lets the bindings go.
+  bool finishRun(bool bound);
+
   Connection m_connection;
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> m_statement{nullptr, nullptr};
+};
+
+// Rows inserted a group at a time: one INSERT of many rows costs SQLite far
+// less than as many INSERTs of one. Rows keep their order. A row is bound
+// where it lies, so it must stay unchanged until it has been inserted (by the
+// add that fills the group, or by flush). One thread uses it, as the connection.
+class GroupedInsert {
+ public:
+  GroupedInsert() = default;
+  // `head` is "INSERT INTO t (a, b)"; every row has `width` values.
+  GroupedInsert(SqliteDB& db, const std::string& head, int width);
+
+  bool isValid() const { return m_single.isValid(); }
+  // Adds a row; inserts the group when it is full. False when that fails.
+  bool add(const EncodedRow& row);
+  // Inserts the rows added and not yet inserted.
+  bool flush();
+
+ private:
+  static constexpr int kRows = 32;  // the rows of one group
+
+  SqliteDB* m_db = nullptr;
+  std::string m_groupSql;   // prepared when the first group is full
+  SqliteStatement m_single;
+  SqliteStatement m_group;
+  std::vector<const EncodedRow*> m_waiting;
 };
 
 class SqliteDB {
