@@ -280,27 +280,66 @@ AssetRowWriter::AssetRowWriter(SqliteDB& db) : m_db(db) {
   const Field fields[kWritten] = {"资产类别", "入厂日期", "计提日期",  "固定资产名称", "数量",
                                   "原值",     "月折旧额", "月折旧额2", "已提折旧",     "净值"};
   for (int f = 0; f < kWritten; ++f) m_where[f] = fieldIndex(fields[f], columns);
+  // A column without a default holds NULL whether an insert leaves it out or
+  // names it with NULL: naming it keeps every row to one insert.
+  SqliteDataset defaults = db.query(
+      "SELECT dflt_value IS NULL FROM pragma_table_info(?) ORDER BY cid", {schema::kAssets});
+  m_nullByDefault.assign(columns.size(), false);
+  for (std::size_t c = 0; c < columns.size() && defaults.next(); ++c) {
+    int none = 0;
+    m_nullByDefault[c] = defaults.readField(1, none) && none == 1;
+  }
+  m_departmentsNamed = true;
+  for (int d = 0; d < schema::kDepartmentCount; ++d) {
+    const int place = schema::kFirstDepartmentColumn - 1 + d;
+    m_departmentsNamed = m_departmentsNamed && place < static_cast<int>(columns.size()) &&
+                         m_nullByDefault[static_cast<std::size_t>(place)];
+  }
 }
 
-// A shape is which of the six texts are filled (bits 0 to 5) and the
-// department (above them): together they decide the columns an insert names.
-int AssetRowWriter::columnsOf(int shape, Named (&named)[kWritten + 1]) const {
+int AssetRowWriter::shapeOf(const AssetFields& stored) const {
+  const std::string* texts[] = {&stored.category, &stored.received, &stored.start,
+                                &stored.name,     &stored.quantity, &stored.cost};
+  int shape = m_departmentsNamed ? 0 : std::max(stored.department, 0) << 6;
+  for (int f = 0; f < 6; ++f) {
+    if (m_where[f] < 0) continue;
+    if (!texts[f]->empty() || m_nullByDefault[static_cast<std::size_t>(m_where[f])]) {
+      shape |= 1 << f;
+    }
+  }
+  return shape;
+}
+
+// A shape tells which of the six texts are named (bits 0 to 5) and, unless
+// every department's column is, the department (above them): together they
+// decide the columns an insert names.
+int AssetRowWriter::columnsOf(int shape, int department, Named (&named)[kNamedMost]) const {
   int count = 0;
   for (int f = 0; f < kWritten; ++f) {
     if (m_where[f] < 0 || (f < 6 && (shape & (1 << f)) == 0)) continue;
     named[count++] = {m_where[f], f};
   }
-  // The department's column is a place in the table, not a name; when a
-  // named column stands there, it takes the department's amount.
-  const int department = schema::kFirstDepartmentColumn + (shape >> 6) - 1;
-  if (department >= 1 && department <= static_cast<int>(m_columns.size())) {
-    const int place = department - 1;
-    Named* same = std::find_if(named, named + count, [&](const Named& n) { return n.place == place; });
-    if (same != named + count) {
-      same->value = kWritten;
-    } else {
-      named[count++] = {place, kWritten};
+  // A department's column is a place in the table, not a name; when a named
+  // column stands at the asset's department's, it takes the department's amount.
+  auto place = [&](int d) {
+    const int column = schema::kFirstDepartmentColumn + d - 1;
+    return column >= 1 && column <= static_cast<int>(m_columns.size()) ? column - 1 : -1;
+  };
+  auto name = [&](int at, int value) {
+    if (at < 0) return;
+    Named* same = std::find_if(named, named + count, [&](const Named& n) { return n.place == at; });
+    if (same == named + count) {
+      named[count++] = {at, value};
+    } else if (value == kDepartmentAmount) {
+      same->value = value;
     }
+  };
+  if (m_departmentsNamed) {
+    for (int d = 1; d <= schema::kDepartmentCount; ++d) {
+      name(place(d), d == department ? kDepartmentAmount : kNothing);
+    }
+  } else {
+    name(place(department), kDepartmentAmount);
   }
   std::sort(named, named + count, [](const Named& a, const Named& b) { return a.place < b.place; });
   return count;
@@ -312,17 +351,15 @@ bool AssetRowWriter::encode(const AssetFields& stored, const StoredFields& amoun
                                 &stored.name,     &stored.quantity, &stored.cost};
   const double numbers[] = {amounts.monthly, amounts.monthly, amounts.accumulated, amounts.net,
                             amounts.monthly};
-  // An empty text is left out, so that its column keeps its default (NULL).
-  shape = std::max(stored.department, 0) << 6;
-  for (int f = 0; f < 6; ++f) {
-    if (!texts[f]->empty()) shape |= 1 << f;
-  }
-  Named named[kWritten + 1];
-  const int count = columnsOf(shape, named);
+  shape = shapeOf(stored);
+  Named named[kNamedMost];
+  const int count = columnsOf(shape, std::max(stored.department, 0), named);
   row.clear();
   for (int n = 0; n < count; ++n) {
     const int value = named[n].value;
-    if (value < 6) {
+    if (value == kNothing || (value < 6 && texts[value]->empty())) {
+      row.addNull();
+    } else if (value < 6) {
       if (!row.addText(*texts[value])) return false;
     } else {
       row.addReal(numbers[value - 6]);
@@ -334,8 +371,8 @@ bool AssetRowWriter::encode(const AssetFields& stored, const StoredFields& amoun
 bool AssetRowWriter::store(int shape, const EncodedRow& row) {
   auto [insert, isNew] = m_inserts.try_emplace(shape);
   if (isNew) {
-    Named named[kWritten + 1];
-    const int count = columnsOf(shape, named);
+    Named named[kNamedMost];
+    const int count = columnsOf(shape, shape >> 6, named);
     std::string columns;
     for (int n = 0; n < count; ++n) columns += (columns.empty() ? "" : ",") + m_columns[named[n].place];
     insert->second =

@@ -78,19 +78,27 @@ class AssetRowWriter {
 
  private:
   static constexpr int kWritten = 10;  // the named columns an asset row fills
+  // The values a column can take besides the named columns' own (0 to 5 the
+  // texts, 6 to 9 the amounts): the department's amount, or nothing (NULL).
+  static constexpr int kDepartmentAmount = kWritten;
+  static constexpr int kNothing = kWritten + 1;
+  static constexpr int kNamedMost = kWritten + 6;
 
-  // A column an insert names: its place in the table and the value it takes
-  // (0 to 5 the texts, 6 to 9 the amounts, 10 the department's amount).
+  // A column an insert names: its place in the table and the value it takes.
   struct Named {
     int place;
     int value;
   };
-  // The columns the insert of a shape names, in the table's order; how many.
-  int columnsOf(int shape, Named (&named)[kWritten + 1]) const;
+  int shapeOf(const AssetFields& stored) const;
+  // The columns the insert of a shape names for an asset of the department,
+  // in the table's order; how many.
+  int columnsOf(int shape, int department, Named (&named)[kNamedMost]) const;
 
   SqliteDB& m_db;
   std::vector<std::string> m_columns;  // the table's, quoted, in its order
   int m_where[kWritten];               // the place of each named column; -1 when missing
+  std::vector<bool> m_nullByDefault;   // by place: the column has no default
+  bool m_departmentsNamed = false;     // every insert names the six departments' columns
   std::map<int, GroupedInsert> m_inserts;  // by shape
   GroupedInsert* m_waiting = nullptr;      // the insert holding rows not yet inserted
 };

@@ -175,6 +175,44 @@ TEST_F(AssetsTest, ManyAddedAtOnceAreStoredAndLoggedAsAddedOneByOne) {
   EXPECT_TRUE(entries == logged());
 }
 
+// A file another tool made may give columns a default: a text left empty and
+// the other departments' columns then keep it, whether the assets are added
+// one by one or many at once; a column without one holds NULL.
+TEST_F(AssetsTest, ColumnsWithADefaultKeepItWhenAnAddLeavesThemOut) {
+  std::string table = "CREATE TABLE 记录表 (";
+  for (std::size_t c = 0; c < schema::kAssetColumns.size(); ++c) {
+    const std::string column = schema::kAssetColumns[c];
+    table += (c == 0 ? "" : ", ") + column + (c < 6 ? " TEXT" : " REAL");
+    if (column == "计提日期") table += " DEFAULT '19000101'";
+    if (column == "部门03") table += " DEFAULT 0";
+  }
+  table += ")";
+  const std::vector<AssetFields> assets = {
+      {"电子设备", "2010年1月10日", "", "扫描仪", "2", "7200", 3},
+      {"电子设备", "2010年1月10日", "", "投影仪", "1", "7200", 1},
+  };
+  const Row scanner = {"'电子设备'", "'20100110'", "'19000101'", "'扫描仪'", "'2'", "'7200'",
+                       "108.0",      "108.0",      "2476224.0",  "NULL",     "NULL", "108.0",
+                       "NULL",       "NULL",       "NULL",       "-2469024.0"};
+  Row projector = scanner;
+  projector[3] = "'投影仪'";
+  projector[4] = "'1'";
+  projector[9] = "108.0";
+  projector[11] = "0.0";
+  for (const bool atOnce : {false, true}) {
+    SCOPED_TRACE(atOnce ? "at once" : "one by one");
+    ASSERT_NO_FATAL_FAILURE(startOver());
+    ASSERT_TRUE(reg().db().execute("DROP TABLE 记录表"));
+    ASSERT_TRUE(reg().db().execute(table));
+    if (atOnce) {
+      ASSERT_TRUE(addAssets(reg(), assets, "导入").ok());
+    } else {
+      for (const AssetFields& fields : assets) ASSERT_TRUE(addAsset(reg(), fields).ok());
+    }
+    EXPECT_EQ((std::vector<Row>{scanner, projector}), assetRows());
+  }
+}
+
 TEST_F(AssetsTest, AnAddThatIsRefusedChangesNothingAndHoldsNoLock) {
   const struct {
     const char* what;

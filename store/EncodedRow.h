@@ -17,6 +17,7 @@ class EncodedRow {
   // has no GBK form.
   bool addText(std::string_view utf8);
   void addReal(double number);
+  void addNull();
 
   std::size_t size() const { return m_values.size(); }
   void clear();
@@ -25,7 +26,7 @@ class EncodedRow {
   friend class SqliteStatement;
 
   struct Slot {
-    bool isText = false;
+    enum Kind { Null, Real, Text } kind = Null;
     double real = 0;
     std::size_t offset = 0;  // of a text's bytes in m_bytes
     std::size_t length = 0;

@@ -210,11 +210,19 @@ bool SqliteStatement::run(std::span<const EncodedRow* const> rows) {
     for (std::size_t i = 0; bound && i < row->m_values.size(); ++i) {
       const EncodedRow::Slot& value = row->m_values[i];
       ++index;
-      const int rc =
-          value.isText
-              ? sqlite3_bind_text(statement, index, row->m_bytes.data() + value.offset,
-                                  static_cast<int>(value.length), SQLITE_STATIC)
-              : sqlite3_bind_double(statement, index, value.real);
+      int rc = SQLITE_OK;
+      switch (value.kind) {
+        case EncodedRow::Slot::Null:
+          rc = sqlite3_bind_null(statement, index);
+          break;
+        case EncodedRow::Slot::Real:
+          rc = sqlite3_bind_double(statement, index, value.real);
+          break;
+        case EncodedRow::Slot::Text:
+          rc = sqlite3_bind_text(statement, index, row->m_bytes.data() + value.offset,
+                                 static_cast<int>(value.length), SQLITE_STATIC);
+          break;
+      }
       bound = rc == SQLITE_OK;
     }
   }
