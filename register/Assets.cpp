@@ -269,6 +269,31 @@ class EncodedAhead {
   std::thread m_thread;
 };
 
+// Below this many assets an add keeps the indexes as they are.
+constexpr std::size_t kRebuiltIndexesFrom = 1000;
+
+// Drops the indexes of 记录表 that its schema declares, in the caller's
+// transaction, giving the statements that make them again.
+bool dropIndexes(SqliteDB& db, std::vector<std::string>& made) {
+  SqliteDataset declared = db.query(
+      "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT "
+      "NULL ORDER BY rowid",
+      {schema::kAssets});
+  std::vector<std::string> names;
+  while (declared.next()) {
+    std::string name, sql;
+    if (!declared.readField(1, name) || !declared.readField(2, sql)) return false;
+    names.push_back(std::move(name));
+    made.push_back(std::move(sql));
+  }
+  if (!declared.isValid() || declared.failed()) return false;
+  declared = SqliteDataset();
+  for (const std::string& name : names) {
+    if (!db.execute("DROP INDEX " + quoteIdentifier(name))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 AssetRowWriter::AssetRowWriter(SqliteDB& db) : m_db(db) {
@@ -455,6 +480,14 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
     }
     yearsOf.push_back(*known->second);
   }
+  // Adding at least as many assets as there are, and many: the indexes of
+  // 记录表 are made again once the rows are in, which SQLite does from the
+  // sorted keys far faster than it adds the keys one by one.
+  std::vector<std::string> indexes;
+  if (assets.size() >= kRebuiltIndexesFrom && assets.size() >= stored.size() &&
+      !dropIndexes(reg.db(), indexes)) {
+    return reg.notWritten();
+  }
   {
     std::map<int, std::string> departmentOf;
     for (int d = 1; d <= schema::kDepartmentCount; ++d) departmentOf[d] = inserter.department(d);
@@ -469,6 +502,9 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
       // The batch goes back to be encoded into: its rows must be in first.
       if (!inserter.flush()) return reg.notWritten();
     }
+  }
+  for (const std::string& index : indexes) {
+    if (!reg.db().execute(index)) return reg.notWritten();
   }
   for (const Disposal& disposal : disposals) {
     if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);

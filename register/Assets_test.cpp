@@ -161,11 +161,20 @@ TEST_F(AssetsTest, ManyAddedAtOnceAreStoredAndLoggedAsAddedOneByOne) {
     return entries;
   };
 
+  // The indexes too: those of 记录表 are made anew after so many rows.
+  auto indexes = [&] {
+    return reg().db().readAll(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name", false);
+  };
+
   const Outcome added = addAssets(reg(), assets, "添加");
   ASSERT_EQ(Failure::None, added.failure) << failureName(added.failure) << " " << added.detail;
   EXPECT_EQ(1500, added.rows);
   const std::vector<Row> rows = assetRows();
   const std::vector<LogEntry> entries = logged();
+  const std::vector<std::string> indexed = indexes();
+  EXPECT_EQ(Failure::DuplicateName, addAsset(reg(), assets[700]).failure);
+  EXPECT_EQ("ok", reg().db().readAll("PRAGMA integrity_check", false).at(0));
 
   ASSERT_NO_FATAL_FAILURE(startOver());
   for (const AssetFields& fields : assets) ASSERT_TRUE(addAsset(reg(), fields).ok()) << fields.name;
@@ -173,6 +182,8 @@ TEST_F(AssetsTest, ManyAddedAtOnceAreStoredAndLoggedAsAddedOneByOne) {
   EXPECT_TRUE(rows == assetRows());
   ASSERT_EQ(1502u, entries.size());
   EXPECT_TRUE(entries == logged());
+  ASSERT_EQ(4u, indexed.size());
+  EXPECT_EQ(indexes(), indexed);
 }
 
 // A file another tool made may give columns a default: a text left empty and
