@@ -249,15 +249,28 @@ TEST_F(ImportTest, StoringIsAllOrNothing) {
         << c.what;
     EXPECT_EQ(std::vector<std::string>{"打印机"}, names()) << c.what;
   }
-  // A stop asked for while storing leaves the register as it was.
-  WorkProgress progress([&](int percent) {
-    if (percent >= 50) progress.requestStop();
-  });
-  EXPECT_EQ(Failure::Stopped, addAssets(m_reg, good, "导入", &progress).failure);
-  EXPECT_EQ(std::vector<std::string>{"打印机"}, names());
-  std::vector<LogEntry> log;
-  ASSERT_TRUE(readChangeLog(m_reg, {}, log).ok());
-  EXPECT_EQ(1u, log.size()) << "only the fixture's add";
+  // A stop asked for while storing leaves the register as it was, also in
+  // the midst of a long list, encoded on a thread of its own while the
+  // register's indexes wait to be made again.
+  const std::vector<AssetFields> many = [] {
+    std::vector<AssetFields> list;
+    for (int n = 0; n < 2000; ++n) {
+      list.push_back({"电子设备", "2010年1月1日", "", "资产" + std::to_string(n), "1", "100", n % 6 + 1});
+    }
+    return list;
+  }();
+  for (const std::vector<AssetFields>* list : {&good, &many}) {
+    WorkProgress progress([&](int percent) {
+      if (percent >= 50) progress.requestStop();
+    });
+    EXPECT_EQ(Failure::Stopped, addAssets(m_reg, *list, "导入", &progress).failure);
+    EXPECT_EQ(std::vector<std::string>{"打印机"}, names());
+    std::vector<LogEntry> log;
+    ASSERT_TRUE(readChangeLog(m_reg, {}, log).ok());
+    EXPECT_EQ(1u, log.size()) << "only the fixture's add";
+    EXPECT_EQ(std::vector<std::string>{"2"},
+              m_reg.db().readAll("SELECT count(*) FROM sqlite_master WHERE type = 'index'", false));
+  }
 }
 
 }  // namespace
