@@ -1,6 +1,7 @@
 #include "register/Assets.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -121,18 +122,18 @@ class AssetInserter {
   explicit AssetInserter(Register& reg)
       : m_reg(reg), m_rows(reg.db()), m_log(reg), m_today(reg.today()) {}
 
-  // The name of department n for the log, read once; call before encoding.
-  const std::string& department(int n) {
+  // Reads the name of department n for the log, once; every asset's
+  // department is read so before the asset is encoded.
+  void readDepartment(int n) {
     auto [name, isNew] = m_departments.try_emplace(n);
     if (isNew) name->second = departmentName(m_reg, n);
-    return name->second;
   }
 
-  void encode(const AssetFields& fields, int years, const std::string& department,
-              const std::string& action, EncodedAsset& asset) const {
+  void encode(const AssetFields& fields, int years, const std::string& action,
+              EncodedAsset& asset) const {
     const AssetFields stored = storedForm(fields);
     std::vector<FieldChange> logged = loggedFields(stored);
-    logged.push_back({"使用部门", {}, department});
+    logged.push_back({"使用部门", {}, m_departments.at(fields.department)});
     asset.encoded =
         m_rows.encode(stored, storedFields(fields.cost, years, stored.start, m_today), asset.row,
                       asset.shape) &&
@@ -150,7 +151,8 @@ class AssetInserter {
 
   bool insert(const AssetFields& fields, int years, const std::string& action = "添加") {
     EncodedAsset asset;
-    encode(fields, years, department(fields.department), action, asset);
+    readDepartment(fields.department);
+    encode(fields, years, action, asset);
     return store(asset) && flush();
   }
 
@@ -168,17 +170,10 @@ class AssetInserter {
 // encoded in place, as is everything when no thread can be started.
 class EncodedAhead {
  public:
-  static constexpr std::size_t kBatch = 256;
-
-  // yearsOf and departmentOf are read, never changed, while encoding.
+  // The inserter and yearsOf are read, never changed, while encoding.
   EncodedAhead(const AssetInserter& inserter, const std::vector<AssetFields>& assets,
-               const std::vector<int>& yearsOf, const std::map<int, std::string>& departmentOf,
-               const std::string& action)
-      : m_inserter(inserter),
-        m_assets(assets),
-        m_yearsOf(yearsOf),
-        m_departmentOf(departmentOf),
-        m_action(action) {
+               const std::vector<int>& yearsOf, const std::string& action)
+      : m_inserter(inserter), m_assets(assets), m_yearsOf(yearsOf), m_action(action) {
     if (assets.size() <= 2 * kBatch) return;
     try {
       m_thread = std::thread([this] { encodeAll(); });
@@ -222,14 +217,13 @@ class EncodedAhead {
   }
 
  private:
+  static constexpr std::size_t kBatch = 256;
   static constexpr std::size_t kAhead = 8;  // batches ready and waiting at most
 
   void encodeBatch(std::size_t first, std::vector<EncodedAsset>& batch) const {
     batch.resize(std::min(kBatch, m_assets.size() - first));
     for (std::size_t i = 0; i < batch.size(); ++i) {
-      const AssetFields& fields = m_assets[first + i];
-      m_inserter.encode(fields, m_yearsOf[first + i], m_departmentOf.at(fields.department),
-                        m_action, batch[i]);
+      m_inserter.encode(m_assets[first + i], m_yearsOf[first + i], m_action, batch[i]);
     }
   }
 
@@ -257,7 +251,6 @@ class EncodedAhead {
   const AssetInserter& m_inserter;
   const std::vector<AssetFields>& m_assets;
   const std::vector<int>& m_yearsOf;
-  const std::map<int, std::string>& m_departmentOf;
   const std::string& m_action;
   std::size_t m_given = 0;  // assets handed out, on the register's thread
 
@@ -268,6 +261,13 @@ class EncodedAhead {
   bool m_stop = false;
   std::thread m_thread;
 };
+
+// The six texts of an asset row, in the order of AssetRowWriter's named columns.
+using AssetTexts = std::array<const std::string*, 6>;
+AssetTexts textsOf(const AssetFields& stored) {
+  return {&stored.category, &stored.received, &stored.start,
+          &stored.name,     &stored.quantity, &stored.cost};
+}
 
 // Below this many assets an add keeps the indexes as they are.
 constexpr std::size_t kRebuiltIndexesFrom = 1000;
@@ -323,8 +323,7 @@ AssetRowWriter::AssetRowWriter(SqliteDB& db) : m_db(db) {
 }
 
 int AssetRowWriter::shapeOf(const AssetFields& stored) const {
-  const std::string* texts[] = {&stored.category, &stored.received, &stored.start,
-                                &stored.name,     &stored.quantity, &stored.cost};
+  const AssetTexts texts = textsOf(stored);
   int shape = m_departmentsNamed ? 0 : std::max(stored.department, 0) << 6;
   for (int f = 0; f < 6; ++f) {
     if (m_where[f] < 0) continue;
@@ -372,8 +371,7 @@ int AssetRowWriter::columnsOf(int shape, int department, Named (&named)[kNamedMo
 
 bool AssetRowWriter::encode(const AssetFields& stored, const StoredFields& amounts,
                             EncodedRow& row, int& shape) const {
-  const std::string* texts[] = {&stored.category, &stored.received, &stored.start,
-                                &stored.name,     &stored.quantity, &stored.cost};
+  const AssetTexts texts = textsOf(stored);
   const double numbers[] = {amounts.monthly, amounts.monthly, amounts.accumulated, amounts.net,
                             amounts.monthly};
   shape = shapeOf(stored);
@@ -479,6 +477,7 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
       return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
     }
     yearsOf.push_back(*known->second);
+    inserter.readDepartment(fields.department);
   }
   // Adding at least as many assets as there are, and many: the indexes of
   // 记录表 are made again once the rows are in, which SQLite does from the
@@ -489,9 +488,7 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
     return reg.notWritten();
   }
   {
-    std::map<int, std::string> departmentOf;
-    for (int d = 1; d <= schema::kDepartmentCount; ++d) departmentOf[d] = inserter.department(d);
-    EncodedAhead encoded(inserter, assets, yearsOf, departmentOf, action);
+    EncodedAhead encoded(inserter, assets, yearsOf, action);
     std::vector<EncodedAsset> batch;
     while (encoded.next(batch)) {
       for (EncodedAsset& asset : batch) {

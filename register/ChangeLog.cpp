@@ -70,13 +70,12 @@ bool LogAppender::append(const std::string& action, const std::string& object,
 }
 
 bool LogAppender::append(EncodedRow& entry) {
-  if (!m_prepared) {
+  if (!m_insert.isValid()) {
     if (!m_reg.db().execute(kCreateLog)) return false;
     // The time is bound last: it is added to an entry made elsewhere.
     m_insert = GroupedInsert(m_reg.db(), "INSERT INTO 操作记录 (操作, 对象, 名称, 内容, 时间)", 5);
-    m_prepared = true;
+    if (!m_insert.isValid()) return false;
   }
-  if (!m_insert.isValid()) return false;
   const Moment now = m_reg.now();
   if (m_time.empty() || now != m_timeOf) {
     m_time = timeText(now);

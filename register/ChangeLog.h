@@ -75,7 +75,6 @@ class LogAppender {
  private:
   Register& m_reg;
   GroupedInsert m_insert;
-  bool m_prepared = false;
   // The time text of the last entry: a bulk write stamps thousands of
   // entries within the same second.
   std::string m_time;

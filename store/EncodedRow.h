@@ -19,7 +19,6 @@ class EncodedRow {
   void addReal(double number);
   void addNull();
 
-  std::size_t size() const { return m_values.size(); }
   void clear();
 
  private:

@@ -32,13 +32,7 @@ int openAndCheck(const std::string& path, int flags, int busyTimeoutMs, Connecti
 }
 
 // Binds parameters 1..n; false when a text has no GBK form or SQLite refuses.
-// With `kept`, the caller keeps params and kept alive until the statement has
-// run: an ASCII text (its own GBK form) and a blob are bound where they lie and
-// a converted text is kept in `kept`, so SQLite copies nothing. Without it,
-// SQLite takes its own copies.
-bool bindAll(sqlite3_stmt* statement, const std::vector<Value>& params,
-             std::vector<std::string>* kept = nullptr) {
-  const auto lifetime = kept != nullptr ? SQLITE_STATIC : SQLITE_TRANSIENT;
+bool bindAll(sqlite3_stmt* statement, const std::vector<Value>& params) {
   for (size_t i = 0; i < params.size(); ++i) {
     const int index = static_cast<int>(i) + 1;
     int rc = SQLITE_OK;
@@ -50,21 +44,13 @@ bool bindAll(sqlite3_stmt* statement, const std::vector<Value>& params,
     } else if (const auto* real = std::get_if<double>(&value)) {
       rc = sqlite3_bind_double(statement, index, *real);
     } else if (const auto* text = std::get_if<std::string>(&value)) {
-      if (kept != nullptr && gbk::isAscii(*text)) {
-        rc = sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()),
-                               SQLITE_STATIC);
-      } else {
-        std::optional<std::string> bytes = gbk::fromUtf8(*text);
-        if (!bytes) return false;
-        // Room for every text at once: a kept text must not move while bound.
-        if (kept != nullptr && kept->empty()) kept->reserve(params.size());
-        const std::string& bound = kept != nullptr ? kept->emplace_back(std::move(*bytes)) : *bytes;
-        rc = sqlite3_bind_text(statement, index, bound.data(), static_cast<int>(bound.size()),
-                               lifetime);
-      }
+      std::optional<std::string> bytes = gbk::fromUtf8(*text);
+      if (!bytes) return false;
+      rc = sqlite3_bind_text(statement, index, bytes->data(), static_cast<int>(bytes->size()),
+                             SQLITE_TRANSIENT);
     } else if (const auto* blob = std::get_if<Bytes>(&value)) {
       rc = sqlite3_bind_blob(statement, index, blob->data(), static_cast<int>(blob->size()),
-                             lifetime);
+                             SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK) return false;
   }
@@ -183,17 +169,6 @@ SqliteStatement::SqliteStatement(Connection connection, sqlite3_stmt* statement)
 
 SqliteStatement::~SqliteStatement() = default;
 
-bool SqliteStatement::run(const std::vector<Value>& params) {
-  sqlite3_stmt* statement = m_statement.get();
-  if (statement == nullptr) return false;
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  // params and the converted texts outlive the run: bound without copies.
-  // The bindings are cleared before they go.
-  std::vector<std::string> converted;
-  return finishRun(bindAll(statement, params, &converted));
-}
-
 bool SqliteStatement::run(const EncodedRow& row) {
   const EncodedRow* one[] = {&row};
   return run(one);
@@ -226,11 +201,6 @@ bool SqliteStatement::run(std::span<const EncodedRow* const> rows) {
       bound = rc == SQLITE_OK;
     }
   }
-  return finishRun(bound);
-}
-
-bool SqliteStatement::finishRun(bool bound) {
-  sqlite3_stmt* statement = m_statement.get();
   bool done = bound;
   if (done) {
     int rc;
@@ -239,6 +209,7 @@ bool SqliteStatement::finishRun(bool bound) {
     } while (rc == SQLITE_ROW);
     done = rc == SQLITE_DONE;
   }
+  // The rows are not kept beyond the run: their bindings go with it.
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
   return done;

@@ -47,10 +47,8 @@ class SqliteStatement {
   ~SqliteStatement();
 
   bool isValid() const { return m_statement != nullptr; }
-  // Runs the statement to its end with these parameters; false as
-  // SqliteDB::execute, or when it was never prepared.
-  bool run(const std::vector<Value>& params);
-  // The same with values already encoded; the row is bound where it lies.
+  // Runs the statement to its end with the row's values, bound where they
+  // lie; false as SqliteDB::execute, or when it was never prepared.
   bool run(const EncodedRow& row);
   // The values of the rows one after another, for a statement of many rows.
   bool run(std::span<const EncodedRow* const> rows);
@@ -58,9 +56,6 @@ class SqliteStatement {
  private:
   friend class SqliteDB;
   SqliteStatement(Connection connection, sqlite3_stmt* statement);
-
-  // Steps the bound statement to its end, then lets the bindings go.
-  bool finishRun(bool bound);
 
   Connection m_connection;
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> m_statement{nullptr, nullptr};
