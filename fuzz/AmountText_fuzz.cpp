@@ -4,10 +4,11 @@
 // input text. Properties for every finite figure below 10^11 (where 13
 // significant digits still hold every cent): the text has the amount form
 // (-?d{1,3}(,ddd)*.dd, never "-0.00"), reads back as exactly the figure
-// rounded to cents, lies within half a cent of the figure, prints the same
-// again, and equals a reference built from printf's "%.13g". Larger finite
-// figures read back within the 13 digits; those beyond DBL_MAX / 100 have no
-// cents and print as "inf.00", as the rounding's own arithmetic gives.
+// rounded to cents, lies within half a cent of the figure (give or take the
+// rounding's nudge), prints the same again, and equals a reference built from
+// printf's "%.13g". Larger finite figures read back within the 13 digits;
+// those beyond DBL_MAX / 100 have no cents and print as "inf.00", as the
+// rounding's own arithmetic gives.
 
 #include <algorithm>
 #include <cctype>
@@ -89,8 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FA_FUZZ_CHECK(hasAmountForm(text), "x %.17g: \"%s\"", x, text.c_str());
     FA_FUZZ_CHECK(back == rounded, "x %.17g: \"%s\" reads back as %.17g, rounded %.17g", x,
                   text.c_str(), back, rounded);
-    FA_FUZZ_CHECK(std::fabs(rounded - x) <= 0.005 + std::fabs(x) * 1e-15, "x %.17g rounds to %.17g",
-                  x, rounded);
+    // Within half a cent, give or take the rounding's nudge of 1e-12 cents
+    // (which takes a figure a hair below a half cent up) and the error of |x| * 100.
+    FA_FUZZ_CHECK(std::fabs(rounded - x) <= 0.005 + 1e-14 + std::fabs(x) * 1e-15,
+                  "x %.17g rounds to %.17g", x, rounded);
   } else {
     FA_FUZZ_CHECK(std::fabs(back - rounded) <= std::fabs(rounded) * 1e-12,
                   "x %.17g: \"%s\" reads back as %.17g", x, text.c_str(), back);
