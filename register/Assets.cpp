@@ -503,6 +503,7 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
   for (const std::string& index : indexes) {
     if (!reg.db().execute(index)) return reg.notWritten();
   }
+  DisposalWriter disposalWriter(reg);
   for (const Disposal& disposal : disposals) {
     if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);
     const auto asset = added.find(disposal.name);
@@ -514,9 +515,10 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
     if (Date{disposal.month.year, disposal.month.month, 1} < Date{receipt.year, receipt.month, 1}) {
       return Outcome::failed(Outcome::Failure::BadDisposal, "before the asset was received");
     }
-    if (!addDisposal(reg, disposal)) return reg.notWritten();
+    if (!disposalWriter.add(disposal)) return reg.notWritten();
     advance(progress);
   }
+  if (!disposalWriter.flush()) return reg.notWritten();
   if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);
   if (!transaction.commit()) return reg.notWritten();
   return Outcome::done(static_cast<int>(assets.size()));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "register/ChangeLog.h"
+#include "register/Disposals.h"
 #include "register/Register.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
@@ -145,15 +146,23 @@ TEST_F(AssetsTest, AddStoresTheTypedFieldsAndTheFormulasAmountsForToday) {
 // Many assets at once are stored and logged exactly as the same assets added
 // one by one, in their order: enough of them to be encoded on a thread of
 // their own and inserted by groups, their shapes (an empty start date, the
-// department's column) changing within a group and from one batch to the next.
+// department's column) changing within a group and from one batch to the next;
+// and a fifth of them disposed of, as the same disposals made one by one.
 TEST_F(AssetsTest, ManyAddedAtOnceAreStoredAndLoggedAsAddedOneByOne) {
   std::vector<AssetFields> assets;
+  std::vector<Disposal> disposals;
   for (int n = 0; n < 1500; ++n) {
     const bool started = n % 7 != 3 && (n / 300) % 2 == 0;
     assets.push_back({n % 3 == 0 ? "生产设备" : "电子设备", "2009年" + std::to_string(n % 12 + 1) + "月5日",
                       started ? "2009年12月1日" : "", "资产 '" + std::to_string(n) + "'",
                       std::to_string(n % 9 + 1), std::to_string(100 + n * 37) + ".5",
                       (n / 40) % 6 + 1});
+    if (n % 5 == 2) {
+      disposals.push_back({assets.back().name, {2010, n % 12 + 1, 1},
+                           kDisposalWays[static_cast<std::size_t>(n) % kDisposalWays.size()],
+                           n % 2 == 0 ? "" : std::to_string(n) + ".50",
+                           n % 3 == 0 ? "" : "卖给 '" + std::to_string(n) + "'"});
+    }
   }
   auto logged = [&] {
     std::vector<LogEntry> entries;
@@ -164,24 +173,35 @@ TEST_F(AssetsTest, ManyAddedAtOnceAreStoredAndLoggedAsAddedOneByOne) {
   // The indexes too: those of 记录表 are made anew after so many rows.
   auto indexes = [&] {
     return reg().db().readAll(
-        "SELECT name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name", false);
+        "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = '记录表' "
+        "ORDER BY name", false);
   };
 
-  const Outcome added = addAssets(reg(), assets, "添加");
+  auto disposed = [&] {
+    return reg().db().readAll("SELECT * FROM 资产处置 ORDER BY _ROWID_", false);
+  };
+
+  const Outcome added = addAssets(reg(), assets, "添加", nullptr, disposals);
   ASSERT_EQ(Failure::None, added.failure) << failureName(added.failure) << " " << added.detail;
   EXPECT_EQ(1500, added.rows);
   const std::vector<Row> rows = assetRows();
   const std::vector<LogEntry> entries = logged();
+  const std::vector<std::string> disposalRows = disposed();
   const std::vector<std::string> indexed = indexes();
   EXPECT_EQ(Failure::DuplicateName, addAsset(reg(), assets[700]).failure);
   EXPECT_EQ("ok", reg().db().readAll("PRAGMA integrity_check", false).at(0));
 
   ASSERT_NO_FATAL_FAILURE(startOver());
   for (const AssetFields& fields : assets) ASSERT_TRUE(addAsset(reg(), fields).ok()) << fields.name;
+  for (const Disposal& disposal : disposals) {
+    ASSERT_TRUE(disposeAsset(reg(), disposal).ok()) << disposal.name;
+  }
   ASSERT_EQ(1502u, rows.size());
   EXPECT_TRUE(rows == assetRows());
-  ASSERT_EQ(1502u, entries.size());
+  ASSERT_EQ(1502u + disposals.size(), entries.size());
   EXPECT_TRUE(entries == logged());
+  ASSERT_EQ(5 * disposals.size(), disposalRows.size());
+  EXPECT_TRUE(disposalRows == disposed());
   ASSERT_EQ(4u, indexed.size());
   EXPECT_EQ(indexes(), indexed);
 }

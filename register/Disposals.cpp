@@ -208,10 +208,34 @@ bool renameDisposal(Register& reg, const std::string& from, const std::string& t
                                      {to, from}));
 }
 
-bool addDisposal(Register& reg, const Disposal& disposal) {
-  return storeRow(reg.db(), disposal) &&
-         appendLogEntry(reg, "处置", "资产", disposal.name,
-                        describeFields(loggedFields(disposal), false));
+bool DisposalWriter::add(const Disposal& disposal) {
+  if (!m_insert.isValid()) {
+    if (!m_reg.db().execute(kCreateDisposals)) return false;
+    m_insert = GroupedInsert(
+        m_reg.db(), "INSERT OR REPLACE INTO 资产处置 (固定资产名称, 处置月份, 处置方式, 处置收入, 备注)", 5);
+    if (!m_insert.isValid()) return false;
+    m_rows.resize(kHeld);
+    m_entries.resize(kHeld);
+  }
+  if (m_held == kHeld && !flush()) return false;
+  EncodedRow& row = m_rows[m_held];
+  EncodedRow& entry = m_entries[m_held];
+  row.clear();
+  entry.clear();
+  if (!row.addText(disposal.name) || !row.addText(monthKey(disposal.month)) ||
+      !row.addText(disposal.way) || !row.addText(disposal.proceeds) ||
+      !row.addText(disposal.note) ||
+      !LogAppender::encode("处置", "资产", disposal.name,
+                           describeFields(loggedFields(disposal), false), entry)) {
+    return false;
+  }
+  ++m_held;
+  return m_insert.add(row) && m_log.append(entry);
+}
+
+bool DisposalWriter::flush() {
+  m_held = 0;
+  return m_insert.flush() && m_log.flush();
 }
 
 bool removeDisposal(Register& reg, const std::string& name) {

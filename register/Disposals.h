@@ -18,9 +18,11 @@
 // disposal and undo appends its change-log entry in the same transaction.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "register/ChangeLog.h"
 #include "register/DateText.h"
 #include "register/Outcome.h"
 
@@ -70,10 +72,28 @@ Outcome readDisposal(Register& reg, const std::string& name, Disposal& disposal)
 bool renameDisposal(Register& reg, const std::string& from, const std::string& to);
 bool removeDisposal(Register& reg, const std::string& name);
 
-// Within an asset operation's transaction: records the disposal of an asset
-// that has none (one just added), with its change-log entry as disposeAsset
-// makes it. The disposal is not checked here. False when the write fails.
-bool addDisposal(Register& reg, const Disposal& disposal);
+// Within an asset operation's transaction: records the disposals of assets
+// that have none (ones just added), each with its change-log entry as
+// disposeAsset makes it. The table is made and the inserts prepared once, and
+// the rows go in a group at a time: all are in after flush. A disposal is not
+// checked here. False when a write fails.
+class DisposalWriter {
+ public:
+  explicit DisposalWriter(Register& reg) : m_reg(reg), m_log(reg) {}
+  bool add(const Disposal& disposal);
+  bool flush();
+
+ private:
+  static constexpr std::size_t kHeld = 256;  // rows kept until their groups are in
+
+  Register& m_reg;
+  GroupedInsert m_insert;
+  LogAppender m_log;
+  // Bound where they lie until inserted: sized once, reused after each flush.
+  std::vector<EncodedRow> m_rows;
+  std::vector<EncodedRow> m_entries;
+  std::size_t m_held = 0;
+};
 
 // Whether a text is an amount the proceeds may hold: 1,200.50 or 1200.5.
 bool isProceeds(const std::string& text);
