@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "register/ChangeLog.h"
 #include "register/Register.h"
@@ -16,6 +17,10 @@ namespace {
 constexpr const char* kCreateDisposals =
     "CREATE TABLE IF NOT EXISTS 资产处置 (固定资产名称 TEXT PRIMARY KEY, 处置月份 TEXT NOT NULL, "
     "处置方式 TEXT NOT NULL, 处置收入 TEXT NOT NULL, 备注 TEXT NOT NULL)";
+
+// The row of a disposal replaces the one its asset had; the values follow.
+constexpr const char* kInsertDisposal =
+    "INSERT OR REPLACE INTO 资产处置 (固定资产名称, 处置月份, 处置方式, 处置收入, 备注)";
 
 // 202405 for May 2024, as the table stores a month.
 std::string monthKey(const Date& month) {
@@ -37,11 +42,9 @@ std::string monthText(const Date& month) {
 // the first disposal.
 bool storeRow(SqliteDB& db, const Disposal& disposal) {
   return db.execute(kCreateDisposals) &&
-         db.execute(
-             "INSERT OR REPLACE INTO 资产处置 (固定资产名称, 处置月份, 处置方式, 处置收入, 备注) "
-             "VALUES (?, ?, ?, ?, ?)",
-             {disposal.name, monthKey(disposal.month), disposal.way, disposal.proceeds,
-              disposal.note});
+         db.execute(std::string(kInsertDisposal) + " VALUES (?, ?, ?, ?, ?)",
+                    {disposal.name, monthKey(disposal.month), disposal.way, disposal.proceeds,
+                     disposal.note});
 }
 
 }  // namespace
@@ -211,8 +214,7 @@ bool renameDisposal(Register& reg, const std::string& from, const std::string& t
 bool DisposalWriter::add(const Disposal& disposal) {
   if (!m_insert.isValid()) {
     if (!m_reg.db().execute(kCreateDisposals)) return false;
-    m_insert = GroupedInsert(
-        m_reg.db(), "INSERT OR REPLACE INTO 资产处置 (固定资产名称, 处置月份, 处置方式, 处置收入, 备注)", 5);
+    m_insert = GroupedInsert(m_reg.db(), kInsertDisposal, 5);
     if (!m_insert.isValid()) return false;
     m_rows.resize(kHeld);
     m_entries.resize(kHeld);
