@@ -38,13 +38,24 @@ std::string monthText(const Date& month) {
   return std::to_string(month.year) + "年" + std::to_string(month.month) + "月";
 }
 
-// The disposal's row, replacing the one the asset had; the table is made by
-// the first disposal.
+// The insert of disposal rows, each replacing the one its asset had; the
+// table is made by the first disposal. Not valid when either fails.
+GroupedInsert disposalInsert(SqliteDB& db) {
+  if (!db.execute(kCreateDisposals)) return {};
+  return GroupedInsert(db, kInsertDisposal, 5);
+}
+
+// The disposal's row in the order kInsertDisposal names its columns.
+bool encodeRow(const Disposal& disposal, EncodedRow& row) {
+  row.clear();
+  return row.addText(disposal.name) && row.addText(monthKey(disposal.month)) &&
+         row.addText(disposal.way) && row.addText(disposal.proceeds) && row.addText(disposal.note);
+}
+
 bool storeRow(SqliteDB& db, const Disposal& disposal) {
-  return db.execute(kCreateDisposals) &&
-         db.execute(std::string(kInsertDisposal) + " VALUES (?, ?, ?, ?, ?)",
-                    {disposal.name, monthKey(disposal.month), disposal.way, disposal.proceeds,
-                     disposal.note});
+  GroupedInsert insert = disposalInsert(db);
+  EncodedRow row;
+  return insert.isValid() && encodeRow(disposal, row) && insert.add(row) && insert.flush();
 }
 
 }  // namespace
@@ -155,17 +166,18 @@ Outcome disposeAsset(Register& reg, const Disposal& disposal) {
   Disposal before;
   const Outcome had = readDisposal(reg, disposal.name, before);
   if (!had.ok()) return had;
-  if (!storeRow(db, disposal)) return reg.notWritten();
-  std::vector<FieldChange> fields = loggedFields(disposal);
-  if (had.rows > 0) {
+  if (had.rows == 0) {
+    DisposalWriter writer(reg);
+    if (!writer.add(disposal) || !writer.flush()) return reg.notWritten();
+  } else {
+    if (!storeRow(db, disposal)) return reg.notWritten();
+    std::vector<FieldChange> fields = loggedFields(disposal);
     const std::vector<FieldChange> old = loggedFields(before);
     for (std::size_t f = 0; f < fields.size(); ++f) fields[f].before = old[f].after;
     const std::string details = describeChanges(fields);
     if (!details.empty() && !appendLogEntry(reg, "修改", "资产处置", disposal.name, details)) {
       return reg.notWritten();
     }
-  } else if (!appendLogEntry(reg, "处置", "资产", disposal.name, describeFields(fields, false))) {
-    return reg.notWritten();
   }
   if (!transaction.commit()) return reg.notWritten();
   return Outcome::done(1);
@@ -212,21 +224,15 @@ bool renameDisposal(Register& reg, const std::string& from, const std::string& t
 }
 
 bool DisposalWriter::add(const Disposal& disposal) {
-  if (!m_insert.isValid()) {
-    if (!m_reg.db().execute(kCreateDisposals)) return false;
-    m_insert = GroupedInsert(m_reg.db(), kInsertDisposal, 5);
-    if (!m_insert.isValid()) return false;
-    m_rows.resize(kHeld);
-    m_entries.resize(kHeld);
-  }
+  if (!m_insert.isValid() && !(m_insert = disposalInsert(m_reg.db())).isValid()) return false;
   if (m_held == kHeld && !flush()) return false;
+  if (m_held == m_rows.size()) {
+    m_rows.emplace_back();
+    m_entries.emplace_back();
+  }
   EncodedRow& row = m_rows[m_held];
   EncodedRow& entry = m_entries[m_held];
-  row.clear();
-  entry.clear();
-  if (!row.addText(disposal.name) || !row.addText(monthKey(disposal.month)) ||
-      !row.addText(disposal.way) || !row.addText(disposal.proceeds) ||
-      !row.addText(disposal.note) ||
+  if (!encodeRow(disposal, row) ||
       !LogAppender::encode("处置", "资产", disposal.name,
                            describeFields(loggedFields(disposal), false), entry)) {
     return false;

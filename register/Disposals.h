@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -73,10 +74,10 @@ bool renameDisposal(Register& reg, const std::string& from, const std::string& t
 bool removeDisposal(Register& reg, const std::string& name);
 
 // Within an asset operation's transaction: records the disposals of assets
-// that have none (ones just added), each with its change-log entry as
-// disposeAsset makes it. The table is made and the inserts prepared once, and
-// the rows go in a group at a time: all are in after flush. A disposal is not
-// checked here. False when a write fails.
+// that have none (ones just added, or the one disposeAsset disposes of), each
+// with its change-log entry. The table is made and the inserts prepared once,
+// and the rows go in a group at a time: all are in after flush. A disposal is
+// not checked here. False when a write fails.
 class DisposalWriter {
  public:
   explicit DisposalWriter(Register& reg) : m_reg(reg), m_log(reg) {}
@@ -89,9 +90,10 @@ class DisposalWriter {
   Register& m_reg;
   GroupedInsert m_insert;
   LogAppender m_log;
-  // Bound where they lie until inserted: sized once, reused after each flush.
-  std::vector<EncodedRow> m_rows;
-  std::vector<EncodedRow> m_entries;
+  // Bound where they lie until inserted (a deque does not move them as it
+  // grows); reused after each flush.
+  std::deque<EncodedRow> m_rows;
+  std::deque<EncodedRow> m_entries;
   std::size_t m_held = 0;
 };
 
