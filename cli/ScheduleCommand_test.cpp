@@ -61,13 +61,15 @@ class ScheduleCommandTest : public testing::Test {
 };
 
 // Columns 0 to 11 of the own total rows and of the grand total.
+// The server's last month: charged, under its department.
+const std::string kServerLine = "36,000.00\t32,400.00\t3,600.00\t540.00\t\t\t540.00\t\t\t";
 const std::string kServerTotal =
-    "36,000.00\t32,400.00\t3,600.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00";
+    "36,000.00\t32,400.00\t3,600.00\t540.00\t0.00\t0.00\t540.00\t0.00\t0.00\t0.00";
 const std::string kNoAssets = "\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00";
 const std::string kTruckTotal =
     "150,000.00\t54,000.00\t96,000.00\t2,250.00\t0.00\t0.00\t0.00\t0.00\t2,250.00\t0.00";
 const std::string kGrand =
-    "186,000.00\t86,400.00\t99,600.00\t2,250.00\t0.00\t0.00\t0.00\t0.00\t2,250.00\t0.00";
+    "186,000.00\t86,400.00\t99,600.00\t2,790.00\t0.00\t0.00\t540.00\t0.00\t2,250.00\t0.00";
 const std::string kEmptyRow = "\t\t\t\t\t\t\t\t\t\t\t";
 
 TEST_F(ScheduleCommandTest, PrintsEveryRowOfTheThreeGrids) {
@@ -75,7 +77,7 @@ TEST_F(ScheduleCommandTest, PrintsEveryRowOfTheThreeGrids) {
   ASSERT_EQ(0, run.status) << run.err;
   EXPECT_EQ("", run.err);
   const std::vector<std::string> lines = {
-      "1\t2\t1\t服务器\t1台\t" + kServerTotal,
+      "1\t2\t1\t服务器\t1台\t" + kServerLine,
       "1\t3\t0\t合   计：\t\t" + kServerTotal,
       "1\t4\t0\t" + kEmptyRow,
       "1\t5\t0\t生产设备合计：\t\t" + kNoAssets,
@@ -112,8 +114,8 @@ TEST_F(ScheduleCommandTest, CsvQuotesFiguresWithGroupSeparators) {
       "办公室,财务部,技术部,生产部,销售部,后勤部\r\n";
   ASSERT_TRUE(run.out.starts_with(header)) << run.out.substr(0, 200);
   EXPECT_NE(std::string::npos,
-            run.out.find("\r\n1,2,1,服务器,1台,\"36,000.00\",\"32,400.00\",\"3,600.00\",0.00,"
-                         "0.00,0.00,0.00,0.00,0.00,0.00\r\n"));
+            run.out.find("\r\n1,2,1,服务器,1台,\"36,000.00\",\"32,400.00\",\"3,600.00\",540.00,"
+                         ",,540.00,,,\r\n"));
   EXPECT_NE(std::string::npos,
             run.out.find("\r\n2,2,0,\"机床 \"\"A\"\", 二号\",1,\"1,200.00\",9.00,\"1,191.00\","
                          "9.00,9.00,,,,,\r\n"));
@@ -148,15 +150,15 @@ TEST_F(ScheduleCommandTest, ExplainAddsTheSentenceOfEachAssetLine) {
       {"tsv",
        "2015-01",
        nullptr,
-       {{"1\t2", "已于 2015年1月 提足折旧（累计折旧达原值的 90%），此后不再计提。"},
+       {{"1\t2", "本月计提最后一个月折旧 540.00，净值降至残值（原值的 10%），下月起不再计提。"},
         {"3\t2", "已于2015年1月出售：处置当月照提折旧，下月起不再列入明细表。"}}},
       {"csv",
        "2014-12",
        ",说明",
        {{"1,2",
-         "\"原值 36,000.00 × 90% ÷ 5 年 ÷ 12 = 月折旧额 540.00；已提 59 个月，自 2010年1月 起。\""},
+         "\"原值 36,000.00 × 90% ÷ 5 年 ÷ 12 = 月折旧额 540.00；已提 59 个月，自 2010年2月 起。\""},
         {"3,2",
-         "\"原值 150,000.00 × 90% ÷ 5 年 ÷ 12 = 月折旧额 2,250.00；已提 23 个月，自 2013年1月 "
+         "\"原值 150,000.00 × 90% ÷ 5 年 ÷ 12 = 月折旧额 2,250.00；已提 23 个月，自 2013年2月 "
          "起。\""}}},
   };
   for (const auto& c : cases) {

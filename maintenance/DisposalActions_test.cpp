@@ -102,7 +102,7 @@ TEST_F(DisposalActionsTest, ALineSaysWhyOnHoverAndWhenPicked) {
     return body->data(body->index(row - 2, column), Qt::ToolTipRole);
   };
   const QString used = QStringLiteral(
-      "原值 72,000.00 × 90% ÷ 5 年 ÷ 12 = 月折旧额 1,080.00；已提 17 个月，自 2023年1月 起。");
+      "原值 72,000.00 × 90% ÷ 5 年 ÷ 12 = 月折旧额 1,080.00；已提 17 个月，自 2023年2月 起。");
   const QString ended =
       QStringLiteral("已于 2020年1月 提足折旧（累计折旧达原值的 90%），此后不再计提。");
   const QString sold =

@@ -15,6 +15,9 @@ namespace fa {
 
 // The share of the cost that is depreciated (the rest is the residual value).
 inline constexpr double kDepreciableShare = 0.9;
+// The residual value's share of the cost. A literal of its own: 1 - 0.9 is
+// not 0.1 in binary, and the residual is rounded to the cent from it.
+inline constexpr double kResidualShare = 0.1;
 
 struct StoredFields {
   double monthly = 0;      // 月折旧额, 月折旧额2 and the department's column

@@ -49,11 +49,20 @@ std::string explainLine(const LineFacts& line, const Date& selected, int monthCa
     return "计提日期为 " + monthText(start, 0) + "，晚于本月，尚未开始计提折旧。";
   }
   if (standing.elapsed == 0) return "本月为计提月份，下月起开始计提折旧。";
+  // The last month charging is told as this month's; the months after it
+  // name it.
   if (standing.lifeEnd && *standing.lifeEnd <= monthCap && standing.elapsed >= *standing.lifeEnd) {
+    if (standing.elapsed == *standing.lifeEnd) {
+      return "本月计提最后一个月折旧 " + std::string(line.monthly) +
+             "，净值降至残值（原值的 10%），下月起不再计提。";
+    }
     return "已于 " + monthText(start, *standing.lifeEnd) +
            " 提足折旧（累计折旧达原值的 90%），此后不再计提。";
   }
-  if (standing.elapsed >= monthCap) {
+  if (standing.elapsed == monthCap) {
+    return "本月满本表 " + number(monthCap) + " 个月的计提上限，下月起不再计提。";
+  }
+  if (standing.elapsed > monthCap) {
     return "已于 " + monthText(start, monthCap) + " 满本表 " + number(monthCap) +
            " 个月的计提上限，此后不再计提。";
   }
@@ -68,7 +77,8 @@ std::string explainLine(const LineFacts& line, const Date& selected, int monthCa
   }
   sentence += "月折旧额 ";
   sentence += line.monthly;
-  sentence += "；已提 " + number(standing.months) + " 个月，自 " + monthText(start, 0) + " 起。";
+  // Counted from the first month charged, the month after 计提日期's.
+  sentence += "；已提 " + number(standing.months) + " 个月，自 " + monthText(start, 1) + " 起。";
   return sentence;
 }
 

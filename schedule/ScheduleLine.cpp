@@ -5,6 +5,7 @@
 
 #include "register/Amount.h"
 #include "register/ScheduleReads.h"
+#include "register/StoredFields.h"
 
 namespace fa {
 namespace {
@@ -17,6 +18,42 @@ void zeroMonthlyColumns(ScheduleLine& line) {
 // negative; a negative one can come only from a negative stored amount.
 void addIfNotNegative(double& sum, double value) {
   if (fuzzyGreaterEqual(value, 0)) sum += value;
+}
+
+// What a line accumulates and charges in the month of its standing: months x
+// the rounded monthly amount, except that the month which reaches the
+// residual value charges exactly what is left of the depreciable amount, so
+// that the net value ends on the residual and every month's accumulated value
+// is the previous month's plus its charge. Months before the first charge and
+// after the last (past the cap or the life) charge nothing.
+struct MonthCharge {
+  double accumulated = 0;
+  double charge = 0;
+  bool completesLife = false;  // the month reaching the residual value, or any later one
+  bool partial = false;        // that month's charge is less than the monthly amount
+  bool beyondEnd = false;      // after the month of the cap or of the life's end
+};
+
+MonthCharge monthCharge(const LineStanding& standing, double monthly, double cost) {
+  MonthCharge m;
+  const std::int64_t months = standing.months;
+  m.completesLife = standing.lifeEnd && months >= *standing.lifeEnd && months > 0;
+  m.accumulated = m.completesLife ? depreciableAmount(cost) : static_cast<double>(months) * monthly;
+  m.beyondEnd = standing.elapsed > months;
+  if (months >= 1 && !m.beyondEnd) {
+    m.charge =
+        m.completesLife ? m.accumulated - static_cast<double>(months - 1) * monthly : monthly;
+    m.partial = m.completesLife && fuzzyLess(m.charge, monthly);
+  }
+  return m;
+}
+
+// A department's amount in the month that completes a line's life with a
+// partial charge: the charge itself where the department carries the whole
+// monthly amount (as every added asset does), else its share of the charge.
+double partialDepartmentAmount(double department, double monthly, double charge) {
+  if (fuzzyEqual(department, monthly)) return charge;
+  return roundToCents(department * charge / monthly);
 }
 
 }  // namespace
@@ -55,9 +92,14 @@ void fillLine(const AssetTexts& asset, const Date& selected, ScheduleLine& line,
   sums.net += net;
 }
 
+double depreciableAmount(double cost) {
+  if (!std::isfinite(cost)) return cost * 0.9;
+  return cost - roundToCents(cost * kResidualShare);
+}
+
 std::optional<std::int64_t> lifeEndMonths(double monthly, double cost) {
   if (!fuzzyGreater(monthly, 0) || !fuzzyGreater(cost, 0)) return std::nullopt;
-  const double target = 0.9 * cost - kTolerance;
+  const double target = depreciableAmount(cost) - kTolerance;
   double months = std::max(0.0, std::ceil(target / monthly));
   // A life longer than any cap needs no exact month; and from 2^53 on a double
   // cannot step by one, so the search below would never end (a cost typed as
@@ -93,14 +135,22 @@ void evaluateLine(ScheduleLine& line, const Date& selected, int monthCap, Evalua
   const LineStanding standing = lineStanding(
       monthsElapsed(selected, dateOfText(t[col::kStartDate])), monthly, cost, monthCap);
   const std::int64_t months = standing.months;
-  const bool pastLife = standing.pastLife;
-  const double accumulated = static_cast<double>(months) * monthly;
+  const MonthCharge month = monthCharge(standing, monthly, cost);
+  const double accumulated = month.accumulated;
   const double net = cost - accumulated;
 
-  if (fuzzyLessEqual(net, cost * 0.1) && fuzzyGreater(net, 0)) {
-    // Residual value reached: the monthly amounts stay as the fill wrote them.
+  if (month.completesLife || (fuzzyLessEqual(net, cost * 0.1) && fuzzyGreater(net, 0))) {
+    // Residual value reached: the month's charge, under the department too
+    // when it is the last, partial one.
     t[col::kAccumulated] = amountText(accumulated);
     t[col::kNet] = amountText(net);
+    t[col::kMonthly] = amountText(month.charge);
+    if (month.partial) {
+      for (int c = col::kFirstDepartment; c <= col::kLastDepartment; ++c) {
+        if (t[c].empty()) continue;
+        t[c] = amountText(partialDepartmentAmount(amountOfText(t[c]), monthly, month.charge));
+      }
+    }
     line.marked = true;
   } else if (fuzzyLess(net, 0)) {
     zeroMonthlyColumns(line);
@@ -123,10 +173,9 @@ void evaluateLine(ScheduleLine& line, const Date& selected, int monthCap, Evalua
   addIfNotNegative(sums.at(col::kAccumulated), amountOfText(t[col::kAccumulated]));
   addIfNotNegative(sums.at(col::kNet), amountOfText(t[col::kNet]));
 
-  if (months >= monthCap || pastLife) {
-    zeroMonthlyColumns(line);
-    line.marked = true;
-  }
+  // The cap's own month and the life's last month still charge; later ones not.
+  if (months >= monthCap || standing.pastLife) line.marked = true;
+  if (month.beyondEnd) zeroMonthlyColumns(line);
   if (months <= 0) {
     zeroMonthlyColumns(line);
     t[col::kAccumulated] = kZeroAmount;
@@ -195,13 +244,20 @@ bool figuresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f,
   const double cost = in.cost;
   const LineStanding standing = lineStanding(elapsed, in.lifeEnd, monthCap);
   const std::int64_t months = standing.months;
-  const bool pastLife = standing.pastLife;
-  const double accumulated = static_cast<double>(months) * monthly;
+  const MonthCharge month = monthCharge(standing, monthly, cost);
+  const double accumulated = month.accumulated;
   const double net = cost - accumulated;
   bool marked = false;
-  if (fuzzyLessEqual(net, cost * 0.1) && fuzzyGreater(net, 0)) {
+  if (month.completesLife || (fuzzyLessEqual(net, cost * 0.1) && fuzzyGreater(net, 0))) {
     f[col::kAccumulated] = Figure::amount(accumulated);
     f[col::kNet] = Figure::amount(net);
+    f[col::kMonthly] = Figure::amount(month.charge);
+    if (month.partial) {
+      for (int c = col::kFirstDepartment; c <= lastColumn; ++c) {
+        if (f[c].kind == Figure::Kind::Empty) continue;
+        f[c] = Figure::amount(partialDepartmentAmount(f[c].readBack(), monthly, month.charge));
+      }
+    }
     marked = true;
   } else if (fuzzyLess(net, 0)) {
     zeroMonthlyColumns();
@@ -221,10 +277,8 @@ bool figuresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f,
   }
   addIfNotNegative(evaluationSums.at(col::kAccumulated), f[col::kAccumulated].readBack());
   addIfNotNegative(evaluationSums.at(col::kNet), f[col::kNet].readBack());
-  if (months >= monthCap || pastLife) {
-    zeroMonthlyColumns();
-    marked = true;
-  }
+  if (months >= monthCap || standing.pastLife) marked = true;
+  if (month.beyondEnd) zeroMonthlyColumns();
   if (months <= 0) {
     zeroMonthlyColumns();
     f[col::kAccumulated] = Figure::zero();

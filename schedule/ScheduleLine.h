@@ -8,10 +8,14 @@
 // would, so the grid's totals agree with what it shows to the cent. Each pass
 // adds into sums owned by the caller (one set per grid and recompute).
 //
-// Past its life an asset stays where it reached its residual value: with m2
-// the rounded monthly amount and O the rounded cost, L is the least whole
-// number of months with L x m2 >= 0.9 x O - 1e-7. Months beyond L count as L,
-// and such a line shows "0.00" as its monthly amounts and is marked. The life
+// Every month charges what its accumulated value adds to the previous
+// month's: with m2 the rounded monthly amount, O the rounded cost and D the
+// depreciable amount (O less its residual value, 10 % of O to the cent), L is
+// the least whole number of months with L x m2 >= D - 1e-7. Month L charges
+// what is left of D (m2 or less), so the net value ends on the residual
+// exactly; the month of the grid's cap charges m2 like any other. Months after
+// L or after the cap count as the last one, show "0.00" as their monthly
+// amounts and are marked; so is the month of L or of the cap itself. The life
 // status text counts down to the same end.
 //
 // Pure functions of their arguments; thread-safe.
@@ -135,8 +139,13 @@ LineInputs lineInputs(const AssetFields& asset);
 // the department columns get nothing.
 void addLineMonth(const LineInputs& in, int elapsed, int monthCap, EvaluationSums& sums);
 
+// The part of a rounded cost that is depreciated: the cost less its residual
+// value, 10 % of the cost rounded to the cent.
+double depreciableAmount(double cost);
+
 // The months after which a line with this rounded monthly amount and rounded
-// cost has reached its residual value; none unless both are above zero.
+// cost has reached its residual value (depreciableAmount); none unless both
+// are above zero.
 std::optional<std::int64_t> lifeEndMonths(double monthly, double cost);
 
 // Where a line stands in the selected month, as the evaluation counts it.

@@ -48,8 +48,12 @@ ScheduleLine evaluated(const Asset& a, const Date& selected, int cap) {
 TEST(EvaluateLine, FiguresForTheSelectedMonth) {
   const Asset fiveYears{"72000", "1080.0"};
   const Asset threeYears{"36000", "900.0"};
+  const Asset tenYears{"72000", "540.0"};
   const Asset roundedMonthly{"100000", "1234.565"};
   const Asset nothing{"0", "0.0"};
+  // 18.5184 a month rounds to 18.52: sixty of those would overshoot the
+  // residual (123.46) by 0.10.
+  const Asset oddCents{"1234.56", "18.5184"};
   struct Case {
     const char* what;
     Asset asset;
@@ -62,7 +66,16 @@ TEST(EvaluateLine, FiguresForTheSelectedMonth) {
   } cases[] = {
       {"within life", fiveYears, 12, 60, "12,960.00", "59,040.00", "1,080.00", false},
       {"last month of life", fiveYears, 59, 60, "63,720.00", "8,280.00", "1,080.00", false},
-      {"residual and cap reached", fiveYears, 60, 60, "64,800.00", "7,200.00", "0.00", true},
+      {"residual and cap reached, the month still charged", fiveYears, 60, 60, "64,800.00",
+       "7,200.00", "1,080.00", true},
+      {"the month before the last of odd cents", oddCents, 59, 60, "1,092.68", "141.88", "18.52",
+       false},
+      {"the last month charges what is left", oddCents, 60, 60, "1,111.10", "123.46", "18.42",
+       true},
+      {"after the last month", oddCents, 61, 120, "1,111.10", "123.46", "0.00", true},
+      {"a life beyond the cap charges the cap's month", tenYears, 60, 60, "32,400.00", "39,600.00",
+       "540.00", true},
+      {"and nothing after it", tenYears, 61, 60, "32,400.00", "39,600.00", "0.00", true},
       {"capped", fiveYears, 75, 60, "64,800.00", "7,200.00", "0.00", true},
       {"residual reached, still charging", threeYears, 36, 60, "32,400.00", "3,600.00", "900.00",
        true},
@@ -121,6 +134,9 @@ TEST(LifeEndMonths, LeastMonthsReachingTheResidual) {
       {1080, 72000, 60},
       {1234.57, 100000, 73},
       {0.01, 0.01, 1},
+      // The residual is 10 % of the cost to the cent: 123.46 of 1,234.56, 0.01 of 0.05.
+      {18.52, 1234.56, 60},
+      {0.01, 0.05, 4},
       {0, 36000, std::nullopt},
       {900, 0, std::nullopt},
       {-900, 36000, std::nullopt},
