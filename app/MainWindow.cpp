@@ -104,10 +104,13 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
       makeTransparentLabel(this, "标签16", {13, 122, 163, 24}, QStringLiteral("透明标签"));
   m_categoryCaption->setFont(sizedFont(16, true));
   m_month = placeControl(new QDateEdit(this), "日期框1", {277, 123, 110, 23});
-  m_month->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+  // The box and the text after it read as the schedule's heading, which names
+  // a month ("2026年12月份固定资产折旧明细表") as the workbook and the print title
+  // do: the day is kept but not shown, since only the month counts.
+  m_month->setDisplayFormat(QStringLiteral("yyyy年M月"));
   m_month->setCalendarPopup(true);
   new CalendarOnFirstUse(m_month);
-  m_month->setFont(sizedFont(11, false));  // the longest date fits the box's 110 pixels
+  m_month->setFont(sizedFont(11, false));  // the longest month fits the box's 110 pixels
   QLabel* title = makeTransparentLabel(this, "透明标签2", {392, 123, 216, 24},
                                        QStringLiteral("份固定资产折旧明细表"));
   title->setFont(sizedFont(16, true));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +11,7 @@
 #include <filesystem>
 
 #include "app/MainWindow.h"
+#include "output/WorkbookExport.h"
 #include "output/WorkbookReader.h"
 #include "store/Schema.h"
 #include "store/SmallDisk.h"
@@ -118,6 +121,29 @@ TEST_F(ReportActionsTest, PrintPreviewOpensForTheVisibleGridWithItsTitle) {
   click("打印预览");
   EXPECT_EQ(1, previews);
   EXPECT_EQ("电子设备. 2010年9月份固定资产折旧明细表", window->schedule().grid(0).printTitle());
+}
+
+// The heading above the grids reads as the month box followed by its fixed
+// text; it names the month as the workbook, its file name and the print title
+// do, whatever the day in the box.
+TEST_F(ReportActionsTest, TheHeadingOnScreenNamesTheMonthAsTheReportsDo) {
+  auto* box = window->findChild<QDateEdit*>(QStringLiteral("日期框1"));
+  auto* rest = window->findChild<QLabel*>(QStringLiteral("透明标签2"));
+  ASSERT_NE(nullptr, box);
+  ASSERT_NE(nullptr, rest);
+  const struct {
+    QDate date;
+    const char* heading;
+  } cases[] = {{QDate(2026, 12, 14), "2026年12月份固定资产折旧明细表"},
+               {QDate(2010, 9, 1), "2010年9月份固定资产折旧明细表"},
+               {QDate(2011, 1, 31), "2011年1月份固定资产折旧明细表"}};
+  for (const auto& c : cases) {
+    box->setDate(c.date);
+    const std::string date = c.date.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(c.heading, (box->text() + rest->text()).toStdString()) << date;
+    EXPECT_EQ(c.heading, reportMonthTitle(window->selectedDate())) << date;
+    EXPECT_EQ(c.date, box->date()) << date << ": the box keeps the day it was given";
+  }
 }
 
 }  // namespace
