@@ -193,14 +193,25 @@ QWidget* MainWindow::buildAboutPage() {
 
 void MainWindow::buildContextMenu() {
   m_menu->setObjectName(QStringLiteral("右菜单"));
-  m_menu->addAction(QStringLiteral("删除本条记录"), m_assetPage, &AssetPage::deleteAssetAtCursor);
-  m_menu->addAction(QStringLiteral("资产处置…"), this, [this] { m_disposals.disposeAtCursor(); });
+  // The asset actions act on the line the menu was opened on (a right press
+  // picks it) and name it; on a total or separator row they are not offered.
+  QAction* remove = m_menu->addAction(QStringLiteral("删除本条记录"), m_assetPage,
+                                      &AssetPage::deleteAssetAtCursor);
+  QAction* dispose =
+      m_menu->addAction(QStringLiteral("资产处置…"), this, [this] { m_disposals.disposeAtCursor(); });
   QAction* undo =
       m_menu->addAction(QStringLiteral("撤销处置"), this, [this] { m_disposals.undoAtCursor(); });
-  m_menu->addAction(QStringLiteral("操作记录…"), this, &MainWindow::showChangeLog);
-  // Offered only on a disposed asset's line.
-  connect(m_menu, &QMenu::aboutToShow, this,
-          [this, undo] { undo->setVisible(m_disposals.cursorOnDisposedAsset()); });
+  // The log of the asset on the line; the whole log elsewhere.
+  m_menu->addAction(QStringLiteral("操作记录…"), this, [this] {
+    showChangeLog(QString::fromStdString(m_disposals.assetAtCursor()));
+  });
+  connect(m_menu, &QMenu::aboutToShow, this, [this, remove, dispose, undo] {
+    const bool onAsset = !m_disposals.assetAtCursor().empty();
+    remove->setEnabled(onAsset);
+    dispose->setEnabled(onAsset);
+    // Offered only on a disposed asset's line.
+    undo->setVisible(onAsset && m_disposals.cursorOnDisposedAsset());
+  });
   m_menu->addAction(QStringLiteral("导出Excel报表"), this, &MainWindow::exportReport);
   m_menu->addSeparator();
   m_menu->addAction(QStringLiteral("访问作者网站获取新版本"), this, &MainWindow::openHomepage);
@@ -360,9 +371,9 @@ void MainWindow::onPageSwitched(int page) {
   if (page == 1) m_assetPage->fillDepartments(departments);
 }
 
-ChangeLogDialog* MainWindow::showChangeLog() {
+ChangeLogDialog* MainWindow::showChangeLog(const QString& name) {
   if (m_changeLog == nullptr) m_changeLog = new ChangeLogDialog(*this, this);
-  m_changeLog->refill();
+  m_changeLog->showEntriesOf(name);
   m_changeLog->show();
   m_changeLog->raise();
   return m_changeLog;

@@ -73,8 +73,9 @@ class MainWindow final : public QWidget, public ScheduleHost {
   void showPrintPreview();
   QMenu* contextMenu() const { return m_menu; }
   DisposalActions& disposals() { return m_disposals; }
-  // The context menu's 操作记录…: the change log viewer, read afresh and shown.
-  ChangeLogDialog* showChangeLog();
+  // The context menu's 操作记录…: the change log viewer, read afresh and
+  // shown with the entries of the name (empty: every entry).
+  ChangeLogDialog* showChangeLog(const QString& name = {});
   // 汇总报表: the month-end reports' window for the date box's month, made
   // on first use, read afresh and shown.
   SummaryWindow* showSummary();

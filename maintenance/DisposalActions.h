@@ -39,6 +39,10 @@ class DisposalActions {
   // The asset at the cursor of the visible grid has a disposal (撤销处置 is
   // offered only then).
   bool cursorOnDisposedAsset();
+  // The name of the asset at the cursor of the visible grid: the line the
+  // context menu was opened on (a right press picks it). Empty when the
+  // cursor is on no asset line.
+  std::string assetAtCursor();
 
   // "已于2011年5月出售" for a disposed asset, else empty.
   static QString disposedText(Register& reg, const std::string& name);
@@ -48,9 +52,6 @@ class DisposalActions {
   static QString explainedRow(Register& reg, const Schedule& schedule, int g, int row);
 
  private:
-  // The name of the asset at the cursor of the visible grid; empty when the
-  // cursor is on no asset line.
-  std::string assetAtCursor();
   void showChange(const QString& outcome);
 
   ScheduleHost& m_host;
