@@ -271,7 +271,11 @@ TEST_F(AssetPageTest, ModifyRewritesOnlyTheTypedColumnsOfThePickedAsset) {
     messages.shown.clear();
     click("按钮4");
 
-    EXPECT_EQ(std::vector<Message>{confirmSaveQuestion()}, messages.shown) << c.what;
+    // It changes the months from January 2023, when the asset was received.
+    const Message pastMonths{
+        "修改“笔记本电脑”将改变 2023年1月 起已过月份的折旧数字，确认要保存修改后的数据吗？",
+        "系统提问", MessageIcon::Question, MessageButtons::YesNo, Answer::No};
+    EXPECT_EQ(std::vector<Message>{pastMonths}, messages.shown) << c.what;
     std::vector<std::string>& row = expected.at("记录表").front();
     row[assetColumn("资产类别")] = "'生产设备'";
     row[assetColumn("入厂日期")] = "'20230201'";
