@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPrintPreviewDialog>
@@ -34,6 +35,7 @@
 #include "ui/QtChinese.h"
 #include "ui/Session.h"
 #include "ui/TabBand.h"
+#include "ui/WrittenFiles.h"
 
 namespace fa {
 
@@ -380,7 +382,7 @@ ChangeLogDialog* MainWindow::showChangeLog(const QString& name) {
 }
 
 void MainWindow::openHomepage() {
-  m_session.openExternally(QUrl(QString::fromUtf8(settings::kHomepage)));
+  m_session.openExternally(QUrl(QString::fromUtf8(settings::kHomepage)), {});
 }
 
 void MainWindow::exportReport() {
@@ -399,6 +401,12 @@ void MainWindow::exportReport() {
     // Off the window's thread: a long register's workbook takes a while.
     ExportResult result;
     const ExportFiles files = exportFilesIn(m_session.runDirectory.toStdString(), month);
+    // Every category's workbook of a month has the same name.
+    const QString resultPath = QString::fromStdString(files.resultPath);
+    if (!mayReplace(m_session, this, resultPath)) {
+      showOutcome(QStringLiteral("报表未导出：未替换已有的 %1").arg(QFileInfo(resultPath).fileName()));
+      continue;
+    }
     runWithProgress(
         this, {QStringLiteral("导出报表"), QStringLiteral("正在导出报表…")},
         [&](WorkProgress& progress) { result = exportWorkbook(inputs, files, &progress); });
@@ -411,7 +419,7 @@ void MainWindow::exportReport() {
                                        QStringLiteral("导出报表"), MessageIcon::Exclamation});
       continue;
     }
-    m_session.openExternally(QUrl::fromLocalFile(QString::fromStdString(result.path)));
+    openWrittenFile(m_session, this, QString::fromStdString(result.path), QStringLiteral("导出报表"));
   }
 }
 
