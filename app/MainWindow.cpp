@@ -199,14 +199,13 @@ void MainWindow::buildContextMenu() {
   // picks it) and name it; on a total or separator row they are not offered.
   QAction* remove = m_menu->addAction(QStringLiteral("删除本条记录"), m_assetPage,
                                       &AssetPage::deleteAssetAtCursor);
-  QAction* dispose =
-      m_menu->addAction(QStringLiteral("资产处置…"), this, [this] { m_disposals.disposeAtCursor(); });
+  QAction* dispose = m_menu->addAction(QStringLiteral("资产处置…"), this,
+                                       [this] { m_disposals.disposeAtCursor(); });
   QAction* undo =
       m_menu->addAction(QStringLiteral("撤销处置"), this, [this] { m_disposals.undoAtCursor(); });
   // The log of the asset on the line; the whole log elsewhere.
-  m_menu->addAction(QStringLiteral("操作记录…"), this, [this] {
-    showChangeLog(QString::fromStdString(m_disposals.assetAtCursor()));
-  });
+  m_menu->addAction(QStringLiteral("操作记录…"), this,
+                    [this] { showChangeLog(QString::fromStdString(m_disposals.assetAtCursor())); });
   connect(m_menu, &QMenu::aboutToShow, this, [this, remove, dispose, undo] {
     const bool onAsset = !m_disposals.assetAtCursor().empty();
     remove->setEnabled(onAsset);
@@ -404,7 +403,8 @@ void MainWindow::exportReport() {
     // Every category's workbook of a month has the same name.
     const QString resultPath = QString::fromStdString(files.resultPath);
     if (!mayReplace(m_session, this, resultPath)) {
-      showOutcome(QStringLiteral("报表未导出：未替换已有的 %1").arg(QFileInfo(resultPath).fileName()));
+      showOutcome(
+          QStringLiteral("报表未导出：未替换已有的 %1").arg(QFileInfo(resultPath).fileName()));
       continue;
     }
     runWithProgress(
@@ -419,7 +419,8 @@ void MainWindow::exportReport() {
                                        QStringLiteral("导出报表"), MessageIcon::Exclamation});
       continue;
     }
-    openWrittenFile(m_session, this, QString::fromStdString(result.path), QStringLiteral("导出报表"));
+    openWrittenFile(m_session, this, QString::fromStdString(result.path),
+                    QStringLiteral("导出报表"));
   }
 }
 

@@ -174,9 +174,9 @@ TEST_F(ReportActionsTest, ExportAsksBeforeReplacingTheWorkbookOfTheMonth) {
 TEST_F(ReportActionsTest, AWorkbookTheDesktopCannotOpenIsToldWithWhereItLies) {
   std::filesystem::copy_file(FA_TEMPLATE_WORKBOOK, dir.file("moban.xlsx"));
   const std::string result = dir.file("2010年9月份固定资产折旧明细表.xlsx");
-  const Message told{
-      QString::fromStdString("文件已保存到：\n" + result + "\n但未能自动打开它，请到该位置手动打开。"),
-      "导出报表", MessageIcon::Information};
+  const Message told{QString::fromStdString("文件已保存到：\n" + result +
+                                            "\n但未能自动打开它，请到该位置手动打开。"),
+                     "导出报表", MessageIcon::Information};
   const struct {
     const char* what;
     bool starts;

@@ -164,16 +164,17 @@ TEST_F(SummaryWindowTest, ExportWritesTheWorkbookBesideTheProgramAndOpensIt) {
 TEST_F(SummaryWindowTest, ExportAsksBeforeReplacingAndTellsWhereAnUnopenedWorkbookLies) {
   SummaryWindow* summary = open();
   ASSERT_NE(nullptr, summary);
-  for (const auto& [tab, file] : {std::pair{SummaryWindow::kAllocationTab, "2010年9月份折旧费用分配表.xlsx"},
-                                  std::pair{SummaryWindow::kYearTab, "2010年度折旧汇总.xlsx"}}) {
+  for (const auto& [tab, file] :
+       {std::pair{SummaryWindow::kAllocationTab, "2010年9月份折旧费用分配表.xlsx"},
+        std::pair{SummaryWindow::kYearTab, "2010年度折旧汇总.xlsx"}}) {
     SCOPED_TRACE(file);
     const std::string path = dir.file(file);
     test::writeFile(path, "an earlier workbook");
     const Message replace{QString::fromStdString("文件“" + path + "”已存在，确定要替换它吗？"),
                           "系统提问", MessageIcon::Question, MessageButtons::YesNo, Answer::No};
-    const Message notOpened{
-        QString::fromStdString("文件已保存到：\n" + path + "\n但未能自动打开它，请到该位置手动打开。"),
-        "导出Excel", MessageIcon::Information};
+    const Message notOpened{QString::fromStdString("文件已保存到：\n" + path +
+                                                   "\n但未能自动打开它，请到该位置手动打开。"),
+                            "导出Excel", MessageIcon::Information};
     QPushButton* button =
         summary->tabs()->widget(tab)->findChild<QPushButton*>(QStringLiteral("导出Excel"));
     openerStarts = false;

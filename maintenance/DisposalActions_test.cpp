@@ -4,8 +4,8 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QLineEdit>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 #include <algorithm>

@@ -36,12 +36,18 @@ std::optional<Message> pastModifyQuestion(Register& reg, const std::string& pick
   // A list that cannot be read leaves each grid its own category name.
   std::vector<std::string> categories;
   readCategoryNames(reg, categories);
-  const LineBasis before{listingGrids(stored.category, categories), dateOfText(stored.received),
-                         dateOfText(stored.start),                  numberOfText(stored.cost),
-                         numberOfText(stored.monthly),              stored.department};
-  LineBasis after{listingGrids(typed.category, categories), dateOfText(typed.received),
-                  dateOfText(typed.start),                  numberOfText(typed.cost),
-                  before.monthly,                           typed.department};
+  const LineBasis before{listingGrids(stored.category, categories),
+                         dateOfText(stored.received),
+                         dateOfText(stored.start),
+                         numberOfText(stored.cost),
+                         numberOfText(stored.monthly),
+                         stored.department};
+  LineBasis after{listingGrids(typed.category, categories),
+                  dateOfText(typed.received),
+                  dateOfText(typed.start),
+                  numberOfText(typed.cost),
+                  before.monthly,
+                  typed.department};
   // The modify writes the monthly amount anew, by the one formula, when the
   // cost, the category or the department changes.
   if (typed.category != stored.category || roundToCents(after.cost) != roundToCents(before.cost) ||

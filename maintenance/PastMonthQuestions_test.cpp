@@ -71,8 +71,7 @@ TEST_F(PastMonthQuestionsTest, ADisposalThatChangesPastMonthsAsksFirst) {
     SCOPED_TRACE(c.what);
     startOver();
     if (c.stored) {
-      ASSERT_TRUE(
-          disposeAsset(session.assetRegister, {"打印机", *c.stored, "出售", "", ""}).ok());
+      ASSERT_TRUE(disposeAsset(session.assetRegister, {"打印机", *c.stored, "出售", "", ""}).ok());
     }
     ASSERT_NO_FATAL_FAILURE(pickPrinterInMarch());
     const std::vector<Disposal> before = disposals();

@@ -7,8 +7,8 @@ namespace fa {
 
 Outcome readStoredAsset(Register& reg, const std::string& name, StoredAsset& asset) {
   // Every column: the departments are known by their place in the table.
-  SqliteDataset result = reg.db().query(
-      "SELECT * FROM 记录表 WHERE 固定资产名称 = ? ORDER BY _ROWID_", {name});
+  SqliteDataset result =
+      reg.db().query("SELECT * FROM 记录表 WHERE 固定资产名称 = ? ORDER BY _ROWID_", {name});
   std::vector<StoredAsset> found;
   while (result.next()) {
     StoredAsset row;

@@ -26,8 +26,7 @@ class StoredAssetTest : public testing::Test {
     std::string marks = "?, ?, ?, ?, ?";
     for (int k = 0; k < 6; ++k) {
       if (deps[k] == nullptr) continue;
-      columns += std::string(", ") +
-                 schema::kAssetColumns[schema::kFirstDepartmentColumn - 1 + k];
+      columns += std::string(", ") + schema::kAssetColumns[schema::kFirstDepartmentColumn - 1 + k];
       marks += ", ?";
       values.emplace_back(std::string(deps[k]));
     }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace fa {
 namespace {
 
@@ -20,41 +18,46 @@ std::string shown(const std::optional<Date>& month) {
 const LineBasis kLaptop{1, {2023, 1, 10}, {2023, 1, 10}, 72000, 1080, 3};
 
 TEST(ChangedMonths, AModifyChangesMonthsFromWhereItsLinesFirstDiffer) {
+  using D = Date;
   const struct {
     const char* what;
-    std::function<void(LineBasis&)> change;
+    LineBasis after;  // kLaptop changed
     std::optional<Date> disposed;
     const char* first;
   } cases[] = {
-      {"nothing", [](LineBasis&) {}, {}, "none"},
-      {"cost within a cent's rounding", [](LineBasis& b) { b.cost = 72000.004; }, {}, "none"},
-      {"cost", [](LineBasis& b) { b.cost = 80000; }, {}, "2023-01"},
-      {"category of another grid", [](LineBasis& b) { b.grids = 2; }, {}, "2023-01"},
-      {"received later", [](LineBasis& b) { b.received = {2023, 3, 1}; }, {}, "2023-01"},
-      {"received earlier", [](LineBasis& b) { b.received = {2022, 11, 30}; }, {}, "2022-11"},
-      {"received another day", [](LineBasis& b) { b.received = {2023, 1, 31}; }, {}, "none"},
-      {"start later", [](LineBasis& b) { b.start = {2023, 6, 1}; }, {}, "2023-02"},
-      {"start earlier", [](LineBasis& b) { b.start = {2022, 12, 1}; }, {}, "2023-01"},
-      {"start long before receipt", [](LineBasis& b) { b.start = {2020, 6, 1}; }, {}, "2023-01"},
-      {"start another day", [](LineBasis& b) { b.start = {2023, 1, 31}; }, {}, "none"},
-      {"start none (unreadable)", [](LineBasis& b) { b.start = kUnreadableDate; }, {}, "2023-01"},
-      {"department", [](LineBasis& b) { b.department = 1; }, {}, "2023-02"},
-      {"monthly amount", [](LineBasis& b) { b.monthly = 1200; }, {}, "2023-02"},
+      // grids, received, start, cost, monthly, department
+      {"nothing", {1, D{2023, 1, 10}, D{2023, 1, 10}, 72000, 1080, 3}, {}, "none"},
+      {"cost within a cent", {1, D{2023, 1, 10}, D{2023, 1, 10}, 72000.004, 1080, 3}, {}, "none"},
+      {"cost", {1, D{2023, 1, 10}, D{2023, 1, 10}, 80000, 1080, 3}, {}, "2023-01"},
+      {"another grid", {2, D{2023, 1, 10}, D{2023, 1, 10}, 72000, 1080, 3}, {}, "2023-01"},
+      {"received later", {1, D{2023, 3, 1}, D{2023, 1, 10}, 72000, 1080, 3}, {}, "2023-01"},
+      {"received earlier", {1, D{2022, 11, 30}, D{2023, 1, 10}, 72000, 1080, 3}, {}, "2022-11"},
+      {"received another day", {1, D{2023, 1, 31}, D{2023, 1, 10}, 72000, 1080, 3}, {}, "none"},
+      {"start later", {1, D{2023, 1, 10}, D{2023, 6, 1}, 72000, 1080, 3}, {}, "2023-02"},
+      {"start earlier", {1, D{2023, 1, 10}, D{2022, 12, 1}, 72000, 1080, 3}, {}, "2023-01"},
+      {"start before receipt", {1, D{2023, 1, 10}, D{2020, 6, 1}, 72000, 1080, 3}, {}, "2023-01"},
+      {"start another day", {1, D{2023, 1, 10}, D{2023, 1, 31}, 72000, 1080, 3}, {}, "none"},
+      {"start unreadable", {1, D{2023, 1, 10}, kUnreadableDate, 72000, 1080, 3}, {}, "2023-01"},
+      {"department", {1, D{2023, 1, 10}, D{2023, 1, 10}, 72000, 1080, 1}, {}, "2023-02"},
+      {"monthly amount", {1, D{2023, 1, 10}, D{2023, 1, 10}, 72000, 1200, 3}, {}, "2023-02"},
       {"department, disposed of before the first charge",
-       [](LineBasis& b) { b.department = 1; }, Date{2023, 1, 1}, "none"},
-      {"department, disposed of later", [](LineBasis& b) { b.department = 1; },
-       Date{2024, 5, 1}, "2023-02"},
-      {"start later, disposed of in between", [](LineBasis& b) { b.start = {2024, 6, 1}; },
-       Date{2023, 1, 1}, "none"},
-      {"cost and start", [](LineBasis& b) { b.cost = 1; b.start = {2024, 1, 1}; }, {},
-       "2023-01"},
+       {1, D{2023, 1, 10}, D{2023, 1, 10}, 72000, 1080, 1},
+       D{2023, 1, 1},
+       "none"},
+      {"department, disposed of later",
+       {1, D{2023, 1, 10}, D{2023, 1, 10}, 72000, 1080, 1},
+       D{2024, 5, 1},
+       "2023-02"},
+      {"start later, disposed of in between",
+       {1, D{2023, 1, 10}, D{2024, 6, 1}, 72000, 1080, 3},
+       D{2023, 1, 1},
+       "none"},
+      {"cost and start", {1, D{2023, 1, 10}, D{2024, 1, 1}, 1, 1080, 3}, {}, "2023-01"},
   };
   for (const auto& c : cases) {
-    LineBasis after = kLaptop;
-    c.change(after);
-    EXPECT_EQ(c.first, shown(firstMonthChangedByModify(kLaptop, after, c.disposed))) << c.what;
+    EXPECT_EQ(c.first, shown(firstMonthChangedByModify(kLaptop, c.after, c.disposed))) << c.what;
     // Undoing the modify changes the same months.
-    EXPECT_EQ(c.first, shown(firstMonthChangedByModify(after, kLaptop, c.disposed))) << c.what;
+    EXPECT_EQ(c.first, shown(firstMonthChangedByModify(c.after, kLaptop, c.disposed))) << c.what;
   }
 }
 
@@ -73,12 +76,12 @@ TEST(ChangedMonths, ADisposalChangesMonthsFromTheMonthAfterTheEarlierOne) {
     std::optional<Date> after;
     const char* first;
   } cases[] = {
-      {{}, Date{2024, 5, 1}, "2024-06"},             // disposed of
-      {Date{2024, 5, 1}, {}, "2024-06"},             // undone
+      {{}, Date{2024, 5, 1}, "2024-06"},                // disposed of
+      {Date{2024, 5, 1}, {}, "2024-06"},                // undone
       {Date{2024, 5, 1}, Date{2024, 3, 1}, "2024-04"},  // moved back
       {Date{2024, 3, 1}, Date{2024, 5, 1}, "2024-04"},  // moved on
-      {Date{2024, 12, 1}, {}, "2025-01"},            // across the year
-      {Date{2024, 5, 1}, Date{2024, 5, 20}, "none"},  // the same month (way, proceeds)
+      {Date{2024, 12, 1}, {}, "2025-01"},               // across the year
+      {Date{2024, 5, 1}, Date{2024, 5, 20}, "none"},    // the same month (way, proceeds)
       {{}, {}, "none"},
   };
   for (const auto& c : cases) {

@@ -126,8 +126,7 @@ void GridView::onCurrentChanged(const QModelIndex& current) {
 }
 
 void GridView::pickUnder(QObject* viewport, const QPoint& at) {
-  const QModelIndex cell =
-      viewport == m_body->viewport() ? m_body->indexAt(at) : QModelIndex();
+  const QModelIndex cell = viewport == m_body->viewport() ? m_body->indexAt(at) : QModelIndex();
   if (cell.isValid()) {
     // As a left click would: the operator's move, told through cursorMoved.
     m_body->setFocus(Qt::MouseFocusReason);

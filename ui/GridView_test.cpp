@@ -110,14 +110,15 @@ TEST_F(GridViewTest, RightPressPicksTheRowUnderTheMouseBeforeAskingForTheMenu) {
       {"below the rows", body->viewport(), belowTheRows, -1},
   };
   for (const auto& c : cases) {
-    QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, body->visualRect(bodyIndex(3, 0)).center());
+    QTest::mouseClick(body->viewport(), Qt::LeftButton, {},
+                      body->visualRect(bodyIndex(3, 0)).center());
     ASSERT_EQ(3, grid.cursorRow()) << c.where;
     std::vector<int> moves;
     int cursorAtMenu = -2;
     const auto moved = QObject::connect(view.get(), &GridView::cursorMoved,
-                               [&](int row, int) { moves.push_back(row); });
+                                        [&](int row, int) { moves.push_back(row); });
     const auto menu = QObject::connect(view.get(), &GridView::contextMenuRequested,
-                              [&] { cursorAtMenu = grid.cursorRow(); });
+                                       [&] { cursorAtMenu = grid.cursorRow(); });
     QTest::mousePress(c.viewport, Qt::RightButton, {}, c.at);
     QObject::disconnect(moved);
     QObject::disconnect(menu);
