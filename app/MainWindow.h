@@ -67,7 +67,9 @@ class MainWindow final : public QWidget, public ScheduleHost {
   GridView* gridView(int index) const { return m_grids.at(index); }
 
   // 导出报表 and the menu's 导出Excel报表: each visible grid into a workbook
-  // beside the program, then opened; a failure is told in a message box.
+  // beside the program (asked first when one of that name is there), then
+  // opened; a failure, or a workbook the desktop cannot open, is told in a
+  // message box.
   void exportReport();
   // 打印预览: each visible grid in a print preview, one after the other.
   void showPrintPreview();

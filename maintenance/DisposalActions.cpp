@@ -136,7 +136,7 @@ void DisposalActions::disposeAtCursor() {
     tell(m_host, unencodableMessage(QStringLiteral("备注")));
     return;
   }
-  // A disposal dated back changes the months already past after it.
+  // A disposal dated back, or moved, changes months already past: asked first.
   if (const std::optional<Message> question =
           pastDisposalQuestion(session.assetRegister, name, disposedBefore, typed->month)) {
     if (tell(m_host, *question) != Answer::Yes) {

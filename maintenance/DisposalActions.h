@@ -6,8 +6,10 @@
 // asset's disposal, or the month on screen and 出售 for a new one; what it
 // returns is checked as the record page checks its fields (the box named in
 // the message, nothing written on a fault), then stored through the register,
-// which also logs it. The schedule is recomputed for the month on screen and
-// stays on the category shown; the status line says what happened.
+// which also logs it. A disposal or an undo that changes the figures of months
+// already past asks first (PastMonthQuestions.h). The schedule is recomputed
+// for the month on screen and stays on the category shown; the status line
+// says what happened.
 
 #include <QString>
 #include <functional>
