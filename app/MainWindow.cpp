@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPrintPreviewDialog>
@@ -34,6 +35,7 @@
 #include "ui/QtChinese.h"
 #include "ui/Session.h"
 #include "ui/TabBand.h"
+#include "ui/WrittenFiles.h"
 
 namespace fa {
 
@@ -104,10 +106,13 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
       makeTransparentLabel(this, "标签16", {13, 122, 163, 24}, QStringLiteral("透明标签"));
   m_categoryCaption->setFont(sizedFont(16, true));
   m_month = placeControl(new QDateEdit(this), "日期框1", {277, 123, 110, 23});
-  m_month->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+  // The box and the text after it read as the schedule's heading, which names
+  // a month ("2026年12月份固定资产折旧明细表") as the workbook and the print title
+  // do: the day is kept but not shown, since only the month counts.
+  m_month->setDisplayFormat(QStringLiteral("yyyy年M月"));
   m_month->setCalendarPopup(true);
   new CalendarOnFirstUse(m_month);
-  m_month->setFont(sizedFont(11, false));  // the longest date fits the box's 110 pixels
+  m_month->setFont(sizedFont(11, false));  // the longest month fits the box's 110 pixels
   QLabel* title = makeTransparentLabel(this, "透明标签2", {392, 123, 216, 24},
                                        QStringLiteral("份固定资产折旧明细表"));
   title->setFont(sizedFont(16, true));
@@ -190,14 +195,24 @@ QWidget* MainWindow::buildAboutPage() {
 
 void MainWindow::buildContextMenu() {
   m_menu->setObjectName(QStringLiteral("右菜单"));
-  m_menu->addAction(QStringLiteral("删除本条记录"), m_assetPage, &AssetPage::deleteAssetAtCursor);
-  m_menu->addAction(QStringLiteral("资产处置…"), this, [this] { m_disposals.disposeAtCursor(); });
+  // The asset actions act on the line the menu was opened on (a right press
+  // picks it) and name it; on a total or separator row they are not offered.
+  QAction* remove = m_menu->addAction(QStringLiteral("删除本条记录"), m_assetPage,
+                                      &AssetPage::deleteAssetAtCursor);
+  QAction* dispose = m_menu->addAction(QStringLiteral("资产处置…"), this,
+                                       [this] { m_disposals.disposeAtCursor(); });
   QAction* undo =
       m_menu->addAction(QStringLiteral("撤销处置"), this, [this] { m_disposals.undoAtCursor(); });
-  m_menu->addAction(QStringLiteral("操作记录…"), this, &MainWindow::showChangeLog);
-  // Offered only on a disposed asset's line.
-  connect(m_menu, &QMenu::aboutToShow, this,
-          [this, undo] { undo->setVisible(m_disposals.cursorOnDisposedAsset()); });
+  // The log of the asset on the line; the whole log elsewhere.
+  m_menu->addAction(QStringLiteral("操作记录…"), this,
+                    [this] { showChangeLog(QString::fromStdString(m_disposals.assetAtCursor())); });
+  connect(m_menu, &QMenu::aboutToShow, this, [this, remove, dispose, undo] {
+    const bool onAsset = !m_disposals.assetAtCursor().empty();
+    remove->setEnabled(onAsset);
+    dispose->setEnabled(onAsset);
+    // Offered only on a disposed asset's line.
+    undo->setVisible(onAsset && m_disposals.cursorOnDisposedAsset());
+  });
   m_menu->addAction(QStringLiteral("导出Excel报表"), this, &MainWindow::exportReport);
   m_menu->addSeparator();
   m_menu->addAction(QStringLiteral("访问作者网站获取新版本"), this, &MainWindow::openHomepage);
@@ -357,16 +372,16 @@ void MainWindow::onPageSwitched(int page) {
   if (page == 1) m_assetPage->fillDepartments(departments);
 }
 
-ChangeLogDialog* MainWindow::showChangeLog() {
+ChangeLogDialog* MainWindow::showChangeLog(const QString& name) {
   if (m_changeLog == nullptr) m_changeLog = new ChangeLogDialog(*this, this);
-  m_changeLog->refill();
+  m_changeLog->showEntriesOf(name);
   m_changeLog->show();
   m_changeLog->raise();
   return m_changeLog;
 }
 
 void MainWindow::openHomepage() {
-  m_session.openExternally(QUrl(QString::fromUtf8(settings::kHomepage)));
+  m_session.openExternally(QUrl(QString::fromUtf8(settings::kHomepage)), {});
 }
 
 void MainWindow::exportReport() {
@@ -385,6 +400,13 @@ void MainWindow::exportReport() {
     // Off the window's thread: a long register's workbook takes a while.
     ExportResult result;
     const ExportFiles files = exportFilesIn(m_session.runDirectory.toStdString(), month);
+    // Every category's workbook of a month has the same name.
+    const QString resultPath = QString::fromStdString(files.resultPath);
+    if (!mayReplace(m_session, this, resultPath)) {
+      showOutcome(
+          QStringLiteral("报表未导出：未替换已有的 %1").arg(QFileInfo(resultPath).fileName()));
+      continue;
+    }
     runWithProgress(
         this, {QStringLiteral("导出报表"), QStringLiteral("正在导出报表…")},
         [&](WorkProgress& progress) { result = exportWorkbook(inputs, files, &progress); });
@@ -397,7 +419,8 @@ void MainWindow::exportReport() {
                                        QStringLiteral("导出报表"), MessageIcon::Exclamation});
       continue;
     }
-    m_session.openExternally(QUrl::fromLocalFile(QString::fromStdString(result.path)));
+    openWrittenFile(m_session, this, QString::fromStdString(result.path),
+                    QStringLiteral("导出报表"));
   }
 }
 

@@ -67,14 +67,17 @@ class MainWindow final : public QWidget, public ScheduleHost {
   GridView* gridView(int index) const { return m_grids.at(index); }
 
   // 导出报表 and the menu's 导出Excel报表: each visible grid into a workbook
-  // beside the program, then opened; a failure is told in a message box.
+  // beside the program (asked first when one of that name is there), then
+  // opened; a failure, or a workbook the desktop cannot open, is told in a
+  // message box.
   void exportReport();
   // 打印预览: each visible grid in a print preview, one after the other.
   void showPrintPreview();
   QMenu* contextMenu() const { return m_menu; }
   DisposalActions& disposals() { return m_disposals; }
-  // The context menu's 操作记录…: the change log viewer, read afresh and shown.
-  ChangeLogDialog* showChangeLog();
+  // The context menu's 操作记录…: the change log viewer, read afresh and
+  // shown with the entries of the name (empty: every entry).
+  ChangeLogDialog* showChangeLog(const QString& name = {});
   // 汇总报表: the month-end reports' window for the date box's month, made
   // on first use, read afresh and shown.
   SummaryWindow* showSummary();

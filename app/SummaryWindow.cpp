@@ -21,6 +21,7 @@
 #include "ui/AppFont.h"
 #include "ui/BackgroundWork.h"
 #include "ui/Session.h"
+#include "ui/WrittenFiles.h"
 
 namespace fa {
 
@@ -154,6 +155,7 @@ void SummaryWindow::exportTab(Tab tab) {
   const std::string name =
       tab == kAllocationTab ? allocationWorkbookName(m_month) : yearWorkbookName(m_year);
   const std::string path = session.file(QString::fromStdString(name)).toStdString();
+  if (!mayReplace(session, this, QString::fromStdString(path))) return;
   Bytes logo;
   headingLogo(session.assetRegister, logo);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -168,7 +170,7 @@ void SummaryWindow::exportTab(Tab tab) {
                QStringLiteral("导出Excel"), MessageIcon::Exclamation});
     return;
   }
-  session.openExternally(QUrl::fromLocalFile(QString::fromStdString(path)));
+  openWrittenFile(session, this, QString::fromStdString(path), QStringLiteral("导出Excel"));
 }
 
 void SummaryWindow::previewTab(Tab tab) {

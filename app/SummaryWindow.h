@@ -46,8 +46,9 @@ class SummaryWindow final : public QWidget {
   QTableWidget* table(Tab tab) const { return m_tables.at(tab); }
   QLabel* warningLine() const { return m_warning; }
 
-  // 导出Excel of a tab: the workbook beside the program, then opened; a
-  // failure is told in a message box.
+  // 导出Excel of a tab: the workbook beside the program (asked first when one
+  // of that name is there), then opened; a failure, or a workbook the desktop
+  // cannot open, is told in a message box.
   void exportTab(Tab tab);
   // 打印预览 of a tab.
   void previewTab(Tab tab);

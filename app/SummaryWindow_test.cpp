@@ -29,9 +29,9 @@ class SummaryWindowTest : public testing::Test {
     session.runDirectory = QString::fromStdString(dir.path().string());
     session.messenger = &messages;
     session.now = [] { return QDateTime(QDate(2010, 9, 17), QTime(10, 0)); };
-    session.openExternally = [this](const QUrl& url) {
+    session.openExternally = [this](const QUrl& url, const Session::LaunchFailed&) {
       opened.push_back(url);
-      return true;
+      return openerStarts;
     };
     const std::string database = dir.file("test.sdb");
     ASSERT_EQ("", schema::createDatabase(database, {"", {}}));
@@ -61,6 +61,7 @@ class SummaryWindowTest : public testing::Test {
   RecordingMessenger messages;
   Session session;
   std::vector<QUrl> opened;
+  bool openerStarts = true;
   std::unique_ptr<MainWindow> window;
 };
 
@@ -155,6 +156,42 @@ TEST_F(SummaryWindowTest, ExportWritesTheWorkbookBesideTheProgramAndOpensIt) {
     ASSERT_EQ(1u, opened.size()) << c.file;
     EXPECT_EQ(QString::fromStdString(dir.file(c.file)), opened[0].toLocalFile());
     EXPECT_TRUE(std::filesystem::exists(dir.file(c.file))) << c.file;
+  }
+}
+
+// A workbook of the same name beside the program is replaced only when the
+// user says so; one the desktop cannot open is told with where it lies.
+TEST_F(SummaryWindowTest, ExportAsksBeforeReplacingAndTellsWhereAnUnopenedWorkbookLies) {
+  SummaryWindow* summary = open();
+  ASSERT_NE(nullptr, summary);
+  for (const auto& [tab, file] :
+       {std::pair{SummaryWindow::kAllocationTab, "2010年9月份折旧费用分配表.xlsx"},
+        std::pair{SummaryWindow::kYearTab, "2010年度折旧汇总.xlsx"}}) {
+    SCOPED_TRACE(file);
+    const std::string path = dir.file(file);
+    test::writeFile(path, "an earlier workbook");
+    const Message replace{QString::fromStdString("文件“" + path + "”已存在，确定要替换它吗？"),
+                          "系统提问", MessageIcon::Question, MessageButtons::YesNo, Answer::No};
+    const Message notOpened{QString::fromStdString("文件已保存到：\n" + path +
+                                                   "\n但未能自动打开它，请到该位置手动打开。"),
+                            "导出Excel", MessageIcon::Information};
+    QPushButton* button =
+        summary->tabs()->widget(tab)->findChild<QPushButton*>(QStringLiteral("导出Excel"));
+    openerStarts = false;
+    opened.clear();
+    const struct {
+      Answer answer;
+      std::vector<Message> shown;
+      bool replaced;
+    } cases[] = {{Answer::No, {replace}, false}, {Answer::Yes, {replace, notOpened}, true}};
+    for (const auto& c : cases) {
+      messages.shown.clear();
+      messages.answers = {c.answer};
+      QTest::mouseClick(button, Qt::LeftButton);
+      EXPECT_EQ(c.shown, messages.shown);
+      EXPECT_EQ(c.replaced, test::readFile(path) != "an earlier workbook");
+      EXPECT_EQ(c.replaced ? 1u : 0u, opened.size()) << "opened only once written";
+    }
   }
 }
 

@@ -38,7 +38,10 @@ std::string joined(const Fields& fields) {
 }
 
 const std::string kConfirm = "确认要保存修改后的数据吗？";
-const std::string kDeleteQuestion = "数据删除后不可恢复！确认要删除数据吗？";
+// The question before deleting the named asset.
+std::string deleteQuestion(const std::string& name) {
+  return "确定要删除“" + name + "”吗？数据删除后不可恢复！";
+}
 const std::string kNotWritten =
     "数据未能写入数据库！数据库可能正被另一个程序使用或无法写入，请稍后再试。";
 const std::string kModifyGone = "该资产已不在数据库中（可能已被删除或改名），修改未保存！";
@@ -271,14 +274,14 @@ TEST_F(TwoCopiesTest, AModifyRacingADeleteEndsInOneOrderAndTheCopyThatLostIsTold
     if (after == modified) {
       ++modifiedFirst;
       EXPECT_EQ(kConfirm, modifyAnswer.at(1));
-      EXPECT_EQ(kDeleteQuestion + "|" + kDeleteGone, deleteAnswer.at(1))
+      EXPECT_EQ(deleteQuestion(name) + "|" + kDeleteGone, deleteAnswer.at(1))
           << "a delete that removed nothing was not told";
     } else {
       EXPECT_EQ(deleted, after) << "neither order";
       ++deletedFirst;
       EXPECT_EQ(kConfirm + "|" + kModifyGone, modifyAnswer.at(1))
           << "a modify that stored nothing was not told";
-      EXPECT_EQ(kDeleteQuestion, deleteAnswer.at(1));
+      EXPECT_EQ(deleteQuestion(name), deleteAnswer.at(1));
     }
     if (orders[round] == Order::ModifyFirst) {
       EXPECT_EQ(modified, after);

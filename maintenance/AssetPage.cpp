@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "maintenance/PageMessages.h"
+#include "maintenance/PastMonthQuestions.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/AssetRules.h"
 #include "register/Assets.h"
@@ -204,7 +205,12 @@ void AssetPage::modifyAsset() {
     }
   }
   const QString notSaved = QStringLiteral("修改未保存：%1").arg(m_pickedName);
-  if (tell(m_host, confirmSaveQuestion()) != Answer::Yes) {
+  // A modify that changes months already past asks that instead, naming the
+  // first of them.
+  const Message question =
+      pastModifyQuestion(session.assetRegister, m_pickedName.toStdString(), fields)
+          .value_or(confirmSaveQuestion());
+  if (tell(m_host, question) != Answer::Yes) {
     m_host.showOutcome(notSaved);
     return;
   }

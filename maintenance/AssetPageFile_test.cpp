@@ -54,7 +54,7 @@ TEST_F(AssetPageFileTest, ADeleteOfANameThatTwoAssetsShareRemovesBothAndSaysHowM
   assets.erase(assets.begin() + 1);
   deleteAtCursor();
 
-  const Message deleteQuestion{"数据删除后不可恢复！确认要删除数据吗？", "系统提问",
+  const Message deleteQuestion{"确定要删除“打印机”吗？数据删除后不可恢复！", "系统提问",
                                MessageIcon::Question, MessageButtons::YesNo, Answer::No};
   const Message howMany{"名为“打印机”的资产有2条记录，已全部删除！", "系统信息",
                         MessageIcon::Information};

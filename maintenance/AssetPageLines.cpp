@@ -33,9 +33,9 @@ Message deletedRowsMessage(const QString& name, int rows) {
           QStringLiteral("系统信息"), MessageIcon::Information};
 }
 
-Message deleteQuestion() {
-  return {QStringLiteral("数据删除后不可恢复！确认要删除数据吗？"), QStringLiteral("系统提问"),
-          MessageIcon::Question, MessageButtons::YesNo, Answer::No};
+Message deleteQuestion(const QString& name) {
+  return {QStringLiteral("确定要删除“%1”吗？数据删除后不可恢复！").arg(name),
+          QStringLiteral("系统提问"), MessageIcon::Question, MessageButtons::YesNo, Answer::No};
 }
 
 Message notDeletedMessage() {
@@ -134,7 +134,7 @@ void AssetPage::deleteAssetAtCursor() {
     if (!grid.visible() || !isAssetLine(g, row)) continue;
     const std::string name = grid.text(row, col::kName);
     const QString notDeleted = QStringLiteral("数据未删除：%1").arg(QString::fromStdString(name));
-    if (tell(m_host, deleteQuestion()) != Answer::Yes) {
+    if (tell(m_host, deleteQuestion(QString::fromStdString(name))) != Answer::Yes) {
       m_host.showOutcome(notDeleted);
       tell(m_host, notDeletedMessage());
       continue;

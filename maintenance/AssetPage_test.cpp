@@ -34,9 +34,9 @@ Message unencodableName() {
   return {"资产名称中有本系统无法保存的字符（如表情符号）！请修改后再保存。", "注意：",
           MessageIcon::Exclamation};
 }
-Message deleteQuestion() {
-  return {"数据删除后不可恢复！确认要删除数据吗？", "系统提问", MessageIcon::Question,
-          MessageButtons::YesNo, Answer::No};
+Message deleteQuestion(const QString& name) {
+  return {QStringLiteral("确定要删除“%1”吗？数据删除后不可恢复！").arg(name), "系统提问",
+          MessageIcon::Question, MessageButtons::YesNo, Answer::No};
 }
 
 class AssetPageTest : public test::MainWindowFixture {
@@ -271,7 +271,11 @@ TEST_F(AssetPageTest, ModifyRewritesOnlyTheTypedColumnsOfThePickedAsset) {
     messages.shown.clear();
     click("按钮4");
 
-    EXPECT_EQ(std::vector<Message>{confirmSaveQuestion()}, messages.shown) << c.what;
+    // It changes the months from January 2023, when the asset was received.
+    const Message pastMonths{
+        "修改“笔记本电脑”将改变 2023年1月 起已过月份的折旧数字，确认要保存修改后的数据吗？",
+        "系统提问", MessageIcon::Question, MessageButtons::YesNo, Answer::No};
+    EXPECT_EQ(std::vector<Message>{pastMonths}, messages.shown) << c.what;
     std::vector<std::string>& row = expected.at("记录表").front();
     row[assetColumn("资产类别")] = "'生产设备'";
     row[assetColumn("入厂日期")] = "'20230201'";
@@ -319,7 +323,7 @@ TEST_F(AssetPageTest, DeleteConfirmedRemovesTheAssetAndRecomputes) {
   messages.answers = {Answer::Yes};
   deleteAtCursor();
 
-  EXPECT_EQ(std::vector<Message>{deleteQuestion()}, messages.shown);
+  EXPECT_EQ(std::vector<Message>{deleteQuestion("打印机")}, messages.shown);
   EXPECT_EQ(expected, databaseRows());
   EXPECT_EQ(2, window->schedule().assetCount(0));
   EXPECT_EQ("旧显示器", window->schedule().grid(0).text(3, 0));
@@ -333,7 +337,7 @@ TEST_F(AssetPageTest, DeleteNotConfirmedKeepsTheAsset) {
   deleteAtCursor();
 
   const Message notDeleted{"数据未删除！", "系统信息", MessageIcon::Information};
-  EXPECT_EQ((std::vector<Message>{deleteQuestion(), notDeleted}), messages.shown);
+  EXPECT_EQ((std::vector<Message>{deleteQuestion("打印机"), notDeleted}), messages.shown);
   EXPECT_EQ(before, databaseRows());
   EXPECT_EQ(shown, gridNames(0));
 }

@@ -84,6 +84,14 @@ void ChangeLogDialog::refill() {
   }
 }
 
+void ChangeLogDialog::showEntriesOf(const QString& name) {
+  {
+    const QSignalBlocker blocker(m_name);  // one read is enough
+    m_name->setText(name);
+  }
+  refill();
+}
+
 void ChangeLogDialog::exportShown() {
   const QString path = m_askWhere();
   if (path.isEmpty()) return;

@@ -29,6 +29,8 @@ class ChangeLogDialog final : public QDialog {
   void setSaveAsker(SaveAsker asker) { m_askWhere = std::move(asker); }
   // Reads the log again and shows the entries of the name in the box.
   void refill();
+  // Puts a name into the box (empty: every entry) and shows its entries.
+  void showEntriesOf(const QString& name);
 
  private:
   void exportShown();

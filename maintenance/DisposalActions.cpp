@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "maintenance/PageMessages.h"
+#include "maintenance/PastMonthQuestions.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/Register.h"
 #include "schedule/RowKinds.h"
@@ -117,7 +118,10 @@ void DisposalActions::disposeAtCursor() {
   if (name.empty()) return;
   Session& session = m_host.session();
   Disposal initial;
-  if (!readDisposal(session.assetRegister, name, initial).ok() || initial.name.empty()) {
+  std::optional<Date> disposedBefore;
+  if (readDisposal(session.assetRegister, name, initial).ok() && !initial.name.empty()) {
+    disposedBefore = initial.month;
+  } else {
     const Date shown = m_host.selectedDate();
     initial = {name, {shown.year, shown.month, 1}, kDisposalWays.front(), {}, {}};
   }
@@ -131,6 +135,14 @@ void DisposalActions::disposeAtCursor() {
   if (!gbk::canEncode(typed->note)) {
     tell(m_host, unencodableMessage(QStringLiteral("备注")));
     return;
+  }
+  // A disposal dated back, or moved, changes months already past: asked first.
+  if (const std::optional<Message> question =
+          pastDisposalQuestion(session.assetRegister, name, disposedBefore, typed->month)) {
+    if (tell(m_host, *question) != Answer::Yes) {
+      m_host.showOutcome(QStringLiteral("处置未保存：%1").arg(asset));
+      return;
+    }
   }
   session.openDatabase();
   const Outcome stored = disposeAsset(session.assetRegister, *typed);
@@ -148,8 +160,15 @@ void DisposalActions::undoAtCursor() {
   const std::string name = assetAtCursor();
   if (name.empty()) return;
   const QString asset = QString::fromStdString(name);
-  if (tell(m_host, undoQuestion(asset)) != Answer::Yes) return;
   Session& session = m_host.session();
+  // Undone, the asset is listed again after its disposal month: asked about
+  // in those words when that month is already past.
+  Disposal disposal;
+  std::optional<Message> question;
+  if (readDisposal(session.assetRegister, name, disposal).ok() && !disposal.name.empty()) {
+    question = pastUndoQuestion(session.assetRegister, name, disposal.month);
+  }
+  if (tell(m_host, question.value_or(undoQuestion(asset))) != Answer::Yes) return;
   session.openDatabase();
   const Outcome undone = undoDisposal(session.assetRegister, name);
   showChange(undone.ok() ? QStringLiteral("已撤销处置：%1").arg(asset)

@@ -6,8 +6,10 @@
 // asset's disposal, or the month on screen and 出售 for a new one; what it
 // returns is checked as the record page checks its fields (the box named in
 // the message, nothing written on a fault), then stored through the register,
-// which also logs it. The schedule is recomputed for the month on screen and
-// stays on the category shown; the status line says what happened.
+// which also logs it. A disposal or an undo that changes the figures of months
+// already past asks first (PastMonthQuestions.h). The schedule is recomputed
+// for the month on screen and stays on the category shown; the status line
+// says what happened.
 
 #include <QString>
 #include <functional>
@@ -39,6 +41,10 @@ class DisposalActions {
   // The asset at the cursor of the visible grid has a disposal (撤销处置 is
   // offered only then).
   bool cursorOnDisposedAsset();
+  // The name of the asset at the cursor of the visible grid: the line the
+  // context menu was opened on (a right press picks it). Empty when the
+  // cursor is on no asset line.
+  std::string assetAtCursor();
 
   // "已于2011年5月出售" for a disposed asset, else empty.
   static QString disposedText(Register& reg, const std::string& name);
@@ -48,9 +54,6 @@ class DisposalActions {
   static QString explainedRow(Register& reg, const Schedule& schedule, int g, int row);
 
  private:
-  // The name of the asset at the cursor of the visible grid; empty when the
-  // cursor is on no asset line.
-  std::string assetAtCursor();
   void showChange(const QString& outcome);
 
   ScheduleHost& m_host;

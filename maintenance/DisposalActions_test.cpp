@@ -5,11 +5,13 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 #include <algorithm>
 
 #include "app/testing/MainWindowFixture.h"
+#include "maintenance/ChangeLogDialog.h"
 #include "register/ChangeLog.h"
 #include "register/Disposals.h"
 #include "schedule/RowKinds.h"
@@ -17,6 +19,8 @@
 
 namespace fa {
 namespace {
+
+using test::DatabaseRows;
 
 // On the fixture's register (today 15 June 2024), 打印机 is row 3 of grid 0.
 class DisposalActionsTest : public test::MainWindowFixture {
@@ -40,6 +44,26 @@ class DisposalActionsTest : public test::MainWindowFixture {
     std::vector<Disposal> all;
     EXPECT_TRUE(readDisposals(session.assetRegister, all).ok());
     return all;
+  }
+
+  bool enabled(const QString& text) {
+    for (QAction* action : window->contextMenu()->actions()) {
+      if (action->text() == text) return action->isEnabled();
+    }
+    return false;
+  }
+
+  // Presses the right mouse button on a row of a grid (from 2, below the
+  // header), which opens the context menu there; the menu is closed again
+  // (its items stay as it set them), so that the test can trigger them.
+  void rightClick(int grid, int row) {
+    QTableView* body = window->gridView(grid)->bodyTable();
+    const QModelIndex cell = body->model()->index(row - 2, 0);
+    ASSERT_TRUE(cell.isValid()) << "row " << row;
+    body->scrollTo(cell);
+    QTest::mousePress(body->viewport(), Qt::RightButton, {}, body->visualRect(cell).center());
+    ASSERT_TRUE(window->contextMenu()->isVisible()) << "row " << row;
+    window->contextMenu()->hide();
   }
 
   // Answers the dialog with `answer` and keeps what it was opened with.
@@ -155,6 +179,92 @@ TEST_F(DisposalActionsTest, FaultsAreToldAndNothingIsStored) {
       EXPECT_EQ(QString::fromUtf8(c.told), messages.shown.front().text) << c.what;
     }
     EXPECT_TRUE(disposals().empty()) << c.what;
+  }
+}
+
+// Line A picked with the left button, then the menu opened on line B: every
+// item acts on B, loads it onto the record page as a pick does, and names it.
+TEST_F(DisposalActionsTest, TheMenuActsOnTheLineItWasOpenedOnAndNamesIt) {
+  answerWith(Disposal{"打印机", {2024, 6, 1}, "出售", "", ""});
+  pick(0, 3);
+  trigger(QStringLiteral("资产处置…"));  // 撤销处置 is offered on 打印机 from now on
+  ASSERT_EQ(1u, disposals().size());
+  openPage(kRecordPage);
+  const DatabaseRows before = databaseRows();
+  const struct {
+    const char* item;
+    Answer answer;      // to a question the item asks
+    const char* asked;  // the question, if it asks one
+    const char* outcome;
+  } cases[] = {
+      {"删除本条记录", Answer::No, "确定要删除“打印机”吗？数据删除后不可恢复！",
+       "数据未删除：打印机"},
+      {"资产处置…", Answer::No, nullptr, nullptr},
+      {"撤销处置", Answer::No, "确定撤销“打印机”的处置吗？", nullptr},
+      {"操作记录…", Answer::No, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    pick(0, 2);
+    ASSERT_EQ("笔记本电脑", text("编辑框2"));
+    rightClick(0, 3);
+    EXPECT_EQ(3, window->schedule().grid(0).cursorRow());
+    EXPECT_EQ("打印机", text("编辑框2")) << "loaded as a pick";
+    EXPECT_TRUE(labelText("标签24").startsWith("打印机,")) << labelText("标签24").toStdString();
+    ASSERT_TRUE(enabled(QString::fromUtf8(c.item)));
+    messages.shown.clear();
+    messages.answers = {c.answer};
+    opened = {};
+    answerWith(std::nullopt);
+    trigger(QString::fromUtf8(c.item));
+    if (c.asked) {
+      ASSERT_FALSE(messages.shown.empty());
+      EXPECT_EQ(c.asked, messages.shown.front().text);
+    } else {
+      EXPECT_TRUE(messages.shown.empty()) << shownTexts().join('|').toStdString();
+    }
+    if (c.outcome) {
+      EXPECT_EQ(c.outcome, labelText("状态栏"));
+    }
+    if (std::string(c.item) == "资产处置…") {
+      EXPECT_EQ("打印机", opened.name);
+    }
+    if (std::string(c.item) == "操作记录…") {
+      auto* dialog = window->findChild<ChangeLogDialog*>();
+      ASSERT_NE(nullptr, dialog);
+      EXPECT_EQ("打印机", dialog->findChild<QLineEdit*>(QStringLiteral("名称筛选"))->text());
+      dialog->close();
+    }
+    EXPECT_EQ(before, databaseRows());
+  }
+}
+
+// Opened on a total or separator row, the menu offers no asset action and
+// none acts on the line picked before; 操作记录… shows the whole log.
+TEST_F(DisposalActionsTest, OnARowThatIsNoAssetLineTheMenuActsOnNoLine) {
+  const DatabaseRows before = databaseRows();
+  // Own total, separator, the two other categories' totals, grand total.
+  for (int row : {5, 6, 7, 8, 9}) {
+    SCOPED_TRACE(testing::Message() << "row " << row);
+    pick(0, 3);
+    rightClick(0, row);
+    EXPECT_EQ(row, window->schedule().grid(0).cursorRow());
+    EXPECT_FALSE(enabled(QStringLiteral("删除本条记录")));
+    EXPECT_FALSE(enabled(QStringLiteral("资产处置…")));
+    messages.shown.clear();
+    opened = {};
+    answerWith(Disposal{"打印机", {2024, 6, 1}, "报废", "", ""});
+    for (const char* item : {"删除本条记录", "资产处置…", "撤销处置"}) {
+      trigger(QString::fromUtf8(item));
+    }
+    EXPECT_TRUE(messages.shown.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ("", opened.name) << "the disposal dialog was opened";
+    trigger(QStringLiteral("操作记录…"));
+    auto* dialog = window->findChild<ChangeLogDialog*>();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("", dialog->findChild<QLineEdit*>(QStringLiteral("名称筛选"))->text());
+    dialog->close();
+    EXPECT_EQ(before, databaseRows());
   }
 }
 

@@ -125,10 +125,32 @@ void GridView::onCurrentChanged(const QModelIndex& current) {
   emit cursorMoved(row, current.column());
 }
 
+void GridView::pickUnder(QObject* viewport, const QPoint& at) {
+  const QModelIndex cell = viewport == m_body->viewport() ? m_body->indexAt(at) : QModelIndex();
+  if (cell.isValid()) {
+    // As a left click would: the operator's move, told through cursorMoved.
+    m_body->setFocus(Qt::MouseFocusReason);
+    m_body->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    return;
+  }
+  // A header row, or the blank below the last row: no line is picked, so the
+  // menu cannot act on the line picked before.
+  if (m_grid.cursorRow() < 0) return;
+  {
+    const QSignalBlocker blocker(m_body->selectionModel());
+    m_body->selectionModel()->clear();
+  }
+  m_body->viewport()->update();
+  m_grid.setCursor(-1, -1);
+  emit cursorMoved(-1, -1);
+}
+
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-    emit contextMenuRequested(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    const auto* press = static_cast<QMouseEvent*>(event);
+    pickUnder(watched, press->position().toPoint());
+    emit contextMenuRequested(press->globalPosition().toPoint());
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -7,8 +7,11 @@
 // grid lines in the grid's line colour. The view follows the grid's
 // visibility. cursorMoved() is emitted only when the operator moves the
 // cursor (mouse or keyboard), never for the program's own changes; the grid's
-// cursor is kept in step. A right mouse press emits contextMenuRequested()
-// with the global position.
+// cursor is kept in step. A right mouse press first picks the row under the
+// mouse as a left click would (cursorMoved with that row; on a header row or
+// below the last row, the cursor is removed and cursorMoved tells row -1),
+// then emits contextMenuRequested() with the global position, so that the
+// menu acts on the line it was opened on.
 //
 // The grid must outlive the view; the view owns the grid's change handler.
 
@@ -48,6 +51,8 @@ class GridView final : public QWidget {
   void onGridChanged(const GridChange& change);
   void applyLayout();
   void onCurrentChanged(const QModelIndex& current);
+  // The right press at `at` in viewport (of the header or the body table).
+  void pickUnder(QObject* viewport, const QPoint& at);
 
   Grid& m_grid;
   GridModel* m_headerModel;

@@ -91,12 +91,41 @@ TEST_F(GridViewTest, CursorEventFiresOnlyForTheOperatorsMoves) {
   EXPECT_EQ(4, grid.cursorRow());
 }
 
-TEST_F(GridViewTest, RightPressAsksForTheMenuWithoutMovingTheCursor) {
-  QSignalSpy menu(view.get(), &GridView::contextMenuRequested);
-  QSignalSpy moved(view.get(), &GridView::cursorMoved);
-  QTest::mousePress(view->bodyTable()->viewport(), Qt::RightButton, {}, QPoint(20, 10));
-  EXPECT_EQ(1, menu.count());
-  EXPECT_EQ(0, moved.count());
+// A right press picks the row under the mouse before the menu is asked for,
+// so the menu acts on that row; where there is no row, on none.
+TEST_F(GridViewTest, RightPressPicksTheRowUnderTheMouseBeforeAskingForTheMenu) {
+  QTableView* body = view->bodyTable();
+  const QPoint belowTheRows(20, body->viewport()->height() - 2);
+  ASSERT_FALSE(body->indexAt(belowTheRows).isValid()) << "the fixture leaves blank room";
+  const struct {
+    const char* where;
+    QWidget* viewport;
+    QPoint at;
+    int cursorRow;  // when the menu is asked for
+  } cases[] = {
+      {"row 4", body->viewport(), body->visualRect(bodyIndex(4, 1)).center(), 4},
+      {"row 2", body->viewport(), body->visualRect(bodyIndex(2, 0)).center(), 2},
+      {"header", view->headerTable()->viewport(), QPoint(20, 5), -1},
+      {"row 5", body->viewport(), body->visualRect(bodyIndex(5, 3)).center(), 5},
+      {"below the rows", body->viewport(), belowTheRows, -1},
+  };
+  for (const auto& c : cases) {
+    QTest::mouseClick(body->viewport(), Qt::LeftButton, {},
+                      body->visualRect(bodyIndex(3, 0)).center());
+    ASSERT_EQ(3, grid.cursorRow()) << c.where;
+    std::vector<int> moves;
+    int cursorAtMenu = -2;
+    const auto moved = QObject::connect(view.get(), &GridView::cursorMoved,
+                                        [&](int row, int) { moves.push_back(row); });
+    const auto menu = QObject::connect(view.get(), &GridView::contextMenuRequested,
+                                       [&] { cursorAtMenu = grid.cursorRow(); });
+    QTest::mousePress(c.viewport, Qt::RightButton, {}, c.at);
+    QObject::disconnect(moved);
+    QObject::disconnect(menu);
+    EXPECT_EQ(c.cursorRow, cursorAtMenu) << c.where;
+    EXPECT_EQ(std::vector<int>{c.cursorRow}, moves) << c.where << ": told as the operator's move";
+    EXPECT_EQ(c.cursorRow >= 0, body->selectionModel()->currentIndex().isValid()) << c.where;
+  }
 }
 
 TEST_F(GridViewTest, ViewFollowsTheGridsVisibility) {

@@ -8,7 +8,6 @@
 // a temporary run directory, a recording messenger and a fixed clock.
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "register/Register.h"
 #include "store/SqliteDB.h"
 #include "ui/Messenger.h"
+#include "ui/WrittenFiles.h"
 
 namespace fa {
 
@@ -37,10 +37,12 @@ struct Session {
   Messenger* messenger = nullptr;
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
   // Opens a web page or a file with the desktop's own application (the
-  // browser, the spreadsheet program). Tests record instead of opening.
-  std::function<bool(const QUrl&)> openExternally = [](const QUrl& url) {
-    return QDesktopServices::openUrl(url);
-  };
+  // browser, the spreadsheet program); false when that cannot be started. An
+  // opener that starts and fails afterwards calls failedLater (when given) on
+  // the window's thread. Tests record instead of opening.
+  using LaunchFailed = std::function<void()>;
+  std::function<bool(const QUrl&, const LaunchFailed& failedLater)> openExternally =
+      openWithDesktop;
 
   // test.sdb; its clock is `now`.
   Register assetRegister;

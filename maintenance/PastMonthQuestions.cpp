@@ -1,0 +1,97 @@
+#include "maintenance/PastMonthQuestions.h"
+
+#include <vector>
+
+#include "register/Amount.h"
+#include "register/Assets.h"
+#include "register/Disposals.h"
+#include "register/Register.h"
+#include "register/Settings.h"
+#include "register/StoredAsset.h"
+#include "register/StoredFields.h"
+#include "schedule/ChangedMonths.h"
+
+namespace fa {
+
+namespace {
+
+// "处置“打印机”将改变 2024年4月 起已过月份的折旧数字，确定要保存此处置吗？"
+Message pastMonthQuestion(const QString& write, const Date& month, const QString& ask) {
+  return {QStringLiteral("%1将改变 %2年%3月 起已过月份的折旧数字，%4")
+              .arg(write)
+              .arg(month.year)
+              .arg(month.month)
+              .arg(ask),
+          QStringLiteral("系统提问"), MessageIcon::Question, MessageButtons::YesNo, Answer::No};
+}
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+std::optional<Message> pastModifyQuestion(Register& reg, const std::string& picked,
+                                          const AssetFields& typed) {
+  StoredAsset stored;
+  if (!readStoredAsset(reg, picked, stored).ok()) return std::nullopt;
+  // A list that cannot be read leaves each grid its own category name.
+  std::vector<std::string> categories;
+  readCategoryNames(reg, categories);
+  const LineBasis before{listingGrids(stored.category, categories),
+                         dateOfText(stored.received),
+                         dateOfText(stored.start),
+                         numberOfText(stored.cost),
+                         numberOfText(stored.monthly),
+                         stored.department};
+  LineBasis after{listingGrids(typed.category, categories),
+                  dateOfText(typed.received),
+                  dateOfText(typed.start),
+                  numberOfText(typed.cost),
+                  before.monthly,
+                  typed.department};
+  // The modify writes the monthly amount anew, by the one formula, when the
+  // cost, the category or the department changes.
+  if (typed.category != stored.category || roundToCents(after.cost) != roundToCents(before.cost) ||
+      typed.department != stored.department) {
+    std::string years;
+    if (categoryYears(reg, typed.category, years).ok()) {
+      if (const std::optional<int> usable = usableYearsOfUse(years)) {
+        after.monthly = storedFields(typed.cost, *usable, typed.start, reg.today()).monthly;
+      }
+    }
+  }
+  Disposal disposal;
+  std::optional<Date> disposed;
+  if (readDisposal(reg, picked, disposal).ok() && !disposal.name.empty()) {
+    disposed = disposal.month;
+  }
+  const std::optional<Date> first =
+      pastMonth(firstMonthChangedByModify(before, after, disposed), reg.today());
+  if (!first) return std::nullopt;
+  return pastMonthQuestion(QStringLiteral("修改“%1”").arg(qt(picked)), *first,
+                           QStringLiteral("确认要保存修改后的数据吗？"));
+}
+
+std::optional<Message> pastDisposalQuestion(Register& reg, const std::string& name,
+                                            const std::optional<Date>& before, const Date& after) {
+  std::string received;
+  std::string start;
+  if (!readAssetDates(reg, name, received, start).ok()) return std::nullopt;
+  const Date receipt = dateOfText(received);
+  if (after.year * 12 + after.month < receipt.year * 12 + receipt.month) return std::nullopt;
+  const std::optional<Date> first =
+      pastMonth(firstMonthChangedByDisposal(before, after), reg.today());
+  if (!first) return std::nullopt;
+  return pastMonthQuestion(QStringLiteral("处置“%1”").arg(qt(name)), *first,
+                           QStringLiteral("确定要保存此处置吗？"));
+}
+
+std::optional<Message> pastUndoQuestion(Register& reg, const std::string& name,
+                                        const Date& disposed) {
+  const std::optional<Date> first =
+      pastMonth(firstMonthChangedByDisposal(disposed, std::nullopt), reg.today());
+  if (!first) return std::nullopt;
+  return pastMonthQuestion(QStringLiteral("撤销“%1”的处置").arg(qt(name)), *first,
+                           QStringLiteral("确定要撤销吗？"));
+}
+
+}  // namespace fa
