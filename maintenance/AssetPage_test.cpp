@@ -2,6 +2,8 @@
 
 #include <QDateEdit>
 
+#include "register/ChangeLog.h"
+
 #include "app/testing/MainWindowFixture.h"
 
 namespace fa {
@@ -267,7 +269,7 @@ TEST_F(AssetPageTest, ModifyRewritesOnlyTheTypedColumnsOfThePickedAsset) {
     openPage(kRecordPage);
     pick(0, 2);
     DatabaseRows expected = databaseRows();
-    fill({"生产设备", "2023年2月1日", "2023年3月1日", c.name, "5", "80000", "办公室"});
+    fill({"生产设备", "2023年2月1日", "2023年3月1日", c.name, "5", "80000", "技术部"});
     messages.shown.clear();
     click("按钮4");
 
@@ -392,11 +394,67 @@ TEST_F(AssetPageTest, PickWithTheRecordPageOpenLoadsTheAsset) {
   EXPECT_EQ("笔记本电脑", page()->pickedAssetName());
   EXPECT_EQ("已使用17个月还有43个月到期", labelText("标签25"));
 
-  // A line past its life shows no department amount: the choice stays.
-  choose("组合框3", "后勤部");
-  pick(0, 4);
-  EXPECT_EQ("旧显示器", text("编辑框2"));
-  EXPECT_EQ("后勤部", comboText("组合框3"));
+}
+
+// The department box shows the department the register holds, also for lines
+// whose amounts all show 0.00 (past their life, or not started yet), and
+// nothing for a row another tool stored without one.
+TEST_F(AssetPageTest, PickShowsTheStoredDepartmentWhateverTheLineShows) {
+  const struct {
+    const char* what;
+    int row;
+    const char* update;  // run on the register before the pick, or nullptr
+    const char* department;
+  } cases[] = {
+      {"past its life", 4, nullptr, "财务部"},
+      {"not started yet", 3, "UPDATE 记录表 SET 计提日期 = '20240901' WHERE 固定资产名称 = '打印机'",
+       "办公室"},
+      {"no department stored", 4,
+       "UPDATE 记录表 SET 部门02 = NULL WHERE 固定资产名称 = '旧显示器'", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startOver();
+    if (c.update) {
+      ASSERT_TRUE(session.assetRegister.db().execute(c.update));
+      click("刷新显示");
+    }
+    openPage(kRecordPage);
+    pick(0, 2);
+    ASSERT_EQ("技术部", comboText("组合框3"));
+    choose("组合框3", "后勤部");
+    pick(0, c.row);
+    EXPECT_EQ(c.department, comboText("组合框3"));
+  }
+}
+
+TEST_F(AssetPageTest, ModifyToAnotherDepartmentStoresAndLogsIt) {
+  openPage(kRecordPage);
+  pick(0, 3);
+  ASSERT_EQ("办公室", comboText("组合框3"));
+  DatabaseRows expected = databaseRows();
+  choose("组合框3", "技术部");
+  click("按钮4");
+
+  EXPECT_EQ(std::vector<Message>{confirmSaveQuestion()}, messages.shown);
+  EXPECT_EQ("修改成功：打印机", labelText("状态栏"));
+  // 3600 over five years from March: the figures of the add, under 技术部.
+  std::vector<std::string>& printer = expected.at("记录表")[1];
+  ASSERT_EQ("'打印机'", printer[assetColumn("固定资产名称")]);
+  printer[assetColumn("部门01")] = "NULL";
+  printer[assetColumn("部门03")] = "54.0";
+  // The cost box shows the cost as the grid does, and a modify stores the box's text.
+  printer[assetColumn("原值")] = "'3600.00'";
+  EXPECT_EQ(expected, databaseRows());
+  std::vector<LogEntry> entries;
+  ASSERT_TRUE(readChangeLog(session.assetRegister, "打印机", entries).ok());
+  ASSERT_EQ(1u, entries.size());
+  EXPECT_EQ(
+      "原值：3600 → 3600.00；使用部门：办公室 → 技术部；办公室折旧额：54.0 → ；技术部折旧额： → "
+      "54.0",
+      entries.front().details);
+  pick(0, 3);
+  EXPECT_EQ("技术部", comboText("组合框3"));
 }
 
 TEST_F(AssetPageTest, PickOfATotalRowWithTheRecordPageOpenEmptiesItButKeepsThePickedName) {
