@@ -224,6 +224,7 @@ void AssetPage::modifyAsset() {
   if (!modified.ok()) {
     tell(m_host, outcomeMessage(modified, context));
     if (modified.failure == Outcome::Failure::DuplicateName) m_name->setFocus();
+    if (modified.failure == Outcome::Failure::BadYearsOfUse) m_category->setFocus();
   }
 }
 

@@ -97,6 +97,12 @@ TEST_F(AssetPageFieldsTest,
     // The cost box shows the cost as the grid does, and a modify stores the box's text.
     lathe[assetColumn("原值")] = "'120000.00'";
     lathe[assetColumn("资产类别")] = test::sqlText(c.category);
+    if (c.renamed) {
+      // Another category text: the amounts are written anew, as an add would
+      // today (49 months of 900 from May 2020).
+      lathe[assetColumn("已提折旧")] = "44100.0";
+      lathe[assetColumn("净值")] = "75900.0";
+    }
     EXPECT_EQ(expected, databaseRows());
   }
 }

@@ -259,29 +259,47 @@ TEST_F(AssetPageTest, NamesWithQuotesAndSqlAreStoredFoundRenamedAndDeletedAsType
   }
 }
 
-TEST_F(AssetPageTest, ModifyRewritesOnlyTheTypedColumnsOfThePickedAsset) {
+// A modify of the cost or the category stores the monthly amount of the new
+// figures, and what has accumulated by today from the new 计提日期.
+TEST_F(AssetPageTest, ModifyRewritesThePickedAssetWithTheAmountsOfItsNewCostOrCategory) {
   const struct {
     const char* what;
+    const char* category;
     const char* name;
-  } cases[] = {{"renamed", "笔记本电脑A"}, {"name kept", "笔记本电脑"}};
+    const char* cost;
+    const char* monthly;      // also in 部门03 (技术部)
+    const char* accumulated;  // fifteen months from March 2023 to June 2024
+    const char* net;
+  } cases[] = {
+      // 80000 x 0.9 / 10 years / 12.
+      {"renamed, another category and cost", "生产设备", "笔记本电脑A", "80000", "600.0",
+       "9000.0", "71000.0"},
+      // 72600 x 0.9 / 5 years / 12.
+      {"name kept, another cost", "电子设备", "笔记本电脑", "72600", "1089.0", "16335.0",
+       "56265.0"},
+  };
   for (const auto& c : cases) {
     startOver();
     openPage(kRecordPage);
     pick(0, 2);
     DatabaseRows expected = databaseRows();
-    fill({"生产设备", "2023年2月1日", "2023年3月1日", c.name, "5", "80000", "技术部"});
+    fill({c.category, "2023年2月1日", "2023年3月1日", c.name, "5", c.cost, "技术部"});
     messages.shown.clear();
     click("按钮4");
 
     EXPECT_EQ(std::vector<Message>{confirmSaveQuestion()}, messages.shown) << c.what;
     std::vector<std::string>& row = expected.at("记录表").front();
-    row[assetColumn("资产类别")] = "'生产设备'";
+    row[assetColumn("资产类别")] = sqlText(c.category);
     row[assetColumn("入厂日期")] = "'20230201'";
     row[assetColumn("计提日期")] = "'20230301'";
     row[assetColumn("固定资产名称")] = sqlText(c.name);
     row[assetColumn("数量")] = "'5'";
-    row[assetColumn("原值")] = "'80000'";
-    // The amounts of the add and the department stay as they were.
+    row[assetColumn("原值")] = sqlText(c.cost);
+    row[assetColumn("月折旧额")] = c.monthly;
+    row[assetColumn("月折旧额2")] = c.monthly;
+    row[assetColumn("部门03")] = c.monthly;
+    row[assetColumn("已提折旧")] = c.accumulated;
+    row[assetColumn("净值")] = c.net;
     EXPECT_EQ(expected, databaseRows()) << c.what;
     EXPECT_EQ("笔记本电脑", page()->pickedAssetName()) << c.what;
   }
@@ -312,6 +330,24 @@ TEST_F(AssetPageTest, ModifyRefusesWhatAddRefusesAndStoresNothingWhenNotConfirme
     EXPECT_EQ(c.shown, messages.shown) << c.what;
     EXPECT_EQ(before, databaseRows()) << c.what;
   }
+}
+
+TEST_F(AssetPageTest, ModifyToACategoryWithoutUsableYearsOfUseStoresNothing) {
+  ASSERT_TRUE(session.assetRegister.db().execute(
+      "UPDATE 类别 SET 有效期限 = '0' WHERE 类别名称 = '运输设备'"));
+  openPage(kRecordPage);
+  pick(0, 2);
+  const DatabaseRows before = databaseRows();
+  choose("组合框2", "运输设备");
+  click("按钮4");
+
+  const Message badYears{
+      "资产类别“运输设备”的有效期限不是正整数，无法计算月折旧额！请先在“添加/修改类别”页修改有效期"
+      "限。",
+      "注意：", MessageIcon::Exclamation};
+  EXPECT_EQ((std::vector<Message>{confirmSaveQuestion(), badYears}), messages.shown);
+  EXPECT_EQ(control<QWidget>("组合框2"), window->focusWidget());
+  EXPECT_EQ(before, databaseRows());
 }
 
 TEST_F(AssetPageTest, DeleteConfirmedRemovesTheAssetAndRecomputes) {

@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "register/Amount.h"
 #include "register/ChangeLog.h"
 #include "register/DateText.h"
 #include "register/Disposals.h"
@@ -675,10 +676,13 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
   }
   const StoredRow& old = before.front();
   const AssetFields stored = storedForm(fields);
-  // Another department is charged the monthly amount of the formula: its
-  // fields are rewritten as an add writes them. Any other change leaves them
-  // as they are, byte for byte.
-  const bool rewritten = old.typed.department != fields.department;
+  // What the stored depreciation fields are computed from: when the cost (as
+  // a figure: 6500 and 6500.00 are one cost), the category or the department
+  // changes, they are rewritten as an add writes them. Any other change,
+  // 计提日期 included, leaves them as they are, byte for byte.
+  const bool rewritten = old.typed.department != fields.department ||
+                         old.typed.category != stored.category ||
+                         numberOfText(old.typed.cost) != numberOfText(stored.cost);
   std::string set = "资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, 固定资产名称 = ?";
   std::vector<Value> values = {stored.category, stored.quantity, stored.cost,
                                stored.received, stored.start,    stored.name};

@@ -138,19 +138,23 @@ Outcome readAssetNames(Register& reg, std::vector<std::string>& names);
 Outcome checkNameFree(Register& reg, const std::string& name);
 
 // Rewrites the typed columns (category, quantity, cost, the two dates, the
-// name) of the asset named picked, and its department. Empty texts are stored
-// as empty texts. A new department (1 to 6; NotWritten otherwise) rewrites
-// the stored depreciation fields as an add writes them, with storedFields()
-// for reg.today() and the category's years (BadYearsOfUse when they are not
-// a positive whole number): 月折旧额, 月折旧额2, 已提折旧, 净值, the monthly
-// amount in the new department's column and in the other five what an add
-// leaves there. Any other modify leaves those fields as they are.
+// name) of the asset named picked, and its department (1 to 6; NotWritten
+// otherwise). Empty texts are stored as empty texts. A modify that changes
+// what the stored depreciation fields are computed from — the cost (as a
+// figure, so 6500 and 6500.00 are the same cost), the category or the
+// department — rewrites them as an add writes them, with storedFields() for
+// reg.today() and the new category's years (BadYearsOfUse when they are not a
+// positive whole number): 月折旧额, 月折旧额2, 已提折旧, 净值, the monthly amount
+// in the department's column and in the other five what an add leaves there.
+// Any other modify (name, quantity, the dates, 计提日期 included) leaves those
+// fields byte for byte as they are.
 // In one write transaction: a new name (fields.name other than picked) that
 // another asset has is refused (DuplicateName); no asset of the name picked is
 // AssetGone (another copy deleted or renamed it), several are NameNotUnique
 // with rows = their number. The change-log entry names every field that
-// changed, old → new, the stored amounts as the file holds them. NotWritten
-// when the transaction, the update or the commit fails. Done with rows 1.
+// changed, old → new, the rewritten amounts as the file holds them (SQLite's
+// text of each). NotWritten when the transaction, the update or the commit
+// fails. Done with rows 1.
 Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields& fields);
 
 // The department whose column (the 10th to 15th of 记录表) carries the amount
