@@ -93,6 +93,7 @@ AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(
   }
   connect(m_category, &DropDownList::aboutToShowList, this, &AssetPage::clearResult);
   connect(m_department, &DropDownList::aboutToShowList, this, &AssetPage::clearResult);
+  connect(m_received, &DateBox::dateEntered, this, &AssetPage::proposeStart);
   connect(m_add, &QPushButton::clicked, this, &AssetPage::addAsset);
   connect(m_modify, &QPushButton::clicked, this, &AssetPage::modifyAsset);
   // In the free space of the tab row, clear of every control of the page.
@@ -111,6 +112,13 @@ void AssetPage::fillDepartments(const QStringList& names) {
 }
 
 void AssetPage::clearResult() { m_result->clear(); }
+
+void AssetPage::proposeStart() {
+  // Depreciation usually starts in the month after the asset came in.
+  const QDate received = m_received->date();
+  if (!received.isValid() || !m_depreciationStart->text().isEmpty()) return;
+  m_depreciationStart->setDate(QDate(received.year(), received.month(), 1).addMonths(1));
+}
 
 bool AssetPage::checkFields() {
   // The register's rules; the page tells the first fault and puts the focus

@@ -110,19 +110,27 @@ TEST_F(AssetPageTest, AddStoresTheRecordAndShowsItsCategoryForToday) {
   }
 }
 
-TEST_F(AssetPageTest, AddWithoutStartDateLeavesItUnstored) {
+// An entered 入厂日期 proposes the first day of the next month as 计提日期,
+// unless one is already there.
+TEST_F(AssetPageTest, AnEnteredArrivalDateProposesTheStartOfTheNextMonth) {
+  const struct {
+    const char* received;
+    const char* start;  // in the box before
+    const char* proposed;
+  } cases[] = {
+      {"2026年11月17日", "", "2026年12月1日"},
+      {"2026年12月5日", "", "2027年1月1日"},
+      {"2026年1月31日", "", "2026年2月1日"},
+      {"2026年11月17日", "2026年11月20日", "2026年11月20日"},
+      {"2026年11月", "", ""},  // no date yet
+  };
   openPage(kRecordPage);
-  Record record = kNewLathe;
-  record.start.clear();
-  fill(record);
-  click("按钮3");
-
-  EXPECT_TRUE(messages.shown.empty()) << shownTexts().join('|').toStdString();
-  EXPECT_EQ("添加成功", labelText("标签10"));
-  const std::vector<std::string> added = databaseRows().at("记录表").back();
-  EXPECT_EQ("'铣床'", added[assetColumn("固定资产名称")]);
-  EXPECT_EQ("NULL", added[assetColumn("计提日期")]);
-  EXPECT_EQ("'20240517'", added[assetColumn("入厂日期")]);
+  for (const auto& c : cases) {
+    type("编辑框10", c.start);
+    type("编辑框1", c.received);
+    QTest::keyClick(control<QLineEdit>("编辑框1"), Qt::Key_Return);
+    EXPECT_EQ(c.proposed, text("编辑框10")) << c.received << " " << c.start;
+  }
 }
 
 TEST_F(AssetPageTest, AddRefusesIncompleteDuplicateAndUnstorableRecords) {
@@ -134,47 +142,52 @@ TEST_F(AssetPageTest, AddRefusesIncompleteDuplicateAndUnstorableRecords) {
     const char* focus;
   } cases[] = {
       {"no category",
-       {"", "2024年5月17日", "", "铣床", "3", "1500", "销售部"},
+       {"", "2024年5月17日", "2024年6月1日", "铣床", "3", "1500", "销售部"},
        nullptr,
        incomplete(),
        "组合框2"},
       {"no arrival",
-       {"生产设备", "", "", "铣床", "3", "1500", "销售部"},
+       {"生产设备", "", "2024年6月1日", "铣床", "3", "1500", "销售部"},
        nullptr,
        incomplete(),
        "编辑框1"},
+      {"no start",
+       {"生产设备", "2024年5月17日", "", "铣床", "3", "1500", "销售部"},
+       nullptr,
+       incomplete(),
+       "编辑框10"},
       {"no name",
-       {"生产设备", "2024年5月17日", "", "", "3", "1500", "销售部"},
+       {"生产设备", "2024年5月17日", "2024年6月1日", "", "3", "1500", "销售部"},
        nullptr,
        incomplete(),
        "编辑框2"},
       {"no quantity",
-       {"生产设备", "2024年5月17日", "", "铣床", "", "1500", "销售部"},
+       {"生产设备", "2024年5月17日", "2024年6月1日", "铣床", "", "1500", "销售部"},
        nullptr,
        incomplete(),
        "编辑框3"},
       {"no cost",
-       {"生产设备", "2024年5月17日", "", "铣床", "3", "", "销售部"},
+       {"生产设备", "2024年5月17日", "2024年6月1日", "铣床", "3", "", "销售部"},
        nullptr,
        incomplete(),
        "编辑框4"},
       {"no department",
-       {"生产设备", "2024年5月17日", "", "铣床", "3", "1500", ""},
+       {"生产设备", "2024年5月17日", "2024年6月1日", "铣床", "3", "1500", ""},
        nullptr,
        incomplete(),
        "组合框3"},
       {"name taken",
-       {"生产设备", "2024年5月17日", "", "笔记本电脑", "3", "1500", "销售部"},
+       {"生产设备", "2024年5月17日", "2024年6月1日", "笔记本电脑", "3", "1500", "销售部"},
        nullptr,
        duplicate(),
        "编辑框2"},
       {"emoji in name",
-       {"生产设备", "2024年5月17日", "", "铣床😀", "3", "1500", "销售部"},
+       {"生产设备", "2024年5月17日", "2024年6月1日", "铣床😀", "3", "1500", "销售部"},
        nullptr,
        unencodableName(),
        "编辑框2"},
       {"no such day",
-       {"生产设备", "2023年2月30日", "", "铣床", "3", "1500", "销售部"},
+       {"生产设备", "2023年2月30日", "2023年3月1日", "铣床", "3", "1500", "销售部"},
        nullptr,
        {"入厂日期填写不正确！没有 2023年2月30日 这一天，请检查月份和日期。", "注意：",
         MessageIcon::Exclamation},
@@ -191,14 +204,14 @@ TEST_F(AssetPageTest, AddRefusesIncompleteDuplicateAndUnstorableRecords) {
        {"计提日期填写不正确！请按 2010年9月17日 的格式填写。", "注意：", MessageIcon::Exclamation},
        "编辑框10"},
       {"zero years",
-       {"运输设备", "2024年5月17日", "", "铣床", "3", "1500", "销售部"},
+       {"运输设备", "2024年5月17日", "2024年6月1日", "铣床", "3", "1500", "销售部"},
        "0",
        {"资产类别“运输设备”的有效期限不是正整数，无法计算月折旧额！请先在“添加/"
         "修改类别”页修改有效期限。",
         "注意：", MessageIcon::Exclamation},
        "组合框2"},
       {"years not whole",
-       {"运输设备", "2024年5月17日", "", "铣床", "3", "1500", "销售部"},
+       {"运输设备", "2024年5月17日", "2024年6月1日", "铣床", "3", "1500", "销售部"},
        "2.5",
        {"资产类别“运输设备”的有效期限不是正整数，无法计算月折旧额！请先在“添加/"
         "修改类别”页修改有效期限。",

@@ -67,6 +67,7 @@ std::vector<FieldProblem> fieldProblems(const AssetFields& typed) {
   } required[] = {
       {AssetField::Category, typed.category.empty()},
       {AssetField::Received, typed.received.empty()},
+      {AssetField::Start, typed.start.empty()},
       {AssetField::Name, typed.name.empty()},
       {AssetField::Quantity, typed.quantity.empty()},
       {AssetField::Cost, typed.cost.empty()},

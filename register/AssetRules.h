@@ -1,7 +1,9 @@
 #pragma once
 // The rules an asset's typed fields must meet before the register stores
 // them: those of the record page (添加, 修改), and of every other way in (an
-// import), so that no way in lets through what another refuses.
+// import), so that no way in lets through what another refuses. Every field
+// is required, 计提日期 too: rows other tools stored without one keep their
+// reading (the earliest date), but no new write makes such a row.
 //
 // The register itself still checks what only the file can tell (the
 // category's years of use, a name another asset has) inside the write's
@@ -18,7 +20,7 @@ namespace fa {
 enum class AssetField { Category, Received, Start, Name, Quantity, Cost, Department };
 
 enum class FieldFault {
-  Missing,      // a required field is empty (计提日期 may be), or the department is not 1 to 6
+  Missing,      // a field is empty (every one is required), or the department is not 1 to 6
   BadDate,      // not a date written as 2010年9月17日
   NoSuchDay,    // written so, but not a day of the calendar (2010年2月30日)
   NotQuantity,  // not a whole number of one to nine digits

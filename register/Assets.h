@@ -41,7 +41,7 @@ class Register;
 struct AssetFields {
   std::string category;  // 资产类别, a name of table 类别
   std::string received;  // 入厂日期
-  std::string start;     // 计提日期, may be empty
+  std::string start;     // 计提日期 (required by the rules; other tools' rows may lack it)
   std::string name;      // 固定资产名称
   std::string quantity;  // 数量
   std::string cost;      // 原值

@@ -331,7 +331,7 @@ Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
     column = static_cast<int>(c);
   }
   for (int c = 0; c < kColumns; ++c) {
-    if (where[c] < 0 && c < kMonth && c != kStart) {
+    if (where[c] < 0 && c < kMonth) {
       plan.problems.push_back({table.headerLine, captions[c], "缺少此列"});
     }
   }

@@ -5,8 +5,9 @@
 // plan, all of it or nothing.
 //
 // Columns are found by their header captions (资产类别, 入厂日期, 计提日期,
-// 固定资产名称, 数量, 原值, 使用部门), in any order; 计提日期 may be missing,
-// the others are required. Unknown columns are listed and ignored. Dates may
+// 固定资产名称, 数量, 原值, 使用部门), in any order; each of them is required
+// (a file without one is refused before its rows are read), and so is every
+// row's value in it, 计提日期 included. Unknown columns are listed and ignored. Dates may
 // be written 2010-09-17, 2010/9/17 or 2010年9月17日; a cost may carry
 // thousands commas (1,500.00, as the program's own lists show it); the
 // department is named as in 部门. The disposal columns are optional: a row

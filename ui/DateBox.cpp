@@ -19,6 +19,7 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
   QFont small = font();
   small.setPixelSize(11);  // the longest date fits a 92-pixel box
   setFont(small);
+  connect(this, &QLineEdit::editingFinished, this, &DateBox::dateEntered);
 }
 
 void DateBox::keyPressEvent(QKeyEvent* event) {
@@ -75,6 +76,7 @@ void DateBox::showCalendar() {
   auto pick = [this, popup](const QDate& picked) {
     setDate(picked);
     popup->close();
+    emit dateEntered();
   };
   connect(calendar, &QCalendarWidget::clicked, this, pick);
   connect(calendar, &QCalendarWidget::activated, this, pick);

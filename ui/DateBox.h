@@ -31,6 +31,11 @@ class DateBox final : public QLineEdit {
   // units), whether or not that day exists: 2010年2月30日 is, 2010年2月 is not.
   static bool isWrittenInFull(const QString& text);
 
+ signals:
+  // The operator finished entering a date: Return, or the focus left the box
+  // after typing, or a day was picked in the calendar. Not raised by setDate.
+  void dateEntered();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
