@@ -21,10 +21,10 @@ enum class AssetField { Category, Received, Start, Name, Quantity, Cost, Departm
 
 enum class FieldFault {
   Missing,      // a field is empty (every one is required), or the department is not 1 to 6
-  BadDate,      // not a date written as 2010年9月17日
+  BadDate,      // not a date written as 2010年9月17日 (typedDateText gives that form)
   NoSuchDay,    // written so, but not a day of the calendar (2010年2月30日)
   NotQuantity,  // not a whole number of one to nine digits
-  NotCost,      // not a number of up to twelve digits and at most two decimals
+  NotCost,      // not an amount as typedAmount gives it: up to twelve digits, two decimals
   NotStorable,  // text the register's file cannot hold (it stores GBK)
 };
 
@@ -37,7 +37,10 @@ struct FieldProblem {
 
 // Every problem of the fields in the order the record page tells them: the
 // empty required fields first, then the two dates, the two numbers, and last
-// the texts the file cannot hold. Empty when the fields may be stored.
+// the texts the file cannot hold. Empty when the fields may be stored. The
+// fields are checked in the form the register stores: every way in first
+// turns what was typed into it with typedDateText (DateText.h) and
+// typedAmount (Amount.h), so that all of them take the same texts.
 std::vector<FieldProblem> fieldProblems(const AssetFields& typed);
 
 // True for a date written in full with its units, year of one to four digits,
