@@ -29,7 +29,8 @@ class ImportCommandTest : public test::CliTest {
     Register reg;
     ASSERT_TRUE(reg.open(m_path).ok());
     ASSERT_TRUE(
-        addAsset(reg, {"电子设备", "2010年1月10日", "2010年2月1日", "打印机", "2", "7200", 2}).ok());
+        addAsset(reg, {"电子设备", "2010年1月10日", "2010年2月1日", "打印机", "2", "7200", 2})
+            .ok());
   }
 
   CliRun import(const std::string& bytes, const std::string& more = "") const {
@@ -105,10 +106,10 @@ TEST_F(ImportCommandTest, TheRegistersListImportedElsewhereGivesTheSameSchedules
           std::to_string(year) + "年" + std::to_string(month) + "月" + std::to_string(day) + "日";
       // 计提日期 the day of receipt, or the first day of the next month.
       const std::string start =
-          pick(0, 3) == 0 ? (month == 12 ? std::to_string(year + 1) + "年1月1日"
-                                         : std::to_string(year) + "年" + std::to_string(month + 1) +
-                                               "月1日")
-                          : received;
+          pick(0, 3) == 0
+              ? (month == 12 ? std::to_string(year + 1) + "年1月1日"
+                             : std::to_string(year) + "年" + std::to_string(month + 1) + "月1日")
+              : received;
       const std::string cost =
           std::to_string(pick(1, 9999999)) + (pick(0, 1) ? "." + std::to_string(pick(10, 99)) : "");
       ASSERT_TRUE(

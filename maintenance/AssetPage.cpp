@@ -142,9 +142,10 @@ bool AssetPage::checkFields() {
       tell(m_host, badDateMessage(caption));
       break;
     case FieldFault::NoSuchDay:
-      tell(m_host, noSuchDayMessage(caption, QString::fromStdString(first.field == AssetField::Received
-                                                                        ? typed.received
-                                                                        : typed.start)));
+      tell(m_host,
+           noSuchDayMessage(
+               caption, QString::fromStdString(first.field == AssetField::Received ? typed.received
+                                                                                   : typed.start)));
       break;
     case FieldFault::NotQuantity:
       tell(m_host, notANumberMessage(QStringLiteral("数量"), QStringLiteral("整数，如 3")));

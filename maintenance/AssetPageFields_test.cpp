@@ -29,8 +29,7 @@ TEST_F(AssetPageFieldsTest, ANumberBoxKeepsWhatWasTypedAndAddOrModifyRefusesWhat
   } cases[] = {
       {"编辑框4", "1O00", cost},   {"编辑框4", "1500.555", cost}, {"编辑框4", "-1500", cost},
       {"编辑框4", "1,50", cost},   {"编辑框4", ".", cost},        {"编辑框4", "1234,567", cost},
-      {"编辑框3", "3a", quantity},
-      {"编辑框3", "-3", quantity}, {"编辑框3", "2.5", quantity},
+      {"编辑框3", "3a", quantity}, {"编辑框3", "-3", quantity},   {"编辑框3", "2.5", quantity},
   };
   openPage(kRecordPage);
   for (const auto& c : cases) {

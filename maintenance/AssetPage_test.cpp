@@ -2,9 +2,8 @@
 
 #include <QDateEdit>
 
-#include "register/ChangeLog.h"
-
 #include "app/testing/MainWindowFixture.h"
+#include "register/ChangeLog.h"
 
 namespace fa {
 namespace {
@@ -292,8 +291,8 @@ TEST_F(AssetPageTest, ModifyRewritesThePickedAssetWithTheAmountsOfItsNewCostOrCa
     const char* net;
   } cases[] = {
       // 80000 x 0.9 / 10 years / 12.
-      {"renamed, another category and cost", "生产设备", "笔记本电脑A", "80000", "600.0",
-       "9000.0", "71000.0"},
+      {"renamed, another category and cost", "生产设备", "笔记本电脑A", "80000", "600.0", "9000.0",
+       "71000.0"},
       // 72600 x 0.9 / 5 years / 12.
       {"name kept, another cost", "电子设备", "笔记本电脑", "72600", "1089.0", "16335.0",
        "56265.0"},
@@ -449,7 +448,6 @@ TEST_F(AssetPageTest, PickWithTheRecordPageOpenLoadsTheAsset) {
   EXPECT_EQ("技术部", comboText("组合框3"));
   EXPECT_EQ("笔记本电脑", page()->pickedAssetName());
   EXPECT_EQ("已使用17个月还有43个月到期", labelText("标签25"));
-
 }
 
 // The department box shows the department the register holds, also for lines
@@ -463,10 +461,10 @@ TEST_F(AssetPageTest, PickShowsTheStoredDepartmentWhateverTheLineShows) {
     const char* department;
   } cases[] = {
       {"past its life", 4, nullptr, "财务部"},
-      {"not started yet", 3, "UPDATE 记录表 SET 计提日期 = '20240901' WHERE 固定资产名称 = '打印机'",
-       "办公室"},
-      {"no department stored", 4,
-       "UPDATE 记录表 SET 部门02 = NULL WHERE 固定资产名称 = '旧显示器'", ""},
+      {"not started yet", 3,
+       "UPDATE 记录表 SET 计提日期 = '20240901' WHERE 固定资产名称 = '打印机'", "办公室"},
+      {"no department stored", 4, "UPDATE 记录表 SET 部门02 = NULL WHERE 固定资产名称 = '旧显示器'",
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

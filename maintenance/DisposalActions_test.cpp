@@ -137,9 +137,9 @@ TEST_F(DisposalActionsTest, TheProceedsAreTakenAsTheImportTakesThem) {
     const char* proceeds;
     bool taken;
   } cases[] = {
-      {"1200", true},        {"1,200.50", true},    {"12,800.00", true}, {"1500.", true},
-      {".5", true},          {"1,50", false},       {"1500.555", false}, {"1234567890123", false},
-      {"-5", false},         {"一百元", false},
+      {"1200", true}, {"1,200.50", true}, {"12,800.00", true}, {"1500.", true},
+      {".5", true},   {"1,50", false},    {"1500.555", false}, {"1234567890123", false},
+      {"-5", false},  {"一百元", false},
   };
   const Message badProceeds{"处置收入填写不正确！请填写金额，如 1,200.50。", "注意：",
                             MessageIcon::Exclamation};

@@ -100,7 +100,8 @@ TEST_F(RegisterTransferTest, AWorkbookGoesOutAndComesIn) {
   ImportTable added;
   added.header = expected.header;
   added.rows = {
-      {2, {"电子设备", "2024-02-01", "2024-03-01", "扫描仪", "1", "1200", "财务部", "", "", "", ""}}};
+      {2,
+       {"电子设备", "2024-02-01", "2024-03-01", "扫描仪", "1", "1200", "财务部", "", "", "", ""}}};
   file = dir.file("新增.xlsx");
   ASSERT_TRUE(writeListWorkbook(file, added).ok());
   click("导入");

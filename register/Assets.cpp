@@ -122,10 +122,10 @@ bool carriesValue(SqliteDataset& row, int index) {
 // Every row of the name, in storage order; false when the table cannot be
 // read. The department columns are found by their place in the table.
 bool readStoredRows(Register& reg, const std::string& name, std::vector<StoredRow>& rows) {
-  SqliteDataset result = reg.db().query(std::string("SELECT * FROM ") +
-                                            quoteIdentifier(schema::kAssets) +
-                                            " WHERE 固定资产名称 = ? ORDER BY _ROWID_",
-                                        {name});
+  SqliteDataset result =
+      reg.db().query(std::string("SELECT * FROM ") + quoteIdentifier(schema::kAssets) +
+                         " WHERE 固定资产名称 = ? ORDER BY _ROWID_",
+                     {name});
   if (!result.isValid()) return false;
   const char* typedColumns[] = {"资产类别", "入厂日期", "计提日期", "固定资产名称", "数量", "原值"};
   std::vector<StoredRow> read;
@@ -635,9 +635,18 @@ bool rewrittenFields(Register& reg, int department, const StoredFields& amounts,
     set += ", " + quoteIdentifier(names[static_cast<std::size_t>(place)]) + " = ?";
     values.emplace_back(numbers[a]);
   }
+  // A named column that stands at another department's place keeps its value,
+  // as an add leaves it.
+  const char* named[] = {"资产类别", "入厂日期", "计提日期",  "固定资产名称", "数量",
+                         "原值",     "月折旧额", "月折旧额2", "已提折旧",     "净值"};
+  auto isNamed = [&](std::size_t place) {
+    return std::any_of(std::begin(named), std::end(named), [&](const char* column) {
+      return fieldIndex(column, names) == static_cast<int>(place);
+    });
+  };
   for (int d = 1; d <= schema::kDepartmentCount; ++d) {
     const auto place = static_cast<std::size_t>(schema::kFirstDepartmentColumn + d - 2);
-    if (place >= names.size()) continue;
+    if (place >= names.size() || (d != department && isNamed(place))) continue;
     set += ", " + quoteIdentifier(names[place]) + " = ";
     if (d == department) {
       set += "?";
@@ -683,7 +692,8 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
   const bool rewritten = old.typed.department != fields.department ||
                          old.typed.category != stored.category ||
                          numberOfText(old.typed.cost) != numberOfText(stored.cost);
-  std::string set = "资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, 固定资产名称 = ?";
+  std::string set =
+      "资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, 固定资产名称 = ?";
   std::vector<Value> values = {stored.category, stored.quantity, stored.cost,
                                stored.received, stored.start,    stored.name};
   if (rewritten) {
@@ -717,8 +727,8 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
     for (int d = 1; d <= schema::kDepartmentCount; ++d) {
       const auto k = static_cast<std::size_t>(d - 1);
       if (old.departmentAmounts[k] == now.departmentAmounts[k]) continue;
-      changes.push_back({departmentAmountLabel(reg, d), old.departmentAmounts[k],
-                         now.departmentAmounts[k]});
+      changes.push_back(
+          {departmentAmountLabel(reg, d), old.departmentAmounts[k], now.departmentAmounts[k]});
     }
   }
   const std::string details = describeChanges(changes);

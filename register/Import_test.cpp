@@ -53,12 +53,12 @@ const std::vector<std::string> kHeader = {"资产类别", "入厂日期", "计�
                                           "数量",     "原值",     "使用部门"};
 
 TEST_F(ImportTest, ColumnsInAnyOrderDatesAndAmountsAsUsersWriteThem) {
-  const ImportTable t =
-      table({"原值", "备注", "固定资产名称", "使用部门", "数量", "入厂日期", "资产类别", "计提日期"},
-            {{"1,500.50", "旧的", "车床", "生产部", "2", "2009-06-01", "生产设备", "2009/7/1"},
-             {"", "", "", "", "", "", "", ""},
-             {" 12000 ", "", "货车", "销售部", "1", "2010/9/1", "运输设备", "2010-10-01"},
-             {"300", "", "台灯", "办公室", "4", "2010年2月3日", "电子设备", "2010年3月1日"}});
+  const ImportTable t = table(
+      {"原值", "备注", "固定资产名称", "使用部门", "数量", "入厂日期", "资产类别", "计提日期"},
+      {{"1,500.50", "旧的", "车床", "生产部", "2", "2009-06-01", "生产设备", "2009/7/1"},
+       {"", "", "", "", "", "", "", ""},
+       {" 12000 ", "", "货车", "销售部", "1", "2010/9/1", "运输设备", "2010-10-01"},
+       {"300", "", "台灯", "办公室", "4", "2010年2月3日", "电子设备", "2010年3月1日"}});
   const ImportPlan p = plan(t);
   ASSERT_TRUE(p.ok()) << describe(p.problems.front());
   EXPECT_EQ(std::vector<std::string>{"备注"}, p.ignoredColumns);
@@ -118,10 +118,10 @@ TEST_F(ImportTest, EveryProblemIsListedWithItsLineAndColumnAndNothingIsPlanned) 
 
   // A name twice in the file is told at its second line; good rows are not
   // planned while any row has a problem.
-  const ImportPlan twice =
-      plan(table(kHeader, {{"电子设备", "2010-01-01", "2010-02-01", "扫描仪", "1", "100", "财务部"},
-                           {"电子设备", "2010-01-01", "2010-02-01", "音箱", "1", "100", "财务部"},
-                           {"电子设备", "2010-01-01", "2010-02-01", "扫描仪", "1", "100", "财务部"}}));
+  const ImportPlan twice = plan(
+      table(kHeader, {{"电子设备", "2010-01-01", "2010-02-01", "扫描仪", "1", "100", "财务部"},
+                      {"电子设备", "2010-01-01", "2010-02-01", "音箱", "1", "100", "财务部"},
+                      {"电子设备", "2010-01-01", "2010-02-01", "扫描仪", "1", "100", "财务部"}}));
   ASSERT_EQ(1u, twice.problems.size());
   EXPECT_EQ("第 4 行，固定资产名称：与第 2 行的资产重名", describe(twice.problems[0]));
   EXPECT_TRUE(twice.assets.empty());
@@ -159,10 +159,12 @@ const std::vector<std::string> kListHeader = {"资产类别", "入厂日期", "�
 TEST_F(ImportTest, AssetsThatLeftComeInWithTheirDisposalsAndListAsTheyCame) {
   const ImportTable t = table(
       kListHeader,
-      {{"电子设备", "2010-01-05", "2010-02-01", "扫描仪", "1", "100", "财务部", "2010-05", "出售", "1,200.50",
-        "卖给分厂"},
-       {"电子设备", "2010-01-05", "2010-02-01", "音箱", "1", "100", "财务部", "2010年6月", "报废", "", ""},
-       {"生产设备", "2009-03-01", "2009-04-01", "铣床", "1", "900", "生产部", "2010/7/15", "其他", "", ""},
+      {{"电子设备", "2010-01-05", "2010-02-01", "扫描仪", "1", "100", "财务部", "2010-05", "出售",
+        "1,200.50", "卖给分厂"},
+       {"电子设备", "2010-01-05", "2010-02-01", "音箱", "1", "100", "财务部", "2010年6月", "报废",
+        "", ""},
+       {"生产设备", "2009-03-01", "2009-04-01", "铣床", "1", "900", "生产部", "2010/7/15", "其他",
+        "", ""},
        {"生产设备", "2009-03-01", "2009-04-01", "刨床", "1", "900", "生产部", "", "", "", ""}});
   const ImportPlan p = plan(t);
   ASSERT_TRUE(p.ok()) << describe(p.problems.front());
@@ -219,7 +221,8 @@ TEST_F(ImportTest, AFaultyDisposalIsListedWithItsColumn) {
        {"第 2 行，处置收入：应为金额，如 1,200.50", "第 2 行，处置备注：含有数据库无法保存的字符"}},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> row = {"电子设备", "2010-01-05", "2010-02-01", "扫描仪", "1", "100", "财务部"};
+    std::vector<std::string> row = {"电子设备", "2010-01-05", "2010-02-01", "扫描仪",
+                                    "1",        "100",        "财务部"};
     row.insert(row.end(), c.disposal.begin(), c.disposal.end());
     const ImportPlan p = plan(table(kListHeader, {row}));
     std::vector<std::string> told;
