@@ -36,6 +36,7 @@ TEST_F(KeyboardTest, ReturnOrEnterOnAFocusedButtonPressesIt) {
   for (const auto& c : cases) {
     choose("组合框2", "生产设备");
     type("编辑框1", "2024年5月17日");
+    type("编辑框10", "2024年6月1日");
     type("编辑框2", c.name);
     type("编辑框3", "1");
     type("编辑框4", "1500");

@@ -28,7 +28,9 @@ class ImportCommandTest : public test::CliTest {
     ASSERT_EQ("", schema::createDatabase(m_path, {"123456", {}}));
     Register reg;
     ASSERT_TRUE(reg.open(m_path).ok());
-    ASSERT_TRUE(addAsset(reg, {"电子设备", "2010年1月10日", "", "打印机", "2", "7200", 2}).ok());
+    ASSERT_TRUE(
+        addAsset(reg, {"电子设备", "2010年1月10日", "2010年2月1日", "打印机", "2", "7200", 2})
+            .ok());
   }
 
   CliRun import(const std::string& bytes, const std::string& more = "") const {
@@ -49,7 +51,7 @@ class ImportCommandTest : public test::CliTest {
 
 TEST_F(ImportCommandTest, AddsEveryRowOfAGbkFileAndLogsEach) {
   const std::string text = kHeader +
-                           "生产设备,2009-06-01,,车床,1,\"12,000.00\",生产部\n"
+                           "生产设备,2009-06-01,2009-07-01,车床,1,\"12,000.00\",生产部\n"
                            "运输设备,2010/9/1,2010/9/1,货车,1,150000,销售部\n";
   const CliRun done = import(*gbk::fromUtf8(text));
   ASSERT_EQ(0, done.status) << done.err;
@@ -65,14 +67,15 @@ TEST_F(ImportCommandTest, AddsEveryRowOfAGbkFileAndLogsEach) {
 
 TEST_F(ImportCommandTest, ADryRunOrAnyBadRowWritesNothing) {
   const std::string before = test::readFile(m_path);
-  const CliRun dry = import(kHeader + "生产设备,2009-06-01,,车床,1,12000,生产部\n", " --dry-run");
+  const CliRun dry =
+      import(kHeader + "生产设备,2009-06-01,2009-07-01,车床,1,12000,生产部\n", " --dry-run");
   ASSERT_EQ(0, dry.status) << dry.err;
   EXPECT_EQ("第 2 行\t车床\t生产设备\t12000\n将导入 1 项资产（试运行，未写入）\n", dry.out);
 
   const CliRun bad = import(kHeader +
-                            "生产设备,2009-06-01,,车床,1,12000,生产部\n"
-                            "生产设备,2009-02-30,,铣床,x,12000,仓库\n"
-                            "电子设备,2009-06-01,,打印机,1,100,财务部\n");
+                            "生产设备,2009-06-01,2009-07-01,车床,1,12000,生产部\n"
+                            "生产设备,2009-02-30,2009-03-01,铣床,x,12000,仓库\n"
+                            "电子设备,2009-06-01,2009-07-01,打印机,1,100,财务部\n");
   EXPECT_EQ(2, bad.status);
   EXPECT_EQ(
       "第 3 行，入厂日期：没有 2009-02-30 这一天\n"
@@ -101,7 +104,12 @@ TEST_F(ImportCommandTest, TheRegistersListImportedElsewhereGivesTheSameSchedules
       const int year = pick(2005, 2015), month = pick(1, 12), day = pick(1, 28);
       const std::string received =
           std::to_string(year) + "年" + std::to_string(month) + "月" + std::to_string(day) + "日";
-      const std::string start = pick(0, 3) == 0 ? "" : received;
+      // 计提日期 the day of receipt, or the first day of the next month.
+      const std::string start =
+          pick(0, 3) == 0
+              ? (month == 12 ? std::to_string(year + 1) + "年1月1日"
+                             : std::to_string(year) + "年" + std::to_string(month + 1) + "月1日")
+              : received;
       const std::string cost =
           std::to_string(pick(1, 9999999)) + (pick(0, 1) ? "." + std::to_string(pick(10, 99)) : "");
       ASSERT_TRUE(

@@ -69,9 +69,9 @@ TEST(ImportKill, AnImportKilledAnywhereStoresAllOfTheFileOrNothing) {
     ASSERT_TRUE(reg.open(original).ok());
     ASSERT_TRUE(addAsset(reg, {"电子设备", "2010年1月10日", "", "打印机", "1", "7200", 1}).ok());
   }
-  std::string csv = "资产类别,入厂日期,固定资产名称,数量,原值,使用部门\n";
+  std::string csv = "资产类别,入厂日期,计提日期,固定资产名称,数量,原值,使用部门\n";
   for (int n = 0; n < kRows; ++n) {
-    csv += "生产设备,2012-03-04,机床" + std::to_string(n) + ",1,12000,生产部\n";
+    csv += "生产设备,2012-03-04,2012-04-01,机床" + std::to_string(n) + ",1,12000,生产部\n";
   }
   const std::string file = dir.file("assets.csv");
   test::writeFile(file, csv);

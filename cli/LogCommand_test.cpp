@@ -15,8 +15,8 @@ using test::CliRun;
 using test::shellQuoted;
 
 // A register with three changes made at 17 September 2010, 09:30:05: 打印机
-// added, 车床 added, 打印机's cost changed (it holds a comma and a quote, for
-// the CSV).
+// added, 车床 added, 打印机's quantity changed (it holds a comma and a quote,
+// for the CSV).
 class LogCommandTest : public test::CliTest {
  protected:
   void SetUp() override {
@@ -27,7 +27,7 @@ class LogCommandTest : public test::CliTest {
     AssetFields printer{"电子设备", "2010年1月10日", "", "打印机", "2", "7200", 2};
     ASSERT_TRUE(addAsset(reg, printer).ok());
     ASSERT_TRUE(addAsset(reg, {"生产设备", "2010年1月10日", "", "车床", "1", "900", 1}).ok());
-    printer.cost = "7,200 \"含税\"";
+    printer.quantity = "2,\"台\"";
     ASSERT_TRUE(modifyAsset(reg, "打印机", printer).ok());
   }
 
@@ -42,7 +42,7 @@ TEST_F(LogCommandTest, PrintsTheEntriesNewestFirst) {
   const std::string latheAdded =
       "资产类别：生产设备；入厂日期：20100110；计提日期：；固定资产名称：车床；数量：1；"
       "原值：900；使用部门：办公室";
-  const std::string changed = "原值：7200 → 7,200 \"含税\"";
+  const std::string changed = "数量：2 → 2,\"台\"";
   const struct {
     std::string arguments;
     std::string out;
@@ -54,7 +54,7 @@ TEST_F(LogCommandTest, PrintsTheEntriesNewestFirst) {
        "2010-09-17 09:30:05\t添加\t资产\t车床\t" + latheAdded + "\n"},
       {"log" + m_database + " --name 打印机 --format csv",
        "时间,操作,对象,名称,内容\r\n"
-       "2010-09-17 09:30:05,修改,资产,打印机,\"原值：7200 → 7,200 \"\"含税\"\"\"\r\n"
+       "2010-09-17 09:30:05,修改,资产,打印机,\"数量：2 → 2,\"\"台\"\"\"\r\n"
        "2010-09-17 09:30:05,添加,资产,打印机," +
            printerAdded + "\r\n"},
       {"log --db " + shellQuoted(m_db), ""},  // written before the log existed

@@ -5,6 +5,7 @@
 #include "maintenance/PageMessages.h"
 #include "maintenance/PastMonthQuestions.h"
 #include "maintenance/ScheduleHost.h"
+#include "register/Amount.h"
 #include "register/AssetRules.h"
 #include "register/Assets.h"
 #include "register/DateText.h"
@@ -19,7 +20,8 @@ namespace fa {
 namespace {
 
 Message badDateMessage(const QString& caption) {
-  return {QStringLiteral("%1填写不正确！请按 2010年9月17日 的格式填写。").arg(caption),
+  return {QStringLiteral("%1填写不正确！请按 2010年9月17日、2010-09-17 或 2010/9/17 的格式填写。")
+              .arg(caption),
           QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
@@ -94,6 +96,7 @@ AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(
   }
   connect(m_category, &DropDownList::aboutToShowList, this, &AssetPage::clearResult);
   connect(m_department, &DropDownList::aboutToShowList, this, &AssetPage::clearResult);
+  connect(m_received, &DateBox::dateEntered, this, &AssetPage::proposeStart);
   connect(m_add, &QPushButton::clicked, this, &AssetPage::addAsset);
   connect(m_modify, &QPushButton::clicked, this, &AssetPage::modifyAsset);
   // In the free space of the tab row, clear of every control of the page.
@@ -113,10 +116,18 @@ void AssetPage::fillDepartments(const QStringList& names) {
 
 void AssetPage::clearResult() { m_result->clear(); }
 
+void AssetPage::proposeStart() {
+  // Depreciation usually starts in the month after the asset came in.
+  const QDate received = m_received->date();
+  if (!received.isValid() || !m_depreciationStart->text().isEmpty()) return;
+  m_depreciationStart->setDate(QDate(received.year(), received.month(), 1).addMonths(1));
+}
+
 bool AssetPage::checkFields() {
   // The register's rules; the page tells the first fault and puts the focus
   // where the operator has to type next.
-  const std::vector<FieldProblem> problems = fieldProblems(typedFields());
+  const AssetFields typed = typedFields();
+  const std::vector<FieldProblem> problems = fieldProblems(typed);
   if (problems.empty()) return true;
   const FieldProblem& first = problems.front();
   QWidget* const boxes[] = {m_category, m_received, m_depreciationStart, m_name,
@@ -132,7 +143,10 @@ bool AssetPage::checkFields() {
       tell(m_host, badDateMessage(caption));
       break;
     case FieldFault::NoSuchDay:
-      tell(m_host, noSuchDayMessage(caption, static_cast<QLineEdit*>(box)->text()));
+      tell(m_host,
+           noSuchDayMessage(
+               caption, QString::fromStdString(first.field == AssetField::Received ? typed.received
+                                                                                   : typed.start)));
       break;
     case FieldFault::NotQuantity:
       tell(m_host, notANumberMessage(QStringLiteral("数量"), QStringLiteral("整数，如 3")));
@@ -150,9 +164,15 @@ bool AssetPage::checkFields() {
 }
 
 AssetFields AssetPage::typedFields() const {
-  return {m_category->currentText().toStdString(),   m_received->text().toStdString(),
-          m_depreciationStart->text().toStdString(), m_name->text().toStdString(),
-          m_quantity->text().toStdString(),          m_cost->text().toStdString(),
+  // Dates and the cost are read as an import reads them: 2010-09-17 is
+  // 2010年9月17日, and 12,800.00 is stored as 12800.00.
+  const std::string cost = m_cost->text().trimmed().toStdString();
+  return {m_category->currentText().toStdString(),
+          typedDateText(m_received->text().toStdString()),
+          typedDateText(m_depreciationStart->text().toStdString()),
+          m_name->text().toStdString(),
+          m_quantity->text().toStdString(),
+          typedAmount(cost).value_or(cost),
           m_department->currentData().toInt()};
 }
 
@@ -230,6 +250,7 @@ void AssetPage::modifyAsset() {
   if (!modified.ok()) {
     tell(m_host, outcomeMessage(modified, context));
     if (modified.failure == Outcome::Failure::DuplicateName) m_name->setFocus();
+    if (modified.failure == Outcome::Failure::BadYearsOfUse) m_category->setFocus();
   }
 }
 

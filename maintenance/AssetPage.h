@@ -8,11 +8,17 @@
 // is written: a refused add or modify leaves the register as it was. An
 // asset line is one of the rows 2 to n + 1 of a grid with n assets; pick,
 // load and delete act only on those, never on a total or separator row.
-// Typed dates read and show as 2010年9月17日 and are stored as eight digits
-// (20100917); the 计提日期 box may stay empty. The quantity and cost boxes keep
-// every character typed; a text that is no whole quantity or no cost of at
-// most two decimals is refused, naming the box. A page switch refills the
-// category and department lists and keeps the items they showed.
+// Dates and the cost are taken as an import takes them (typedDateText,
+// typedAmount in the register): a date typed 2010年9月17日, 2010-09-17 or
+// 2010/9/17 shows as 2010年9月17日 and is stored as eight digits (20100917);
+// both dates are required. When 入厂日期 is entered and 计提日期 is empty, the
+// page proposes the first day of the next month, which the operator may
+// change. The quantity and cost boxes keep every character typed; a cost may
+// carry thousands commas (7,200.00) and is stored without them (7200.00), as
+// the import stores it; a text that is no whole quantity or no such cost is
+// refused, naming the box. The department shown for a picked asset is the one
+// the register holds. A page switch refills the category and department
+// lists and keeps the items they showed.
 //
 // Another running copy may edit the same register. An add checks the name and
 // stores the row in one write transaction, so two copies never store one name
@@ -79,6 +85,8 @@ class AssetPage final : public QWidget {
   bool checkFields();
   // The fields as they stand on the page, for the register.
   AssetFields typedFields() const;
+  // 入厂日期 entered: an empty 计提日期 gets the first day of the next month.
+  void proposeStart();
   void loadAsset(int grid, int row, const std::string& received, const std::string& start);
   void clearFields();
   bool isAssetLine(int grid, int row) const;

@@ -28,8 +28,8 @@ TEST_F(AssetPageFieldsTest, ANumberBoxKeepsWhatWasTypedAndAddOrModifyRefusesWhat
     Message message;
   } cases[] = {
       {"编辑框4", "1O00", cost},   {"编辑框4", "1500.555", cost}, {"编辑框4", "-1500", cost},
-      {"编辑框4", "1,500", cost},  {"编辑框4", ".", cost},        {"编辑框3", "3a", quantity},
-      {"编辑框3", "-3", quantity}, {"编辑框3", "2.5", quantity},
+      {"编辑框4", "1,50", cost},   {"编辑框4", ".", cost},        {"编辑框4", "1234,567", cost},
+      {"编辑框3", "3a", quantity}, {"编辑框3", "-3", quantity},   {"编辑框3", "2.5", quantity},
   };
   openPage(kRecordPage);
   for (const auto& c : cases) {
@@ -49,6 +49,42 @@ TEST_F(AssetPageFieldsTest, ANumberBoxKeepsWhatWasTypedAndAddOrModifyRefusesWhat
       EXPECT_EQ("", labelText("标签10"));
       EXPECT_EQ(before, databaseRows());
     }
+  }
+}
+
+// The page takes amounts and dates as an import takes them, and stores them
+// as the import stores them: the cost without its commas, the dates compact.
+TEST_F(AssetPageFieldsTest, AmountsAndDatesAreTakenAsTheImportTakesThem) {
+  const struct {
+    const char* received;
+    const char* start;
+    const char* cost;
+    const char* storedCost;  // as the import stores it
+  } cases[] = {
+      {"2019-03-15", "2019/4/1", "7,200.00", "'7200.00'"},
+      {"2019/3/15", "2019-04-01", "12,800", "'12800'"},
+      {"2019.3.15", "2019年4月1日", " 7200.5 ", "'7200.5'"},
+  };
+  openPage(kRecordPage);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.received << " " << c.start << " " << c.cost);
+    choose("组合框2", "电子设备");
+    type("编辑框1", c.received);
+    type("编辑框10", c.start);
+    type("编辑框2", QStringLiteral("扫描仪%1").arg(++n));
+    type("编辑框3", "1");
+    type("编辑框4", c.cost);
+    choose("组合框3", "财务部");
+    messages.shown.clear();
+    click("按钮3");
+
+    EXPECT_TRUE(messages.shown.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ("添加成功", labelText("标签10"));
+    const std::vector<std::string> added = databaseRows().at("记录表").back();
+    EXPECT_EQ("'20190315'", added[assetColumn("入厂日期")]);
+    EXPECT_EQ("'20190401'", added[assetColumn("计提日期")]);
+    EXPECT_EQ(c.storedCost, added[assetColumn("原值")]);
   }
 }
 
@@ -97,6 +133,12 @@ TEST_F(AssetPageFieldsTest,
     // The cost box shows the cost as the grid does, and a modify stores the box's text.
     lathe[assetColumn("原值")] = "'120000.00'";
     lathe[assetColumn("资产类别")] = test::sqlText(c.category);
+    if (c.renamed) {
+      // Another category text: the amounts are written anew, as an add would
+      // today (49 months of 900 from May 2020).
+      lathe[assetColumn("已提折旧")] = "44100.0";
+      lathe[assetColumn("净值")] = "75900.0";
+    }
     EXPECT_EQ(expected, databaseRows());
   }
 }

@@ -74,6 +74,7 @@ TEST_F(AssetPageFileTest, AnAddThatCannotReachTheFileSaysWhy) {
     openPage(kRecordPage);
     choose("组合框2", "生产设备");
     type("编辑框1", "2024年5月17日");
+    type("编辑框10", "2024年6月1日");
     type("编辑框2", "铣床");
     type("编辑框3", "3");
     type("编辑框4", "1500");

@@ -13,7 +13,6 @@
 #include "register/DateText.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
-#include "store/Schema.h"
 #include "ui/DateBox.h"
 #include "ui/DropDownList.h"
 #include "ui/GridModel.h"
@@ -105,15 +104,13 @@ void AssetPage::loadAsset(int g, int row, const std::string& received, const std
   m_name->setText(m_pickedName);
   m_quantity->setText(QString::fromStdString(grid.text(row, col::kQuantity)));
   m_cost->setText(QString::fromStdString(grid.text(row, col::kCost)).remove(QLatin1Char(',')));
-  // The department is the first column that carries an amount; a line whose
-  // amounts all show 0.00 leaves the choice as it is.
-  for (int k = 1; k <= schema::kDepartmentCount; ++k) {
-    const std::string_view amount = grid.textView(row, col::kFirstDepartment + k - 1);
-    if (!amount.empty() && amount != kZeroAmount) {
-      m_department->setCurrentIndex(m_department->findData(k));
-      break;
-    }
-  }
+  // The department the register holds, whatever the line shows (0.00 under
+  // every department before and after the asset's life). A row that charges
+  // no department, or that cannot be read, leaves the choice empty: a modify
+  // then asks for one.
+  int department = 0;
+  readAssetDepartment(m_host.session().assetRegister, m_pickedName.toStdString(), department);
+  m_department->setCurrentIndex(department >= 1 ? m_department->findData(department) : -1);
 }
 
 void AssetPage::clearFields() {

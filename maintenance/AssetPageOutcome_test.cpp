@@ -16,6 +16,7 @@ class AssetPageOutcomeTest : public test::MainWindowFixture {
   void fillNewAsset(const char* name) {
     choose("组合框2", "生产设备");
     type("编辑框1", "2024年5月17日");
+    type("编辑框10", "2024年6月1日");
     type("编辑框2", name);
     type("编辑框3", "1");
     type("编辑框4", "1500");

@@ -3,6 +3,7 @@
 #include <QDateEdit>
 
 #include "app/testing/MainWindowFixture.h"
+#include "register/ChangeLog.h"
 
 namespace fa {
 namespace {
@@ -108,19 +109,27 @@ TEST_F(AssetPageTest, AddStoresTheRecordAndShowsItsCategoryForToday) {
   }
 }
 
-TEST_F(AssetPageTest, AddWithoutStartDateLeavesItUnstored) {
+// An entered 入厂日期 proposes the first day of the next month as 计提日期,
+// unless one is already there.
+TEST_F(AssetPageTest, AnEnteredArrivalDateProposesTheStartOfTheNextMonth) {
+  const struct {
+    const char* received;
+    const char* start;  // in the box before
+    const char* proposed;
+  } cases[] = {
+      {"2026年11月17日", "", "2026年12月1日"},
+      {"2026年12月5日", "", "2027年1月1日"},
+      {"2026年1月31日", "", "2026年2月1日"},
+      {"2026年11月17日", "2026年11月20日", "2026年11月20日"},
+      {"2026年11月", "", ""},  // no date yet
+  };
   openPage(kRecordPage);
-  Record record = kNewLathe;
-  record.start.clear();
-  fill(record);
-  click("按钮3");
-
-  EXPECT_TRUE(messages.shown.empty()) << shownTexts().join('|').toStdString();
-  EXPECT_EQ("添加成功", labelText("标签10"));
-  const std::vector<std::string> added = databaseRows().at("记录表").back();
-  EXPECT_EQ("'铣床'", added[assetColumn("固定资产名称")]);
-  EXPECT_EQ("NULL", added[assetColumn("计提日期")]);
-  EXPECT_EQ("'20240517'", added[assetColumn("入厂日期")]);
+  for (const auto& c : cases) {
+    type("编辑框10", c.start);
+    type("编辑框1", c.received);
+    QTest::keyClick(control<QLineEdit>("编辑框1"), Qt::Key_Return);
+    EXPECT_EQ(c.proposed, text("编辑框10")) << c.received << " " << c.start;
+  }
 }
 
 TEST_F(AssetPageTest, AddRefusesIncompleteDuplicateAndUnstorableRecords) {
@@ -132,47 +141,52 @@ TEST_F(AssetPageTest, AddRefusesIncompleteDuplicateAndUnstorableRecords) {
     const char* focus;
   } cases[] = {
       {"no category",
-       {"", "2024年5月17日", "", "铣床", "3", "1500", "销售部"},
+       {"", "2024年5月17日", "2024年6月1日", "铣床", "3", "1500", "销售部"},
        nullptr,
        incomplete(),
        "组合框2"},
       {"no arrival",
-       {"生产设备", "", "", "铣床", "3", "1500", "销售部"},
+       {"生产设备", "", "2024年6月1日", "铣床", "3", "1500", "销售部"},
        nullptr,
        incomplete(),
        "编辑框1"},
+      {"no start",
+       {"生产设备", "2024年5月17日", "", "铣床", "3", "1500", "销售部"},
+       nullptr,
+       incomplete(),
+       "编辑框10"},
       {"no name",
-       {"生产设备", "2024年5月17日", "", "", "3", "1500", "销售部"},
+       {"生产设备", "2024年5月17日", "2024年6月1日", "", "3", "1500", "销售部"},
        nullptr,
        incomplete(),
        "编辑框2"},
       {"no quantity",
-       {"生产设备", "2024年5月17日", "", "铣床", "", "1500", "销售部"},
+       {"生产设备", "2024年5月17日", "2024年6月1日", "铣床", "", "1500", "销售部"},
        nullptr,
        incomplete(),
        "编辑框3"},
       {"no cost",
-       {"生产设备", "2024年5月17日", "", "铣床", "3", "", "销售部"},
+       {"生产设备", "2024年5月17日", "2024年6月1日", "铣床", "3", "", "销售部"},
        nullptr,
        incomplete(),
        "编辑框4"},
       {"no department",
-       {"生产设备", "2024年5月17日", "", "铣床", "3", "1500", ""},
+       {"生产设备", "2024年5月17日", "2024年6月1日", "铣床", "3", "1500", ""},
        nullptr,
        incomplete(),
        "组合框3"},
       {"name taken",
-       {"生产设备", "2024年5月17日", "", "笔记本电脑", "3", "1500", "销售部"},
+       {"生产设备", "2024年5月17日", "2024年6月1日", "笔记本电脑", "3", "1500", "销售部"},
        nullptr,
        duplicate(),
        "编辑框2"},
       {"emoji in name",
-       {"生产设备", "2024年5月17日", "", "铣床😀", "3", "1500", "销售部"},
+       {"生产设备", "2024年5月17日", "2024年6月1日", "铣床😀", "3", "1500", "销售部"},
        nullptr,
        unencodableName(),
        "编辑框2"},
       {"no such day",
-       {"生产设备", "2023年2月30日", "", "铣床", "3", "1500", "销售部"},
+       {"生产设备", "2023年2月30日", "2023年3月1日", "铣床", "3", "1500", "销售部"},
        nullptr,
        {"入厂日期填写不正确！没有 2023年2月30日 这一天，请检查月份和日期。", "注意：",
         MessageIcon::Exclamation},
@@ -186,17 +200,24 @@ TEST_F(AssetPageTest, AddRefusesIncompleteDuplicateAndUnstorableRecords) {
       {"start without day",
        {"生产设备", "2024年5月17日", "2023年12月", "铣床", "3", "1500", "销售部"},
        nullptr,
-       {"计提日期填写不正确！请按 2010年9月17日 的格式填写。", "注意：", MessageIcon::Exclamation},
+       {"计提日期填写不正确！请按 2010年9月17日、2010-09-17 或 2010/9/17 的格式填写。", "注意：",
+        MessageIcon::Exclamation},
+       "编辑框10"},
+      {"no such day typed with separators",
+       {"生产设备", "2024年5月17日", "2023-2-30", "铣床", "3", "1500", "销售部"},
+       nullptr,
+       {"计提日期填写不正确！没有 2023年2月30日 这一天，请检查月份和日期。", "注意：",
+        MessageIcon::Exclamation},
        "编辑框10"},
       {"zero years",
-       {"运输设备", "2024年5月17日", "", "铣床", "3", "1500", "销售部"},
+       {"运输设备", "2024年5月17日", "2024年6月1日", "铣床", "3", "1500", "销售部"},
        "0",
        {"资产类别“运输设备”的有效期限不是正整数，无法计算月折旧额！请先在“添加/"
         "修改类别”页修改有效期限。",
         "注意：", MessageIcon::Exclamation},
        "组合框2"},
       {"years not whole",
-       {"运输设备", "2024年5月17日", "", "铣床", "3", "1500", "销售部"},
+       {"运输设备", "2024年5月17日", "2024年6月1日", "铣床", "3", "1500", "销售部"},
        "2.5",
        {"资产类别“运输设备”的有效期限不是正整数，无法计算月折旧额！请先在“添加/"
         "修改类别”页修改有效期限。",
@@ -257,17 +278,31 @@ TEST_F(AssetPageTest, NamesWithQuotesAndSqlAreStoredFoundRenamedAndDeletedAsType
   }
 }
 
-TEST_F(AssetPageTest, ModifyRewritesOnlyTheTypedColumnsOfThePickedAsset) {
+// A modify of the cost or the category stores the monthly amount of the new
+// figures, and what has accumulated by today from the new 计提日期.
+TEST_F(AssetPageTest, ModifyRewritesThePickedAssetWithTheAmountsOfItsNewCostOrCategory) {
   const struct {
     const char* what;
+    const char* category;
     const char* name;
-  } cases[] = {{"renamed", "笔记本电脑A"}, {"name kept", "笔记本电脑"}};
+    const char* cost;
+    const char* monthly;      // also in 部门03 (技术部)
+    const char* accumulated;  // fifteen months from March 2023 to June 2024
+    const char* net;
+  } cases[] = {
+      // 80000 x 0.9 / 10 years / 12.
+      {"renamed, another category and cost", "生产设备", "笔记本电脑A", "80000", "600.0", "9000.0",
+       "71000.0"},
+      // 72600 x 0.9 / 5 years / 12.
+      {"name kept, another cost", "电子设备", "笔记本电脑", "72600", "1089.0", "16335.0",
+       "56265.0"},
+  };
   for (const auto& c : cases) {
     startOver();
     openPage(kRecordPage);
     pick(0, 2);
     DatabaseRows expected = databaseRows();
-    fill({"生产设备", "2023年2月1日", "2023年3月1日", c.name, "5", "80000", "办公室"});
+    fill({c.category, "2023年2月1日", "2023年3月1日", c.name, "5", c.cost, "技术部"});
     messages.shown.clear();
     click("按钮4");
 
@@ -277,13 +312,17 @@ TEST_F(AssetPageTest, ModifyRewritesOnlyTheTypedColumnsOfThePickedAsset) {
         "系统提问", MessageIcon::Question, MessageButtons::YesNo, Answer::No};
     EXPECT_EQ(std::vector<Message>{pastMonths}, messages.shown) << c.what;
     std::vector<std::string>& row = expected.at("记录表").front();
-    row[assetColumn("资产类别")] = "'生产设备'";
+    row[assetColumn("资产类别")] = sqlText(c.category);
     row[assetColumn("入厂日期")] = "'20230201'";
     row[assetColumn("计提日期")] = "'20230301'";
     row[assetColumn("固定资产名称")] = sqlText(c.name);
     row[assetColumn("数量")] = "'5'";
-    row[assetColumn("原值")] = "'80000'";
-    // The amounts of the add and the department stay as they were.
+    row[assetColumn("原值")] = sqlText(c.cost);
+    row[assetColumn("月折旧额")] = c.monthly;
+    row[assetColumn("月折旧额2")] = c.monthly;
+    row[assetColumn("部门03")] = c.monthly;
+    row[assetColumn("已提折旧")] = c.accumulated;
+    row[assetColumn("净值")] = c.net;
     EXPECT_EQ(expected, databaseRows()) << c.what;
     EXPECT_EQ("笔记本电脑", page()->pickedAssetName()) << c.what;
   }
@@ -314,6 +353,24 @@ TEST_F(AssetPageTest, ModifyRefusesWhatAddRefusesAndStoresNothingWhenNotConfirme
     EXPECT_EQ(c.shown, messages.shown) << c.what;
     EXPECT_EQ(before, databaseRows()) << c.what;
   }
+}
+
+TEST_F(AssetPageTest, ModifyToACategoryWithoutUsableYearsOfUseStoresNothing) {
+  ASSERT_TRUE(session.assetRegister.db().execute(
+      "UPDATE 类别 SET 有效期限 = '0' WHERE 类别名称 = '运输设备'"));
+  openPage(kRecordPage);
+  pick(0, 2);
+  const DatabaseRows before = databaseRows();
+  choose("组合框2", "运输设备");
+  click("按钮4");
+
+  const Message badYears{
+      "资产类别“运输设备”的有效期限不是正整数，无法计算月折旧额！请先在“添加/修改类别”页修改有效期"
+      "限。",
+      "注意：", MessageIcon::Exclamation};
+  EXPECT_EQ((std::vector<Message>{confirmSaveQuestion(), badYears}), messages.shown);
+  EXPECT_EQ(control<QWidget>("组合框2"), window->focusWidget());
+  EXPECT_EQ(before, databaseRows());
 }
 
 TEST_F(AssetPageTest, DeleteConfirmedRemovesTheAssetAndRecomputes) {
@@ -395,12 +452,67 @@ TEST_F(AssetPageTest, PickWithTheRecordPageOpenLoadsTheAsset) {
   EXPECT_EQ("技术部", comboText("组合框3"));
   EXPECT_EQ("笔记本电脑", page()->pickedAssetName());
   EXPECT_EQ("已使用17个月还有43个月到期", labelText("标签25"));
+}
 
-  // A line past its life shows no department amount: the choice stays.
-  choose("组合框3", "后勤部");
-  pick(0, 4);
-  EXPECT_EQ("旧显示器", text("编辑框2"));
-  EXPECT_EQ("后勤部", comboText("组合框3"));
+// The department box shows the department the register holds, also for lines
+// whose amounts all show 0.00 (past their life, or not started yet), and
+// nothing for a row another tool stored without one.
+TEST_F(AssetPageTest, PickShowsTheStoredDepartmentWhateverTheLineShows) {
+  const struct {
+    const char* what;
+    int row;
+    const char* update;  // run on the register before the pick, or nullptr
+    const char* department;
+  } cases[] = {
+      {"past its life", 4, nullptr, "财务部"},
+      {"not started yet", 3,
+       "UPDATE 记录表 SET 计提日期 = '20240901' WHERE 固定资产名称 = '打印机'", "办公室"},
+      {"no department stored", 4, "UPDATE 记录表 SET 部门02 = NULL WHERE 固定资产名称 = '旧显示器'",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startOver();
+    if (c.update) {
+      ASSERT_TRUE(session.assetRegister.db().execute(c.update));
+      click("刷新显示");
+    }
+    openPage(kRecordPage);
+    pick(0, 2);
+    ASSERT_EQ("技术部", comboText("组合框3"));
+    choose("组合框3", "后勤部");
+    pick(0, c.row);
+    EXPECT_EQ(c.department, comboText("组合框3"));
+  }
+}
+
+TEST_F(AssetPageTest, ModifyToAnotherDepartmentStoresAndLogsIt) {
+  openPage(kRecordPage);
+  pick(0, 3);
+  ASSERT_EQ("办公室", comboText("组合框3"));
+  DatabaseRows expected = databaseRows();
+  choose("组合框3", "技术部");
+  click("按钮4");
+
+  EXPECT_EQ(std::vector<Message>{confirmSaveQuestion()}, messages.shown);
+  EXPECT_EQ("修改成功：打印机", labelText("状态栏"));
+  // 3600 over five years from March: the figures of the add, under 技术部.
+  std::vector<std::string>& printer = expected.at("记录表")[1];
+  ASSERT_EQ("'打印机'", printer[assetColumn("固定资产名称")]);
+  printer[assetColumn("部门01")] = "NULL";
+  printer[assetColumn("部门03")] = "54.0";
+  // The cost box shows the cost as the grid does, and a modify stores the box's text.
+  printer[assetColumn("原值")] = "'3600.00'";
+  EXPECT_EQ(expected, databaseRows());
+  std::vector<LogEntry> entries;
+  ASSERT_TRUE(readChangeLog(session.assetRegister, "打印机", entries).ok());
+  ASSERT_EQ(1u, entries.size());
+  EXPECT_EQ(
+      "原值：3600 → 3600.00；使用部门：办公室 → 技术部；办公室折旧额：54.0 → ；技术部折旧额： → "
+      "54.0",
+      entries.front().details);
+  pick(0, 3);
+  EXPECT_EQ("技术部", comboText("组合框3"));
 }
 
 TEST_F(AssetPageTest, PickOfATotalRowWithTheRecordPageOpenEmptiesItButKeepsThePickedName) {

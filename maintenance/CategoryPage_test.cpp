@@ -150,6 +150,7 @@ TEST_F(CategoryPageTest, AssetsAddedUnderANewNameFollowAFurtherRename) {
   openPage(kRecordPage);
   choose("组合框2", "电子产品");
   type("编辑框1", "2024年5月17日");
+  type("编辑框10", "2024年6月1日");
   type("编辑框2", "扫描仪");
   type("编辑框3", "1");
   type("编辑框4", "2000");

@@ -10,6 +10,7 @@
 #include "maintenance/PageMessages.h"
 #include "maintenance/PastMonthQuestions.h"
 #include "maintenance/ScheduleHost.h"
+#include "register/Amount.h"
 #include "register/Register.h"
 #include "schedule/RowKinds.h"
 #include "schedule/Schedule.h"
@@ -128,7 +129,8 @@ void DisposalActions::disposeAtCursor() {
   const std::optional<Disposal> typed = m_ask(initial);
   if (!typed) return;
   const QString asset = QString::fromStdString(name);
-  if (!typed->proceeds.empty() && !disposalFault(*typed).empty()) {
+  // The proceeds are read as an import reads them, and kept as written.
+  if (!typed->proceeds.empty() && !typedAmount(typed->proceeds)) {
     tell(m_host, badProceedsMessage());
     return;
   }

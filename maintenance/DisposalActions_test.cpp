@@ -155,6 +155,35 @@ TEST_F(DisposalActionsTest, ALineSaysWhyOnHoverAndWhenPicked) {
   EXPECT_EQ("已经到期！", labelText("标签25"));
 }
 
+// The proceeds are taken as an import takes them, and stored as written.
+TEST_F(DisposalActionsTest, TheProceedsAreTakenAsTheImportTakesThem) {
+  const struct {
+    const char* proceeds;
+    bool taken;
+  } cases[] = {
+      {"1200", true}, {"1,200.50", true}, {"12,800.00", true}, {"1500.", true},
+      {".5", true},   {"1,50", false},    {"1500.555", false}, {"1234567890123", false},
+      {"-5", false},  {"一百元", false},
+  };
+  const Message badProceeds{"处置收入填写不正确！请填写金额，如 1,200.50。", "注意：",
+                            MessageIcon::Exclamation};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proceeds);
+    startOver();
+    pick(0, 3);
+    const Disposal typed{"打印机", {2024, 5, 1}, "出售", c.proceeds, ""};
+    answerWith(typed);
+    trigger(QStringLiteral("资产处置…"));
+    if (c.taken) {
+      EXPECT_TRUE(messages.shown.empty()) << shownTexts().join('|').toStdString();
+      EXPECT_EQ(std::vector<Disposal>{typed}, disposals());
+    } else {
+      EXPECT_EQ(std::vector<Message>{badProceeds}, messages.shown);
+      EXPECT_TRUE(disposals().empty());
+    }
+  }
+}
+
 TEST_F(DisposalActionsTest, FaultsAreToldAndNothingIsStored) {
   pick(0, 3);
   const struct {

@@ -66,7 +66,7 @@ TEST_F(RegisterTransferTest, TheListGoesOutAndAssetsComeInAfterThePreview) {
 
   writeFile(file, kHeader +
                       "电子设备,2024-02-01,2024-02-01,扫描仪,1,1200,财务部,,\r\n"
-                      "生产设备,2020/5/5,,铣床,1,\"80,000.00\",生产部,2024-05,报废\r\n");
+                      "生产设备,2020/5/5,2020/6/1,铣床,1,\"80,000.00\",生产部,2024-05,报废\r\n");
   click("导入");
   ASSERT_EQ(1u, previews.size());
   EXPECT_TRUE(previews[0].canImport);
@@ -100,7 +100,8 @@ TEST_F(RegisterTransferTest, AWorkbookGoesOutAndComesIn) {
   ImportTable added;
   added.header = expected.header;
   added.rows = {
-      {2, {"电子设备", "2024-02-01", "", "扫描仪", "1", "1200", "财务部", "", "", "", ""}}};
+      {2,
+       {"电子设备", "2024-02-01", "2024-03-01", "扫描仪", "1", "1200", "财务部", "", "", "", ""}}};
   file = dir.file("新增.xlsx");
   ASSERT_TRUE(writeListWorkbook(file, added).ok());
   click("导入");
@@ -120,14 +121,14 @@ TEST_F(RegisterTransferTest, NothingIsStoredWithoutAYesOrWhileAnyRowHasAProblem)
     QStringList lines;
   } cases[] = {
       {"declined",
-       kHeader + "电子设备,2024-02-01,,扫描仪,1,1200,财务部,,\r\n",
+       kHeader + "电子设备,2024-02-01,2024-03-01,扫描仪,1,1200,财务部,,\r\n",
        false,
        true,
        "将导入 1 项资产。确定导入吗？",
        {"第 2 行\t扫描仪\t电子设备\t1200"}},
       {"problems",
-       kHeader + "电子设备,2024-02-30,,扫描仪,1,1200,财务部,,\r\n"
-                 "电子设备,2024-02-01,,打印机,1,1,财务部,,\r\n",
+       kHeader + "电子设备,2024-02-30,2024-03-01,扫描仪,1,1200,财务部,,\r\n"
+                 "电子设备,2024-02-01,2024-03-01,打印机,1,1,财务部,,\r\n",
        true,
        false,
        "文件中有 2 处问题，未导入任何资产：",

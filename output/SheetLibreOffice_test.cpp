@@ -43,9 +43,9 @@ TEST_F(SheetLibreOfficeTest, ASheetSavedFromACsvFileImportsAsThatFileDoes) {
   const std::string csv = m_dir.file("assets.csv");
   test::writeFile(csv,
                   "资产类别,入厂日期,计提日期,固定资产名称,数量,原值,使用部门,备注\n"
-                  "生产设备,2009-06-01,,铣床,1,12000,生产部,旧\n"
+                  "生产设备,2009-06-01,2009-07-01,铣床,1,12000,生产部,旧\n"
                   "运输设备,2010-09-17,2010-10-01,货车,2,150000.5,销售部,\n"
-                  "电子设备,2009-02-30,,打印机,x,100,仓库,\n");
+                  "电子设备,2009-02-30,2009-03-01,打印机,x,100,仓库,\n");
   // Comma-separated UTF-8 with a header line; figures and ISO dates typed.
   const std::string xlsx =
       convertWithLibreOffice(csv, "xlsx", ".xlsx", m_dir.path(), "CSV:44,34,76,1,,1033,false,true");

@@ -311,6 +311,37 @@ double numberOfText(std::string_view text) { return scanNumber(text, false); }
 
 double amountOfText(std::string_view text) { return scanNumber(text, true); }
 
+std::optional<std::string> typedAmount(std::string_view text) {
+  constexpr std::size_t kMostWholeDigits = 12;
+  constexpr std::size_t kMostDecimals = 2;
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::size_t point = std::min(text.find('.'), text.size());
+  const std::string_view whole = text.substr(0, point);
+  std::string plain;
+  if (whole.find(',') == std::string_view::npos) {
+    if (!std::all_of(whole.begin(), whole.end(), isDigit)) return std::nullopt;
+    plain = whole;
+  } else {
+    // One to three digits, then groups of a "," and three digits.
+    const std::size_t first = whole.find(',');
+    if (first < 1 || first > 3 || (whole.size() - first) % 4 != 0) return std::nullopt;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      const bool comma = i >= first && (i - first) % 4 == 0;
+      if (comma ? whole[i] != ',' : !isDigit(whole[i])) return std::nullopt;
+      if (!comma) plain += whole[i];
+    }
+  }
+  const std::string_view fraction = point < text.size() ? text.substr(point + 1) : "";
+  if (!std::all_of(fraction.begin(), fraction.end(), isDigit)) return std::nullopt;
+  if (plain.size() > kMostWholeDigits || fraction.size() > kMostDecimals) return std::nullopt;
+  if (plain.empty() && fraction.empty()) return std::nullopt;
+  if (point < text.size()) {
+    plain += '.';
+    plain += fraction;
+  }
+  return plain;
+}
+
 double numberOfRealText(double x) {
   // Where the text is a plain decimal of at most 15 significant digits, both
   // ways of reading it in scanNumber round correctly, as the value does.

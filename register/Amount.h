@@ -9,6 +9,7 @@
 // must never reach a figure) and thread-safe.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,5 +69,14 @@ double numberOfRealText(double x);
 // A figure read back from an amount text: every "," is deleted, then the rest
 // is read as numberOfText reads it ("1,234.50" gives 1234.5).
 double amountOfText(std::string_view text);
+
+// The one rule for an amount a person types or a file holds (a cost, a
+// disposal's proceeds), wherever it comes in: the record page, the disposal
+// dialog, an import. Up to twelve digits before an optional "." and at most
+// two after it (1500, 1500.5, 1500.50, 1500. and .5), the digits before the
+// point written plain or grouped by "," in threes as the grids show amounts
+// (12,800.00). Gives the text without the commas ("12800.00"), which is how a
+// cost is stored; none for any other text (blanks included: callers trim).
+std::optional<std::string> typedAmount(std::string_view text);
 
 }  // namespace fa

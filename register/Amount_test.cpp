@@ -277,6 +277,54 @@ TEST(NumberOfRealText, IsWhatTheStoredTextReads) {
   }
 }
 
+// What every way in takes as a typed amount, and the text stored for it.
+TEST(TypedAmount, PlainOrGroupedUpToTwelveDigitsAndTwoDecimals) {
+  const struct {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"1500", "1500"},
+      {"1500.5", "1500.5"},
+      {"1500.50", "1500.50"},
+      {"1500.", "1500."},
+      {".5", ".5"},
+      {"0", "0"},
+      {"12,800.00", "12800.00"},
+      {"7,200", "7200"},
+      {"1,234,567.89", "1234567.89"},
+      {"999,999,999,999.99", "999999999999.99"},
+      {"999999999999", "999999999999"},
+      {"1,000.", "1000."},
+      {"", nullptr},
+      {".", nullptr},
+      {"1,50", nullptr},
+      {"1,5000", nullptr},
+      {"1234,567", nullptr},
+      {",500", nullptr},
+      {"1,500,", nullptr},
+      {"1,500.555", nullptr},
+      {"1500.555", nullptr},
+      {"1234567890123", nullptr},
+      {"1,234,567,890,123", nullptr},
+      {"-5", nullptr},
+      {"+5", nullptr},
+      {" 1500", nullptr},
+      {"1500 ", nullptr},
+      {"1e3", nullptr},
+      {"１５００", nullptr},
+      {"1.5.0", nullptr},
+      {"一百元", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> stored = typedAmount(c.typed);
+    if (c.stored == nullptr) {
+      EXPECT_FALSE(stored.has_value()) << "\"" << c.typed << "\" gave " << stored.value_or("");
+    } else {
+      EXPECT_EQ(c.stored, stored.value_or("(refused)")) << "\"" << c.typed << "\"";
+    }
+  }
+}
+
 TEST(FuzzyComparison, ToleranceOfOneTenMillionth) {
   struct Case {
     double a, b;

@@ -1,5 +1,6 @@
 #include "register/AssetRules.h"
 
+#include "register/Amount.h"
 #include "register/DateText.h"
 #include "store/GbkCodec.h"
 #include "store/Schema.h"
@@ -38,16 +39,11 @@ bool isQuantity(std::string_view text) {
   return digits(text, pos, 9) && pos == text.size();
 }
 
-// 1500, 1500.5, 1500.50, 1500. and .5: up to twelve digits, at most two decimals.
+// A cost in the form it is stored: an amount as typedAmount takes it, written
+// without thousands commas (1500, 1500.5, 1500.50, 1500. and .5).
 bool isCost(std::string_view text) {
-  std::size_t pos = 0;
-  const bool whole = digits(text, pos, 12);
-  if (pos == text.size()) return whole;
-  if (text[pos] != '.') return false;
-  const std::size_t point = ++pos;
-  while (pos < text.size() && isDigit(text[pos])) ++pos;
-  const std::size_t decimals = pos - point;
-  return pos == text.size() && decimals <= 2 && (whole || decimals > 0);
+  const std::optional<std::string> amount = typedAmount(text);
+  return amount && *amount == text;
 }
 
 }  // namespace
@@ -67,6 +63,7 @@ std::vector<FieldProblem> fieldProblems(const AssetFields& typed) {
   } required[] = {
       {AssetField::Category, typed.category.empty()},
       {AssetField::Received, typed.received.empty()},
+      {AssetField::Start, typed.start.empty()},
       {AssetField::Name, typed.name.empty()},
       {AssetField::Quantity, typed.quantity.empty()},
       {AssetField::Cost, typed.cost.empty()},

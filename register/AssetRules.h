@@ -1,7 +1,9 @@
 #pragma once
 // The rules an asset's typed fields must meet before the register stores
 // them: those of the record page (添加, 修改), and of every other way in (an
-// import), so that no way in lets through what another refuses.
+// import), so that no way in lets through what another refuses. Every field
+// is required, 计提日期 too: rows other tools stored without one keep their
+// reading (the earliest date), but no new write makes such a row.
 //
 // The register itself still checks what only the file can tell (the
 // category's years of use, a name another asset has) inside the write's
@@ -18,11 +20,11 @@ namespace fa {
 enum class AssetField { Category, Received, Start, Name, Quantity, Cost, Department };
 
 enum class FieldFault {
-  Missing,      // a required field is empty (计提日期 may be), or the department is not 1 to 6
-  BadDate,      // not a date written as 2010年9月17日
+  Missing,      // a field is empty (every one is required), or the department is not 1 to 6
+  BadDate,      // not a date written as 2010年9月17日 (typedDateText gives that form)
   NoSuchDay,    // written so, but not a day of the calendar (2010年2月30日)
   NotQuantity,  // not a whole number of one to nine digits
-  NotCost,      // not a number of up to twelve digits and at most two decimals
+  NotCost,      // not an amount as typedAmount gives it: up to twelve digits, two decimals
   NotStorable,  // text the register's file cannot hold (it stores GBK)
 };
 
@@ -35,7 +37,10 @@ struct FieldProblem {
 
 // Every problem of the fields in the order the record page tells them: the
 // empty required fields first, then the two dates, the two numbers, and last
-// the texts the file cannot hold. Empty when the fields may be stored.
+// the texts the file cannot hold. Empty when the fields may be stored. The
+// fields are checked in the form the register stores: every way in first
+// turns what was typed into it with typedDateText (DateText.h) and
+// typedAmount (Amount.h), so that all of them take the same texts.
 std::vector<FieldProblem> fieldProblems(const AssetFields& typed);
 
 // True for a date written in full with its units, year of one to four digits,

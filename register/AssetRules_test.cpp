@@ -8,7 +8,9 @@ namespace {
 using enum AssetField;
 using enum FieldFault;
 
-AssetFields lathe() { return {"生产设备", "2024年5月17日", "", "车床", "3", "1500.50", 2}; }
+AssetFields lathe() {
+  return {"生产设备", "2024年5月17日", "2024年6月1日", "车床", "3", "1500.50", 2};
+}
 
 TEST(AssetRules, EveryProblemOfTheTypedFieldsInTheRecordPagesOrder) {
   const struct {
@@ -17,7 +19,7 @@ TEST(AssetRules, EveryProblemOfTheTypedFieldsInTheRecordPagesOrder) {
     std::vector<FieldProblem> problems;
   } cases[] = {
       {"complete", [](AssetFields&) {}, {}},
-      {"start date given", [](AssetFields& f) { f.start = "2024年6月1日"; }, {}},
+      {"no start date", [](AssetFields& f) { f.start.clear(); }, {{Start, Missing}}},
       {"cost without decimals", [](AssetFields& f) { f.cost = "1500"; }, {}},
       {"cost with a point only", [](AssetFields& f) { f.cost = "1500."; }, {}},
       {"cost of cents only", [](AssetFields& f) { f.cost = ".5"; }, {}},
@@ -25,6 +27,7 @@ TEST(AssetRules, EveryProblemOfTheTypedFieldsInTheRecordPagesOrder) {
        [](AssetFields& f) { f = {}; },
        {{Category, Missing},
         {Received, Missing},
+        {Start, Missing},
         {Name, Missing},
         {Quantity, Missing},
         {Cost, Missing},

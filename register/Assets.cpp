@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "register/Amount.h"
 #include "register/ChangeLog.h"
 #include "register/DateText.h"
 #include "register/Disposals.h"
@@ -96,6 +97,57 @@ std::string departmentName(Register& reg, int n) {
   std::string name;
   if (result.next()) result.readField(1, name);
   return name;
+}
+
+// An asset row as the file holds it, for a modify: its typed columns, the
+// department whose column carries its amount, and the texts of the stored
+// depreciation fields (SQLite's own, the empty text for NULL) for the log.
+struct StoredRow {
+  AssetFields typed;  // the dates compact; department 0 when no column carries a value
+  std::array<std::string, 4> amounts;  // 月折旧额, 月折旧额2, 已提折旧, 净值
+  std::array<std::string, schema::kDepartmentCount> departmentAmounts;
+};
+
+constexpr std::array<const char*, 4> kAmountColumns = {"月折旧额", "月折旧额2", "已提折旧", "净值"};
+
+// Whether a field holds a value: neither NULL nor the empty text, as the
+// schedule reads a department's column.
+bool carriesValue(SqliteDataset& row, int index) {
+  SqliteDataset::StoredValue value;
+  if (index < 0 || !row.storedValue(index, value)) return false;
+  if (value.kind == SqliteDataset::StoredValue::Kind::Null) return false;
+  return value.kind != SqliteDataset::StoredValue::Kind::Text || !value.bytes.empty();
+}
+
+// Every row of the name, in storage order; false when the table cannot be
+// read. The department columns are found by their place in the table.
+bool readStoredRows(Register& reg, const std::string& name, std::vector<StoredRow>& rows) {
+  SqliteDataset result =
+      reg.db().query(std::string("SELECT * FROM ") + quoteIdentifier(schema::kAssets) +
+                         " WHERE 固定资产名称 = ? ORDER BY _ROWID_",
+                     {name});
+  if (!result.isValid()) return false;
+  const char* typedColumns[] = {"资产类别", "入厂日期", "计提日期", "固定资产名称", "数量", "原值"};
+  std::vector<StoredRow> read;
+  while (result.next()) {
+    StoredRow row;
+    std::string* typed[] = {&row.typed.category, &row.typed.received, &row.typed.start,
+                            &row.typed.name,     &row.typed.quantity, &row.typed.cost};
+    for (int c = 0; c < 6; ++c) result.readField(typedColumns[c], *typed[c]);
+    for (std::size_t a = 0; a < kAmountColumns.size(); ++a) {
+      result.readField(kAmountColumns[a], row.amounts[a]);
+    }
+    for (int d = 0; d < schema::kDepartmentCount; ++d) {
+      const int index = result.indexOf(schema::kFirstDepartmentColumn + d);
+      if (index < 0) continue;
+      result.readField(index + 1, row.departmentAmounts[static_cast<std::size_t>(d)]);
+      if (row.typed.department == 0 && carriesValue(result, index)) row.typed.department = d + 1;
+    }
+    read.push_back(std::move(row));
+  }
+  if (result.failed()) return false;
+  rows = std::move(read);
+  return true;
 }
 
 // The fields as stored: the dates in their compact form.
@@ -548,7 +600,73 @@ Outcome checkNameFree(Register& reg, const std::string& name) {
   return Outcome::done();
 }
 
+namespace {
+
+// The label of a department's amount in the change log: "技术部折旧额", or the
+// column's place when the department has no name.
+std::string departmentAmountLabel(Register& reg, int department) {
+  const std::string name = departmentName(reg, department);
+  return (name.empty() ? "部门0" + std::to_string(department) : name) + "折旧额";
+}
+
+// The SET clause of the stored depreciation fields of a modify that
+// rewrites them, with their values: the formula's amounts, the monthly one in
+// the department's column and in the others what an add leaves there (NULL,
+// or the column's default). Columns the file's table lacks are left out.
+// False when a column cannot be named.
+bool rewrittenFields(Register& reg, int department, const StoredFields& amounts, std::string& set,
+                     std::vector<Value>& values) {
+  SqliteDataset columns = reg.db().query(
+      "SELECT name, dflt_value FROM pragma_table_info(?) ORDER BY cid", {schema::kAssets});
+  std::vector<std::string> names;
+  std::vector<std::string> defaults;  // the default expression's text, empty for none
+  while (columns.next()) {
+    std::string name, fallback;
+    if (!columns.readField(1, name)) return false;
+    columns.readField(2, fallback);
+    names.push_back(std::move(name));
+    defaults.push_back(std::move(fallback));
+  }
+  if (!columns.isValid() || columns.failed()) return false;
+  const double numbers[] = {amounts.monthly, amounts.monthly, amounts.accumulated, amounts.net};
+  for (std::size_t a = 0; a < kAmountColumns.size(); ++a) {
+    const int place = fieldIndex(kAmountColumns[a], names);
+    if (place < 0) continue;
+    set += ", " + quoteIdentifier(names[static_cast<std::size_t>(place)]) + " = ?";
+    values.emplace_back(numbers[a]);
+  }
+  // A named column that stands at another department's place keeps its value,
+  // as an add leaves it.
+  const char* named[] = {"资产类别", "入厂日期", "计提日期",  "固定资产名称", "数量",
+                         "原值",     "月折旧额", "月折旧额2", "已提折旧",     "净值"};
+  auto isNamed = [&](std::size_t place) {
+    return std::any_of(std::begin(named), std::end(named), [&](const char* column) {
+      return fieldIndex(column, names) == static_cast<int>(place);
+    });
+  };
+  for (int d = 1; d <= schema::kDepartmentCount; ++d) {
+    const auto place = static_cast<std::size_t>(schema::kFirstDepartmentColumn + d - 2);
+    if (place >= names.size() || (d != department && isNamed(place))) continue;
+    set += ", " + quoteIdentifier(names[place]) + " = ";
+    if (d == department) {
+      set += "?";
+      values.emplace_back(amounts.monthly);
+    } else {
+      // The schema's own default expression, as the add's insert leaves it.
+      set += defaults[place].empty() ? "NULL" : "(" + defaults[place] + ")";
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields& fields) {
+  // Never a named column in place of a department's.
+  if (fields.department < 1 || fields.department > schema::kDepartmentCount) {
+    return Outcome::failed(Outcome::Failure::NotWritten,
+                           "no department " + std::to_string(fields.department));
+  }
   SqliteDB& db = reg.db();
   Transaction transaction(db);
   if (!transaction.begun()) return reg.notWritten();
@@ -556,33 +674,76 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
   if (fields.name != picked && nameExists(reg, fields.name)) {
     return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
   }
-  const std::vector<AssetFields> before = storedAssets(reg, picked);
-  // Only the typed columns: the amounts computed by the add stay as they are.
-  if (!db.execute("UPDATE 记录表 SET 资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, "
-                  "固定资产名称 = ? WHERE 固定资产名称 = ?",
-                  {fields.category, fields.quantity, fields.cost, compactDateText(fields.received),
-                   compactDateText(fields.start), fields.name, picked})) {
+  // The modify stands only for exactly the picked asset: a second asset of
+  // that name must not take on this one's category, cost and quantity.
+  std::vector<StoredRow> before;
+  if (!readStoredRows(reg, picked, before)) return reg.notWritten();
+  if (before.empty()) return Outcome::failed(Outcome::Failure::AssetGone, picked);
+  if (before.size() > 1) {
+    return Outcome::failed(Outcome::Failure::NameNotUnique, picked,
+                           static_cast<int>(before.size()));
+  }
+  const StoredRow& old = before.front();
+  const AssetFields stored = storedForm(fields);
+  // What the stored depreciation fields are computed from: when the cost (as
+  // a figure: 6500 and 6500.00 are one cost), the category or the department
+  // changes, they are rewritten as an add writes them. Any other change,
+  // 计提日期 included, leaves them as they are, byte for byte.
+  const bool rewritten = old.typed.department != fields.department ||
+                         old.typed.category != stored.category ||
+                         numberOfText(old.typed.cost) != numberOfText(stored.cost);
+  std::string set =
+      "资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, 固定资产名称 = ?";
+  std::vector<Value> values = {stored.category, stored.quantity, stored.cost,
+                               stored.received, stored.start,    stored.name};
+  if (rewritten) {
+    const std::optional<int> years = yearsOfUse(reg, stored.category);
+    if (!years) return Outcome::failed(Outcome::Failure::BadYearsOfUse, stored.category);
+    const StoredFields amounts = storedFields(stored.cost, *years, stored.start, reg.today());
+    if (!rewrittenFields(reg, fields.department, amounts, set, values)) return reg.notWritten();
+  }
+  values.emplace_back(picked);
+  if (!db.execute("UPDATE 记录表 SET " + set + " WHERE 固定资产名称 = ?", values)) {
     return reg.notWritten();
   }
-  // The update stands only when it changed exactly the picked asset: a second
-  // asset of that name must not take on this one's category, cost and
-  // quantity. The transaction's end rolls the others back.
-  const int changed = db.changes();
-  if (changed == 0) return Outcome::failed(Outcome::Failure::AssetGone, picked);
-  if (changed > 1) return Outcome::failed(Outcome::Failure::NameNotUnique, picked, changed);
+  if (db.changes() != 1) return reg.notWritten();
   // A disposal follows the asset's new name.
   if (fields.name != picked && !renameDisposal(reg, picked, fields.name)) return reg.notWritten();
-  // The fields that changed, old and new; a store of the same values is no change.
-  std::vector<FieldChange> changes = loggedFields(storedForm(fields));
-  if (!before.empty()) {
-    const std::vector<FieldChange> old = loggedFields(before.front());
-    for (std::size_t f = 0; f < changes.size(); ++f) changes[f].before = old[f].after;
+  // The fields that changed, old and new; a store of the same values is no
+  // change. The rewritten amounts as the file now holds them.
+  std::vector<FieldChange> changes = loggedFields(stored);
+  const std::vector<FieldChange> was = loggedFields(old.typed);
+  for (std::size_t f = 0; f < changes.size(); ++f) changes[f].before = was[f].after;
+  if (rewritten) {
+    std::vector<StoredRow> after;
+    if (!readStoredRows(reg, fields.name, after) || after.size() != 1) return reg.notWritten();
+    const StoredRow& now = after.front();
+    changes.push_back({"使用部门",
+                       old.typed.department == 0 ? "" : departmentName(reg, old.typed.department),
+                       departmentName(reg, fields.department)});
+    for (std::size_t a = 0; a < kAmountColumns.size(); ++a) {
+      changes.push_back({kAmountColumns[a], old.amounts[a], now.amounts[a]});
+    }
+    for (int d = 1; d <= schema::kDepartmentCount; ++d) {
+      const auto k = static_cast<std::size_t>(d - 1);
+      if (old.departmentAmounts[k] == now.departmentAmounts[k]) continue;
+      changes.push_back(
+          {departmentAmountLabel(reg, d), old.departmentAmounts[k], now.departmentAmounts[k]});
+    }
   }
   const std::string details = describeChanges(changes);
   if (!details.empty() && !appendLogEntry(reg, "修改", "资产", fields.name, details)) {
     return reg.notWritten();
   }
   if (!transaction.commit()) return reg.notWritten();
+  return Outcome::done(1);
+}
+
+Outcome readAssetDepartment(Register& reg, const std::string& name, int& department) {
+  std::vector<StoredRow> rows;
+  if (!readStoredRows(reg, name, rows)) return reg.notRead();
+  if (rows.empty()) return Outcome::failed(Outcome::Failure::AssetGone, name);
+  department = rows.front().typed.department;
   return Outcome::done(1);
 }
 

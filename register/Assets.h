@@ -41,7 +41,7 @@ class Register;
 struct AssetFields {
   std::string category;  // 资产类别, a name of table 类别
   std::string received;  // 入厂日期
-  std::string start;     // 计提日期, may be empty
+  std::string start;     // 计提日期 (required by the rules; other tools' rows may lack it)
   std::string name;      // 固定资产名称
   std::string quantity;  // 数量
   std::string cost;      // 原值
@@ -138,15 +138,31 @@ Outcome readAssetNames(Register& reg, std::vector<std::string>& names);
 Outcome checkNameFree(Register& reg, const std::string& name);
 
 // Rewrites the typed columns (category, quantity, cost, the two dates, the
-// name) of the asset named picked; department and the stored depreciation
-// fields keep the values of the add. Empty texts are stored as empty texts.
+// name) of the asset named picked, and its department (1 to 6; NotWritten
+// otherwise). Empty texts are stored as empty texts. A modify that changes
+// what the stored depreciation fields are computed from — the cost (as a
+// figure, so 6500 and 6500.00 are the same cost), the category or the
+// department — rewrites them as an add writes them, with storedFields() for
+// reg.today() and the new category's years (BadYearsOfUse when they are not a
+// positive whole number): 月折旧额, 月折旧额2, 已提折旧, 净值, the monthly amount
+// in the department's column and in the other five what an add leaves there.
+// Any other modify (name, quantity, the dates, 计提日期 included) leaves those
+// fields byte for byte as they are.
 // In one write transaction: a new name (fields.name other than picked) that
-// another asset has is refused (DuplicateName); the update stands only when it
-// changed exactly one row: none is AssetGone (another copy deleted or renamed
-// it), several are NameNotUnique with rows = their number, and both are
-// rolled back. NotWritten when the transaction, the update or the commit
+// another asset has is refused (DuplicateName); no asset of the name picked is
+// AssetGone (another copy deleted or renamed it), several are NameNotUnique
+// with rows = their number. The change-log entry names every field that
+// changed, old → new, the rewritten amounts as the file holds them (SQLite's
+// text of each). NotWritten when the transaction, the update or the commit
 // fails. Done with rows 1.
 Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields& fields);
+
+// The department whose column (the 10th to 15th of 记录表) carries the amount
+// of the asset of the name: the first that holds a value (neither NULL nor
+// the empty text), 0 when none does (a row another tool wrote). AssetGone when
+// there is no such asset, NotRead when the register cannot be read; both leave
+// department unchanged.
+Outcome readAssetDepartment(Register& reg, const std::string& name, int& department);
 
 // Deletes every asset of the name. Done with rows = how many; AssetGone when
 // there was none; NotWritten when the statement fails.

@@ -208,7 +208,8 @@ TEST_F(AssetsTest, ManyAddedAtOnceAreStoredAndLoggedAsAddedOneByOne) {
 
 // A file another tool made may give columns a default: a text left empty and
 // the other departments' columns then keep it, whether the assets are added
-// one by one or many at once; a column without one holds NULL.
+// one by one or many at once, or moved to another department; a column
+// without one holds NULL.
 TEST_F(AssetsTest, ColumnsWithADefaultKeepItWhenAnAddLeavesThemOut) {
   std::string table = "CREATE TABLE 记录表 (";
   for (std::size_t c = 0; c < schema::kAssetColumns.size(); ++c) {
@@ -242,6 +243,15 @@ TEST_F(AssetsTest, ColumnsWithADefaultKeepItWhenAnAddLeavesThemOut) {
     }
     EXPECT_EQ((std::vector<Row>{scanner, projector}), assetRows());
   }
+  // A modify to another department leaves the columns as an add to it would.
+  AssetFields moved = assets[0];
+  moved.department = 1;
+  ASSERT_TRUE(modifyAsset(reg(), "扫描仪", moved).ok());
+  Row movedRow = projector;
+  movedRow[3] = "'扫描仪'";
+  movedRow[4] = "'2'";
+  movedRow[2] = "''";  // a modify stores an empty text as such
+  EXPECT_EQ(movedRow, assetRows().front());
 }
 
 TEST_F(AssetsTest, AnAddThatIsRefusedChangesNothingAndHoldsNoLock) {
@@ -320,13 +330,13 @@ TEST_F(AssetsTest, AModifyRewritesTheTypedColumnsOfExactlyOneAssetOrNothing) {
     int rows;
     Row stored;  // the first row afterwards
   } cases[] = {
-      {"rename, other category and dates; amounts and department stay",
+      {"rename, other dates and quantity; amounts and department stay",
        false,
        "打印机",
-       {"运输设备", "2011年2月3日", "", "激光打印机", "3", "9000", 5},
+       {"电子设备", "2011年2月3日", "", "激光打印机", "3", "7200", 1},
        Failure::None,
        1,
-       {"'运输设备'", "'20110203'", "''", "'激光打印机'", "'3'", "'9000'", "108.0", "108.0",
+       {"'电子设备'", "'20110203'", "''", "'激光打印机'", "'3'", "'7200'", "108.0", "108.0",
         "864.0", "108.0", "NULL", "NULL", "NULL", "NULL", "NULL", "6336.0"}},
       {"name kept",
        false,
@@ -348,6 +358,13 @@ TEST_F(AssetsTest, AModifyRewritesTheTypedColumnsOfExactlyOneAssetOrNothing) {
        "打印机",
        {"电子设备", "2010年1月10日", "", "车床", "2", "7200", 1},
        Failure::DuplicateName,
+       0,
+       printer},
+      {"a category without years of use",
+       false,
+       "打印机",
+       {"办公家具", "2010年1月10日", "2010年1月15日", "打印机", "1", "7200", 1},
+       Failure::BadYearsOfUse,
        0,
        printer},
       {"a name two assets share",
@@ -374,6 +391,98 @@ TEST_F(AssetsTest, AModifyRewritesTheTypedColumnsOfExactlyOneAssetOrNothing) {
     EXPECT_EQ(expected, assetRows());
     EXPECT_TRUE(writeLockFree());
   }
+}
+
+// The stored depreciation fields follow a modify of what they are computed
+// from, as an add would write them today, and the log says how they changed;
+// every other modify leaves them byte for byte.
+TEST_F(AssetsTest, AModifyRewritesTheStoredAmountsOnlyWhenTheirGroundsChange) {
+  // 打印机 was added on 17 September 2010: 7200 over five years from January.
+  const Row printer = {"'电子设备'", "'20100110'", "'20100115'", "'打印机'", "'1'",  "'7200'",
+                       "108.0",      "108.0",      "864.0",      "108.0",    "NULL", "NULL",
+                       "NULL",       "NULL",       "NULL",       "6336.0"};
+  const struct {
+    const char* what;
+    AssetFields fields;
+    Row stored;
+    const char* logged;
+  } cases[] = {
+      {"another department: the amount moves to its column",
+       {"电子设备", "2010年1月10日", "2010年1月15日", "打印机", "1", "7200", 3},
+       {"'电子设备'", "'20100110'", "'20100115'", "'打印机'", "'1'", "'7200'", "108.0", "108.0",
+        "864.0", "NULL", "NULL", "108.0", "NULL", "NULL", "NULL", "6336.0"},
+       "使用部门：办公室 → 技术部；办公室折旧额：108.0 → ；技术部折旧额： → 108.0"},
+      {"another cost: 8000 over five years",
+       {"电子设备", "2010年1月10日", "2010年1月15日", "打印机", "1", "8000", 1},
+       {"'电子设备'", "'20100110'", "'20100115'", "'打印机'", "'1'", "'8000'", "120.0", "120.0",
+        "960.0", "120.0", "NULL", "NULL", "NULL", "NULL", "NULL", "7040.0"},
+       "原值：7200 → 8000；月折旧额：108.0 → 120.0；月折旧额2：108.0 → 120.0；已提折旧：864.0 → "
+       "960.0；净值：6336.0 → 7040.0；办公室折旧额：108.0 → 120.0"},
+      {"another category: ten years",
+       {"生产设备", "2010年1月10日", "2010年1月15日", "打印机", "1", "7200", 1},
+       {"'生产设备'", "'20100110'", "'20100115'", "'打印机'", "'1'", "'7200'", "54.0", "54.0",
+        "432.0", "54.0", "NULL", "NULL", "NULL", "NULL", "NULL", "6768.0"},
+       "资产类别：电子设备 → 生产设备；月折旧额：108.0 → 54.0；月折旧额2：108.0 → 54.0；已提折旧："
+       "864.0 → 432.0；净值：6336.0 → 6768.0；办公室折旧额：108.0 → 54.0"},
+      {"the same cost written otherwise",
+       {"电子设备", "2010年1月10日", "2010年1月15日", "打印机", "1", "7200.00", 1},
+       {"'电子设备'", "'20100110'", "'20100115'", "'打印机'", "'1'", "'7200.00'", "108.0", "108.0",
+        "864.0", "108.0", "NULL", "NULL", "NULL", "NULL", "NULL", "6336.0"},
+       "原值：7200 → 7200.00"},
+      {"name, quantity and dates only",
+       {"电子设备", "2009年1月1日", "2010年3月1日", "旧打印机", "2", "7200", 1},
+       {"'电子设备'", "'20090101'", "'20100301'", "'旧打印机'", "'2'", "'7200'", "108.0", "108.0",
+        "864.0", "108.0", "NULL", "NULL", "NULL", "NULL", "NULL", "6336.0"},
+       "入厂日期：20100110 → 20090101；计提日期：20100115 → 20100301；固定资产名称：打印机 → "
+       "旧打印机；数量：1 → 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(startOver());
+    ASSERT_EQ(printer, assetRows().front());
+    std::vector<Row> expected = assetRows();
+    expected.front() = c.stored;
+
+    const Outcome modified = modifyAsset(reg(), "打印机", c.fields);
+
+    ASSERT_EQ(Failure::None, modified.failure) << failureName(modified.failure);
+    EXPECT_EQ(expected, assetRows());
+    std::vector<LogEntry> entries;
+    ASSERT_TRUE(readChangeLog(reg(), c.fields.name, entries).ok());
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ("修改", entries.front().action);
+    EXPECT_EQ(c.logged, entries.front().details);
+  }
+}
+
+// The department is the first of the six department columns that holds a
+// value, whichever tool wrote the row.
+TEST_F(AssetsTest, TheDepartmentOfAnAssetIsTheColumnThatCarriesItsAmount) {
+  const struct {
+    const char* what;
+    const char* columns;  // SET clause for 打印机, or nullptr
+    int department;
+  } cases[] = {
+      {"as added", nullptr, 1},
+      {"an amount of 0 is a value", "部门01 = NULL, 部门05 = 0", 5},
+      {"an empty text is none", "部门01 = '', 部门04 = 12.5", 4},
+      {"two columns: the first", "部门01 = NULL, 部门06 = 1, 部门02 = 1", 2},
+      {"none at all", "部门01 = NULL", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(startOver());
+    if (c.columns) {
+      ASSERT_TRUE(reg().db().execute(std::string("UPDATE 记录表 SET ") + c.columns +
+                                     " WHERE 固定资产名称 = '打印机'"));
+    }
+    int department = -1;
+    ASSERT_TRUE(readAssetDepartment(reg(), "打印机", department).ok());
+    EXPECT_EQ(c.department, department);
+  }
+  int kept = 7;
+  EXPECT_EQ(Failure::AssetGone, readAssetDepartment(reg(), "扫描仪", kept).failure);
+  EXPECT_EQ(7, kept);
 }
 
 TEST_F(AssetsTest, ADeleteRemovesEveryAssetOfTheNameAndSaysHowMany) {

@@ -116,6 +116,31 @@ std::string compactDateText(std::string_view text) {
   return compact;
 }
 
+std::string typedDateText(std::string_view text) {
+  // One to `most` digits at pos, their value in `number`.
+  auto digits = [&](std::size_t& pos, std::size_t most, int& number) {
+    const std::size_t from = pos;
+    number = 0;
+    while (pos < text.size() && pos - from < most + 1 && detail::isAsciiDigit(text[pos])) {
+      number = number * 10 + (text[pos++] - '0');
+    }
+    return pos > from && pos - from <= most;
+  };
+  int year = 0, month = 0, day = 0;
+  std::size_t pos = 0;
+  if (!digits(pos, 4, year) || pos >= text.size()) return std::string(text);
+  const char separator = text[pos];
+  if (separator != '-' && separator != '/' && separator != '.') return std::string(text);
+  ++pos;
+  if (!digits(pos, 2, month) || pos >= text.size() || text[pos] != separator) {
+    return std::string(text);
+  }
+  ++pos;
+  if (!digits(pos, 2, day) || pos != text.size()) return std::string(text);
+  return std::string(text.substr(0, text.find(separator))) + "年" + std::to_string(month) + "月" +
+         std::to_string(day) + "日";
+}
+
 int monthsElapsed(const Date& selected, const Date& start) {
   return (selected.year - start.year) * 12 + (selected.month - start.month);
 }

@@ -45,6 +45,15 @@ std::string dateText(const Date& date);
 // without any unit gives the empty text.
 std::string compactDateText(std::string_view text);
 
+// The one rule for a date a person types or a file holds, wherever it comes
+// in (the record page's date boxes, an import): 2010-09-17, 2010/9/17 and
+// 2010.9.17 (a year of up to four digits, the same separator twice, a month
+// and a day of one or two digits) give the form the page shows and the rules
+// check, 2010年9月17日, with leading zeros dropped; also for a day the calendar
+// lacks (2010-02-30 gives 2010年2月30日), so that the rules can tell that. Any
+// other text, 2010年9月17日 itself included, is given back as it is.
+std::string typedDateText(std::string_view text);
+
 // Whole calendar months from start to selected; days do not count. Negative
 // when start lies in a later month.
 int monthsElapsed(const Date& selected, const Date& start);

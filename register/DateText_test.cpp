@@ -65,6 +65,39 @@ TEST(CompactDateText, JoinsThePartsBeforeEachUnit) {
   for (const Case& c : cases) EXPECT_EQ(c.want, compactDateText(c.text)) << c.text;
 }
 
+// Every way in reads a typed date so: the record page's form for the forms
+// with separators, every other text as it was.
+TEST(TypedDateText, SeparatedFormsTakeThePagesForm) {
+  const struct {
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"2019-03-15", "2019年3月15日"},
+      {"2019/3/15", "2019年3月15日"},
+      {"2019.3.5", "2019年3月5日"},
+      {"2019-3-05", "2019年3月5日"},
+      {"2010-02-30", "2010年2月30日"},  // the rules tell that there is no such day
+      {"999-1-1", "999年1月1日"},
+      {"2019年3月15日", "2019年3月15日"},
+      {"2019年03月15日", "2019年03月15日"},
+      // Any other text as it was.
+      {"", ""},
+      {"20190315", "20190315"},
+      {"2019-3/15", "2019-3/15"},
+      {"2019-3-15-", "2019-3-15-"},
+      {"2019-3", "2019-3"},
+      {"12019-3-15", "12019-3-15"},
+      {"2019-123-1", "2019-123-1"},
+      {"2019-1-123", "2019-1-123"},
+      {"2019:3:15", "2019:3:15"},
+      {" 2019-3-15", " 2019-3-15"},
+      {"２０１９-3-15", "２０１９-3-15"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.shown, typedDateText(c.typed)) << "\"" << c.typed << "\"";
+  }
+}
+
 TEST(MonthsElapsed, CalendarMonthsOnly) {
   struct Case {
     Date selected, start;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "register/Amount.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
 #include "store/SqliteDB.h"
@@ -60,23 +61,7 @@ bool storeRow(SqliteDB& db, const Disposal& disposal) {
 
 }  // namespace
 
-// An amount: digits, grouped by commas in threes or not at all, and at most
-// two decimals (1,200.50 or 1200.5).
-bool isProceeds(const std::string& text) {
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  const std::size_t point = text.find('.');
-  const std::string whole = text.substr(0, point);
-  const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-  if (whole.empty() || whole.front() == ',') return false;
-  if (point != std::string::npos && (fraction.empty() || fraction.size() > 2)) return false;
-  if (!std::all_of(fraction.begin(), fraction.end(), digit)) return false;
-  const bool grouped = whole.find(',') != std::string::npos;
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    const bool comma = grouped && (whole.size() - 1 - i) % 4 == 3;
-    if (comma ? whole[i] != ',' : !digit(whole[i])) return false;
-  }
-  return true;
-}
+bool isProceeds(const std::string& text) { return typedAmount(text).has_value(); }
 
 namespace {
 

@@ -97,7 +97,8 @@ class DisposalWriter {
   std::size_t m_held = 0;
 };
 
-// Whether a text is an amount the proceeds may hold: 1,200.50 or 1200.5.
+// Whether a text is an amount the proceeds may hold (typedAmount in Amount.h:
+// 1,200.50, 1200.5), stored as written.
 bool isProceeds(const std::string& text);
 
 // "2024年5月出售", as the picked line shows it.

@@ -59,7 +59,9 @@ TEST_F(DisposalsTest, FaultsAreFoundBeforeTheFileIsTouched) {
       {{"打印机", {2011, 5, 1}, "出售", "1.234", ""}, true},
       {{"打印机", {2011, 5, 1}, "出售", "1,20", ""}, true},
       {{"打印机", {2011, 5, 1}, "出售", ",200", ""}, true},
-      {{"打印机", {2011, 5, 1}, "出售", "12.", ""}, true},
+      // The rule of every typed amount (typedAmount), the cost's too.
+      {{"打印机", {2011, 5, 1}, "出售", "12.", ""}, false},
+      {{"打印机", {2011, 5, 1}, "出售", "1234567890123", ""}, true},
   };
   for (const auto& c : cases) {
     const std::string fault = disposalFault(c.disposal);

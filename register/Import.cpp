@@ -58,47 +58,10 @@ bool digits(std::string_view text, std::size_t& pos, std::size_t most, std::stri
   return pos > from && pos - from <= most;
 }
 
-// The record page's form 2010年9月17日 of a date written 2010-09-17,
-// 2010/9/17, 2010.9.17 or 2010年9月17日 (leading zeros dropped), even for a
-// day the calendar lacks, so that the rule can tell that; another text as it
-// was.
-std::string pageDateForm(const std::string& text) {
-  std::string year, month, day;
-  std::size_t pos = 0;
-  if (!digits(text, pos, 4, year) || pos >= text.size()) return text;
-  const char separator = text[pos];
-  if (separator != '-' && separator != '/' && separator != '.') return text;
-  ++pos;
-  if (!digits(text, pos, 2, month) || pos >= text.size() || text[pos] != separator) return text;
-  ++pos;
-  if (!digits(text, pos, 2, day) || pos != text.size()) return text;
-  auto unpadded = [](const std::string& n) { return std::to_string(std::stoi(n)); };
-  return year + "年" + unpadded(month) + "月" + unpadded(day) + "日";
-}
-
-// 1,500.00 as 1500.00 when the commas group the whole part in threes; any
-// other text as it was (the rule then says what is wrong with it).
-std::string withoutThousands(const std::string& text) {
-  if (text.find(',') == std::string::npos) return text;
-  const std::size_t point = std::min(text.find('.'), text.size());
-  std::string whole;
-  int group = 0;
-  for (std::size_t i = point; i-- > 0;) {
-    if (text[i] == ',') {
-      if (group != 3 || i == 0) return text;
-      group = 0;
-      continue;
-    }
-    ++group;
-    whole.insert(whole.begin(), text[i]);
-  }
-  return whole + text.substr(point);
-}
-
 // The month of a 处置月份 written 2024-05, 2024/5, 2024.5 or 2024年5月, or
-// as a date of that month in the forms pageDateForm takes.
+// as a date of that month in the forms typedDateText takes.
 std::optional<Date> monthOfCell(const std::string& text) {
-  const std::string asDate = pageDateForm(text);
+  const std::string asDate = typedDateText(text);
   if (asDate != text || text.ends_with("日")) {
     const Date date = dateOfText(asDate);
     if (!isWrittenInFull(asDate) || date == kUnreadableDate || !isValidDate(date)) {
@@ -331,7 +294,7 @@ Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
     column = static_cast<int>(c);
   }
   for (int c = 0; c < kColumns; ++c) {
-    if (where[c] < 0 && c < kMonth && c != kStart) {
+    if (where[c] < 0 && c < kMonth) {
       plan.problems.push_back({table.headerLine, captions[c], "缺少此列"});
     }
   }
@@ -356,12 +319,14 @@ Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
       plan.problems.push_back({row.line, captions[c], std::move(reason)});
     };
 
+    // Dates and the cost as the record page takes them, and the cost stored
+    // as the page stores it (12,800.00 as 12800.00).
     AssetFields asset{cells[kCategory],
-                      pageDateForm(cells[kReceived]),
-                      pageDateForm(cells[kStart]),
+                      typedDateText(cells[kReceived]),
+                      typedDateText(cells[kStart]),
                       cells[kName],
                       cells[kQuantity],
-                      withoutThousands(cells[kCost]),
+                      typedAmount(cells[kCost]).value_or(cells[kCost]),
                       0};
     bool departmentTold = false;
     if (!cells[kDepartment].empty()) {

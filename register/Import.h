@@ -5,15 +5,18 @@
 // plan, all of it or nothing.
 //
 // Columns are found by their header captions (资产类别, 入厂日期, 计提日期,
-// 固定资产名称, 数量, 原值, 使用部门), in any order; 计提日期 may be missing,
-// the others are required. Unknown columns are listed and ignored. Dates may
-// be written 2010-09-17, 2010/9/17 or 2010年9月17日; a cost may carry
-// thousands commas (1,500.00, as the program's own lists show it); the
-// department is named as in 部门. The disposal columns are optional: a row
-// whose 处置月份 is filled (2024-05, 2024/5, 2024年5月 or a date of that month)
-// is an asset that left, with 处置方式 one of kDisposalWays. Every problem is
-// listed with its line and column, not only the first. Reads the register,
-// never writes it.
+// 固定资产名称, 数量, 原值, 使用部门), in any order; each of them is required
+// (a file without one is refused before its rows are read), and so is every
+// row's value in it, 计提日期 included. Unknown columns are listed and
+// ignored. Dates may be written 2010-09-17, 2010/9/17 or 2010年9月17日; a cost
+// may carry thousands commas (1,500.00, as the program's own lists show it)
+// and is planned without them; the rules of typedDateText and typedAmount,
+// which the record page and the disposal dialog follow too. The department is
+// named as in 部门. The disposal columns are optional: a row whose 处置月份 is
+// filled (2024-05, 2024/5, 2024年5月 or a date of that month) is an asset that
+// left, with 处置方式 one of kDisposalWays and 处置收入 an amount as above,
+// kept as written. Every problem is listed with its line and column, not only
+// the first. Reads the register, never writes it.
 
 #include <string>
 #include <string_view>

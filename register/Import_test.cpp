@@ -53,12 +53,12 @@ const std::vector<std::string> kHeader = {"资产类别", "入厂日期", "计�
                                           "数量",     "原值",     "使用部门"};
 
 TEST_F(ImportTest, ColumnsInAnyOrderDatesAndAmountsAsUsersWriteThem) {
-  const ImportTable t =
-      table({"原值", "备注", "固定资产名称", "使用部门", "数量", "入厂日期", "资产类别"},
-            {{"1,500.50", "旧的", "车床", "生产部", "2", "2009-06-01", "生产设备"},
-             {"", "", "", "", "", "", ""},
-             {" 12000 ", "", "货车", "销售部", "1", "2010/9/1", "运输设备"},
-             {"300", "", "台灯", "办公室", "4", "2010年2月3日", "电子设备"}});
+  const ImportTable t = table(
+      {"原值", "备注", "固定资产名称", "使用部门", "数量", "入厂日期", "资产类别", "计提日期"},
+      {{"1,500.50", "旧的", "车床", "生产部", "2", "2009-06-01", "生产设备", "2009/7/1"},
+       {"", "", "", "", "", "", "", ""},
+       {" 12000 ", "", "货车", "销售部", "1", "2010/9/1", "运输设备", "2010-10-01"},
+       {"300", "", "台灯", "办公室", "4", "2010年2月3日", "电子设备", "2010年3月1日"}});
   const ImportPlan p = plan(t);
   ASSERT_TRUE(p.ok()) << describe(p.problems.front());
   EXPECT_EQ(std::vector<std::string>{"备注"}, p.ignoredColumns);
@@ -67,7 +67,7 @@ TEST_F(ImportTest, ColumnsInAnyOrderDatesAndAmountsAsUsersWriteThem) {
   const AssetFields& lathe = p.assets[0];
   EXPECT_EQ("生产设备", lathe.category);
   EXPECT_EQ("2009年6月1日", lathe.received);
-  EXPECT_EQ("", lathe.start);
+  EXPECT_EQ("2009年7月1日", lathe.start);
   EXPECT_EQ("1500.50", lathe.cost);
   EXPECT_EQ(4, lathe.department);
   EXPECT_EQ("12000", p.assets[1].cost);
@@ -91,20 +91,21 @@ TEST_F(ImportTest, EveryProblemIsListedWithItsLineAndColumnAndNothingIsPlanned) 
       {"empty required fields", {"", "", "", "", "", "", ""}, {}},  // a wholly empty line is no row
       {"missing fields",
        {"电子设备", "", "", "扫描仪", "", "100", ""},
-       {"第 2 行，入厂日期：未填写", "第 2 行，数量：未填写", "第 2 行，使用部门：未填写"}},
+       {"第 2 行，入厂日期：未填写", "第 2 行，计提日期：未填写", "第 2 行，数量：未填写",
+        "第 2 行，使用部门：未填写"}},
       {"bad forms",
        {"电子设备", "2010-13-01", "17.9.2010", "扫描仪", "2.5", "1,50.00", "财务部"},
        {"第 2 行，入厂日期：没有 2010-13-01 这一天",
         "第 2 行，计提日期：日期格式不正确，请按 2010-09-17、2010/9/17 或 2010年9月17日 填写",
         "第 2 行，数量：应为整数，如 3", "第 2 行，原值：应为数字，最多两位小数，如 1500.50"}},
       {"unknown category and department",
-       {"家具", "2010-01-01", "", "书柜", "1", "100", "仓库"},
+       {"家具", "2010-01-01", "2010-02-01", "书柜", "1", "100", "仓库"},
        {"第 2 行，资产类别：资产类别“家具”不存在", "第 2 行，使用部门：部门“仓库”不存在"}},
       {"name in the register",
-       {"电子设备", "2010-01-01", "", "打印机", "1", "100", "财务部"},
+       {"电子设备", "2010-01-01", "2010-02-01", "打印机", "1", "100", "财务部"},
        {"第 2 行，固定资产名称：登记簿中已有同名的资产"}},
       {"text the file cannot hold",
-       {"电子设备", "2010-01-01", "", "扫描仪😀", "1", "100", "财务部"},
+       {"电子设备", "2010-01-01", "2010-02-01", "扫描仪😀", "1", "100", "财务部"},
        {"第 2 行，固定资产名称：含有数据库无法保存的字符"}},
   };
   for (const auto& c : cases) {
@@ -117,22 +118,30 @@ TEST_F(ImportTest, EveryProblemIsListedWithItsLineAndColumnAndNothingIsPlanned) 
 
   // A name twice in the file is told at its second line; good rows are not
   // planned while any row has a problem.
-  const ImportPlan twice =
-      plan(table(kHeader, {{"电子设备", "2010-01-01", "", "扫描仪", "1", "100", "财务部"},
-                           {"电子设备", "2010-01-01", "", "音箱", "1", "100", "财务部"},
-                           {"电子设备", "2010-01-01", "", "扫描仪", "1", "100", "财务部"}}));
+  const ImportPlan twice = plan(
+      table(kHeader, {{"电子设备", "2010-01-01", "2010-02-01", "扫描仪", "1", "100", "财务部"},
+                      {"电子设备", "2010-01-01", "2010-02-01", "音箱", "1", "100", "财务部"},
+                      {"电子设备", "2010-01-01", "2010-02-01", "扫描仪", "1", "100", "财务部"}}));
   ASSERT_EQ(1u, twice.problems.size());
   EXPECT_EQ("第 4 行，固定资产名称：与第 2 行的资产重名", describe(twice.problems[0]));
   EXPECT_TRUE(twice.assets.empty());
 }
 
 TEST_F(ImportTest, AMissingColumnOrAnEmptyHeaderStopsBeforeTheRows) {
-  std::vector<std::string> withoutCost = kHeader;
-  withoutCost.erase(withoutCost.begin() + 5);
-  withoutCost.erase(withoutCost.begin() + 2);  // 计提日期 may be missing
-  const ImportPlan p = plan(table(withoutCost, {{"x", "x", "x", "x", "x"}}));
-  ASSERT_EQ(1u, p.problems.size());
-  EXPECT_EQ("第 1 行，原值：缺少此列", describe(p.problems[0]));
+  const struct {
+    std::size_t left;  // the column left out of kHeader
+    const char* problem;
+  } cases[] = {
+      {5, "第 1 行，原值：缺少此列"},
+      {2, "第 1 行，计提日期：缺少此列"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> without = kHeader;
+    without.erase(without.begin() + static_cast<std::ptrdiff_t>(c.left));
+    const ImportPlan p = plan(table(without, {{"x", "x", "x", "x", "x", "x"}}));
+    ASSERT_EQ(1u, p.problems.size()) << kHeader[c.left];
+    EXPECT_EQ(c.problem, describe(p.problems[0]));
+  }
 
   const ImportPlan empty = plan({});
   ASSERT_EQ(1u, empty.problems.size());
@@ -150,11 +159,13 @@ const std::vector<std::string> kListHeader = {"资产类别", "入厂日期", "�
 TEST_F(ImportTest, AssetsThatLeftComeInWithTheirDisposalsAndListAsTheyCame) {
   const ImportTable t = table(
       kListHeader,
-      {{"电子设备", "2010-01-05", "", "扫描仪", "1", "100", "财务部", "2010-05", "出售", "1,200.50",
-        "卖给分厂"},
-       {"电子设备", "2010-01-05", "", "音箱", "1", "100", "财务部", "2010年6月", "报废", "", ""},
-       {"生产设备", "2009-03-01", "", "铣床", "1", "900", "生产部", "2010/7/15", "其他", "", ""},
-       {"生产设备", "2009-03-01", "", "刨床", "1", "900", "生产部", "", "", "", ""}});
+      {{"电子设备", "2010-01-05", "2010-02-01", "扫描仪", "1", "100", "财务部", "2010-05", "出售",
+        "1,200.50", "卖给分厂"},
+       {"电子设备", "2010-01-05", "2010-02-01", "音箱", "1", "100", "财务部", "2010年6月", "报废",
+        "", ""},
+       {"生产设备", "2009-03-01", "2009-04-01", "铣床", "1", "900", "生产部", "2010/7/15", "其他",
+        "", ""},
+       {"生产设备", "2009-03-01", "2009-04-01", "刨床", "1", "900", "生产部", "", "", "", ""}});
   const ImportPlan p = plan(t);
   ASSERT_TRUE(p.ok()) << describe(p.problems.front());
   EXPECT_EQ("4 项资产，其中 3 项已处置", plannedCount(p));
@@ -205,11 +216,13 @@ TEST_F(ImportTest, AFaultyDisposalIsListedWithItsColumn) {
       {{"2010-05", "", "", ""}, {"第 2 行，处置方式：未填写"}},
       {{"2010-05", "卖了", "", ""},
        {"第 2 行，处置方式：应为出售、报废、毁损、捐赠、调出、盘亏或其他"}},
+      {{"2010-05", "出售", "1234567890123", ""}, {"第 2 行，处置收入：应为金额，如 1,200.50"}},
       {{"2010-05", "出售", "12,00", "📦"},
        {"第 2 行，处置收入：应为金额，如 1,200.50", "第 2 行，处置备注：含有数据库无法保存的字符"}},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> row = {"电子设备", "2010-01-05", "", "扫描仪", "1", "100", "财务部"};
+    std::vector<std::string> row = {"电子设备", "2010-01-05", "2010-02-01", "扫描仪",
+                                    "1",        "100",        "财务部"};
     row.insert(row.end(), c.disposal.begin(), c.disposal.end());
     const ImportPlan p = plan(table(kListHeader, {row}));
     std::vector<std::string> told;

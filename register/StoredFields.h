@@ -1,11 +1,12 @@
 #pragma once
-// The one formula for the depreciation fields an added asset stores beside
-// what was typed: the straight-line monthly amount on 90 % of the cost over
-// the category's years, and what has accumulated from the start of
-// depreciation to today. Pure, thread-safe.
+// The one formula for the depreciation fields an asset stores beside what was
+// typed: the straight-line monthly amount on 90 % of the cost over the
+// category's years, and what has accumulated from the start of depreciation
+// to today. Written by an add, and again by a modify of the cost, the
+// category or the department (Assets.h). Pure, thread-safe.
 //
 // The schedule recomputes its figures from these each month; 已提折旧 and 净值
-// are the values on the day of the add and are never updated.
+// are the values on the day of the write that last stored them.
 
 #include <string_view>
 

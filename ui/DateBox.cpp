@@ -7,18 +7,25 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "register/DateText.h"
 #include "ui/QtChinese.h"
 
 namespace fa {
 
 DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
+  // A year, then the units in order or one separator twice.
   setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("\\d{0,4}(年(\\d{1,2}(月(\\d{1,2}日?)?)?)?)?")), this));
-  setToolTip(QStringLiteral("格式如 2010年9月17日；双击或按 F4 选择日期"));
+      QRegularExpression(QStringLiteral("\\d{0,4}(年(\\d{1,2}(月(\\d{1,2}日?)?)?)?"
+                                        "|-(\\d{1,2}(-\\d{0,2})?)?"
+                                        "|/(\\d{1,2}(/\\d{0,2})?)?"
+                                        "|\\.(\\d{1,2}(\\.\\d{0,2})?)?)?")),
+      this));
+  setToolTip(QStringLiteral("格式如 2010年9月17日、2010-09-17 或 2010/9/17；双击或按 F4 选择日期"));
   setTextMargins(0, 0, 0, 0);
   QFont small = font();
   small.setPixelSize(11);  // the longest date fits a 92-pixel box
   setFont(small);
+  connect(this, &QLineEdit::editingFinished, this, &DateBox::finishEntry);
 }
 
 void DateBox::keyPressEvent(QKeyEvent* event) {
@@ -50,7 +57,8 @@ const QRegularExpression& fullForm() {
 }  // namespace
 
 QDate DateBox::parse(const QString& text) {
-  const QRegularExpressionMatch m = fullForm().match(text);
+  const QRegularExpressionMatch m =
+      fullForm().match(QString::fromStdString(typedDateText(text.toStdString())));
   if (!m.hasMatch()) return {};
   return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
@@ -58,6 +66,12 @@ QDate DateBox::parse(const QString& text) {
 bool DateBox::isWrittenInFull(const QString& text) { return fullForm().match(text).hasMatch(); }
 
 void DateBox::setDate(const QDate& date) { setText(format(date)); }
+
+void DateBox::finishEntry() {
+  const QString shown = QString::fromStdString(typedDateText(text().toStdString()));
+  if (shown != text()) setText(shown);
+  emit dateEntered();
+}
 
 QDate DateBox::date() const { return parse(text()); }
 
@@ -75,6 +89,7 @@ void DateBox::showCalendar() {
   auto pick = [this, popup](const QDate& picked) {
     setDate(picked);
     popup->close();
+    emit dateEntered();
   };
   connect(calendar, &QCalendarWidget::clicked, this, pick);
   connect(calendar, &QCalendarWidget::activated, this, pick);

@@ -19,8 +19,13 @@ TEST(DateBox, ShowsAndReadsTheChineseDateForm) {
   } cases[] = {
       {"2010年9月17日", QDate(2010, 9, 17)},
       {"2010年09月07日", QDate(2010, 9, 7)},
+      {"2019-03-15", QDate(2019, 3, 15)},
+      {"2019/3/15", QDate(2019, 3, 15)},
+      {"2019.3.5", QDate(2019, 3, 5)},
       {"2010年2月31日", QDate()},  // no such day
-      {"2010年9月", QDate()},      // not written in full
+      {"2010-2-31", QDate()},
+      {"2010年9月", QDate()},  // not written in full
+      {"2010-9", QDate()},
       {"", QDate()},
   };
   for (const auto& c : cases) {
@@ -32,12 +37,39 @@ TEST(DateBox, ShowsAndReadsTheChineseDateForm) {
 
 TEST(DateBox, TypingAcceptsOnlyDigitsAndTheUnitsInOrder) {
   DateBox box;
-  QTest::keyClicks(&box, "2010-9a");
-  EXPECT_EQ(QStringLiteral("2010"), box.text()) << "a year is followed by 年 only";
+  QTest::keyClicks(&box, "2010a");
+  EXPECT_EQ(QStringLiteral("2010"), box.text()) << "a year is followed by 年 or a separator";
   box.insert(QStringLiteral("年9月17日"));
   EXPECT_TRUE(box.hasValidDate());
   box.insert(QStringLiteral("5"));
   EXPECT_EQ(QStringLiteral("2010年9月17日"), box.text()) << "nothing after the day";
+}
+
+// Typed as an import reads a date, and shown in the page's form once typed.
+TEST(DateBox, TypingTakesTheSeparatedFormsAndShowsThePagesForm) {
+  const struct {
+    const char* keys;
+    const char* typed;  // what the box holds before Return
+    const char* shown;  // after Return
+  } cases[] = {
+      {"2019-03-15", "2019-03-15", "2019年3月15日"},
+      {"2019/3/15", "2019/3/15", "2019年3月15日"},
+      {"2019.3.15", "2019.3.15", "2019年3月15日"},
+      {"2019-3/15", "2019-31", "2019-31"},  // one separator, not two kinds; two digits a month
+      {"2019-3-155", "2019-3-15", "2019年3月15日"},
+      {"2019-3-15x", "2019-3-15", "2019年3月15日"},
+      {"2019--3", "2019-3", "2019-3"},
+  };
+  for (const auto& c : cases) {
+    DateBox box;
+    int entered = 0;
+    QObject::connect(&box, &DateBox::dateEntered, [&] { ++entered; });
+    QTest::keyClicks(&box, c.keys);
+    EXPECT_EQ(QString::fromUtf8(c.typed), box.text()) << c.keys;
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(QString::fromUtf8(c.shown), box.text()) << c.keys;
+    EXPECT_EQ(1, entered) << c.keys;
+  }
 }
 
 TEST(DateBox, TheLongestDateFitsTheFormsBox) {
