@@ -35,6 +35,12 @@ Message unencodableName() {
   return {"资产名称中有本系统无法保存的字符（如表情符号）！请修改后再保存。", "注意：",
           MessageIcon::Exclamation};
 }
+// The question of a modify that changes the figures of months already past.
+Message pastMonthsQuestion(const QString& name, const QString& month) {
+  return {QStringLiteral("修改“%1”将改变 %2 起已过月份的折旧数字，确认要保存修改后的数据吗？")
+              .arg(name, month),
+          "系统提问", MessageIcon::Question, MessageButtons::YesNo, Answer::No};
+}
 Message deleteQuestion(const QString& name) {
   return {QStringLiteral("确定要删除“%1”吗？数据删除后不可恢复！").arg(name), "系统提问",
           MessageIcon::Question, MessageButtons::YesNo, Answer::No};
@@ -307,10 +313,8 @@ TEST_F(AssetPageTest, ModifyRewritesThePickedAssetWithTheAmountsOfItsNewCostOrCa
     click("按钮4");
 
     // It changes the months from January 2023, when the asset was received.
-    const Message pastMonths{
-        "修改“笔记本电脑”将改变 2023年1月 起已过月份的折旧数字，确认要保存修改后的数据吗？",
-        "系统提问", MessageIcon::Question, MessageButtons::YesNo, Answer::No};
-    EXPECT_EQ(std::vector<Message>{pastMonths}, messages.shown) << c.what;
+    EXPECT_EQ(std::vector<Message>{pastMonthsQuestion("笔记本电脑", "2023年1月")}, messages.shown)
+        << c.what;
     std::vector<std::string>& row = expected.at("记录表").front();
     row[assetColumn("资产类别")] = sqlText(c.category);
     row[assetColumn("入厂日期")] = "'20230201'";
@@ -368,7 +372,8 @@ TEST_F(AssetPageTest, ModifyToACategoryWithoutUsableYearsOfUseStoresNothing) {
       "资产类别“运输设备”的有效期限不是正整数，无法计算月折旧额！请先在“添加/修改类别”页修改有效期"
       "限。",
       "注意：", MessageIcon::Exclamation};
-  EXPECT_EQ((std::vector<Message>{confirmSaveQuestion(), badYears}), messages.shown);
+  EXPECT_EQ((std::vector<Message>{pastMonthsQuestion("笔记本电脑", "2023年1月"), badYears}),
+            messages.shown);
   EXPECT_EQ(control<QWidget>("组合框2"), window->focusWidget());
   EXPECT_EQ(before, databaseRows());
 }
@@ -494,7 +499,7 @@ TEST_F(AssetPageTest, ModifyToAnotherDepartmentStoresAndLogsIt) {
   choose("组合框3", "技术部");
   click("按钮4");
 
-  EXPECT_EQ(std::vector<Message>{confirmSaveQuestion()}, messages.shown);
+  EXPECT_EQ(std::vector<Message>{pastMonthsQuestion("打印机", "2024年4月")}, messages.shown);
   EXPECT_EQ("修改成功：打印机", labelText("状态栏"));
   // 3600 over five years from March: the figures of the add, under 技术部.
   std::vector<std::string>& printer = expected.at("记录表")[1];
