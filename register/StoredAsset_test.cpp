@@ -50,6 +50,7 @@ TEST_F(StoredAssetTest, ReadsTheFieldsAndTheDepartmentWhoseColumnHoldsAValue) {
       {"空文本", "20100115", {"", nullptr, nullptr, nullptr, nullptr, "108"}, 6},
       {"无部门", nullptr, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, 0},
       {"零也算", "20100115", {nullptr, "0", nullptr, nullptr, nullptr, nullptr}, 2},
+      {"两列取前", "20100115", {nullptr, nullptr, nullptr, "1", "1", nullptr}, 4},
   };
   for (const auto& c : cases) {
     store(c.name, c.start, c.deps);
