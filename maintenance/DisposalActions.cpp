@@ -10,7 +10,6 @@
 #include "maintenance/PageMessages.h"
 #include "maintenance/PastMonthQuestions.h"
 #include "maintenance/ScheduleHost.h"
-#include "register/Amount.h"
 #include "register/Register.h"
 #include "schedule/RowKinds.h"
 #include "schedule/Schedule.h"
@@ -130,7 +129,7 @@ void DisposalActions::disposeAtCursor() {
   if (!typed) return;
   const QString asset = QString::fromStdString(name);
   // The proceeds are read as an import reads them, and kept as written.
-  if (!typed->proceeds.empty() && !typedAmount(typed->proceeds)) {
+  if (!typed->proceeds.empty() && !isProceeds(typed->proceeds)) {
     tell(m_host, badProceedsMessage());
     return;
   }

@@ -6,9 +6,7 @@
 #include "register/Assets.h"
 #include "register/Disposals.h"
 #include "register/Register.h"
-#include "register/Settings.h"
 #include "register/StoredAsset.h"
-#include "register/StoredFields.h"
 #include "schedule/ChangedMonths.h"
 
 namespace fa {
@@ -48,16 +46,9 @@ std::optional<Message> pastModifyQuestion(Register& reg, const std::string& pick
                   numberOfText(typed.cost),
                   before.monthly,
                   typed.department};
-  // The modify writes the monthly amount anew, by the one formula, when the
-  // cost, the category or the department changes.
-  if (typed.category != stored.category || roundToCents(after.cost) != roundToCents(before.cost) ||
-      typed.department != stored.department) {
-    std::string years;
-    if (categoryYears(reg, typed.category, years).ok()) {
-      if (const std::optional<int> usable = usableYearsOfUse(years)) {
-        after.monthly = storedFields(typed.cost, *usable, typed.start, reg.today()).monthly;
-      }
-    }
+  // The monthly amount the modify itself would write.
+  if (const std::optional<double> monthly = rewrittenMonthly(reg, stored, typed)) {
+    after.monthly = *monthly;
   }
   Disposal disposal;
   std::optional<Date> disposed;

@@ -18,6 +18,7 @@
 #include "register/DateText.h"
 #include "register/Disposals.h"
 #include "register/Register.h"
+#include "register/StoredAsset.h"
 #include "register/StoredFields.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
@@ -99,55 +100,14 @@ std::string departmentName(Register& reg, int n) {
   return name;
 }
 
-// An asset row as the file holds it, for a modify: its typed columns, the
-// department whose column carries its amount, and the texts of the stored
-// depreciation fields (SQLite's own, the empty text for NULL) for the log.
-struct StoredRow {
-  AssetFields typed;  // the dates compact; department 0 when no column carries a value
-  std::array<std::string, 4> amounts;  // 月折旧额, 月折旧额2, 已提折旧, 净值
-  std::array<std::string, schema::kDepartmentCount> departmentAmounts;
-};
-
-constexpr std::array<const char*, 4> kAmountColumns = {"月折旧额", "月折旧额2", "已提折旧", "净值"};
-
-// Whether a field holds a value: neither NULL nor the empty text, as the
-// schedule reads a department's column.
-bool carriesValue(SqliteDataset& row, int index) {
-  SqliteDataset::StoredValue value;
-  if (index < 0 || !row.storedValue(index, value)) return false;
-  if (value.kind == SqliteDataset::StoredValue::Kind::Null) return false;
-  return value.kind != SqliteDataset::StoredValue::Kind::Text || !value.bytes.empty();
-}
-
-// Every row of the name, in storage order; false when the table cannot be
-// read. The department columns are found by their place in the table.
-bool readStoredRows(Register& reg, const std::string& name, std::vector<StoredRow>& rows) {
-  SqliteDataset result =
-      reg.db().query(std::string("SELECT * FROM ") + quoteIdentifier(schema::kAssets) +
-                         " WHERE 固定资产名称 = ? ORDER BY _ROWID_",
-                     {name});
-  if (!result.isValid()) return false;
-  const char* typedColumns[] = {"资产类别", "入厂日期", "计提日期", "固定资产名称", "数量", "原值"};
-  std::vector<StoredRow> read;
-  while (result.next()) {
-    StoredRow row;
-    std::string* typed[] = {&row.typed.category, &row.typed.received, &row.typed.start,
-                            &row.typed.name,     &row.typed.quantity, &row.typed.cost};
-    for (int c = 0; c < 6; ++c) result.readField(typedColumns[c], *typed[c]);
-    for (std::size_t a = 0; a < kAmountColumns.size(); ++a) {
-      result.readField(kAmountColumns[a], row.amounts[a]);
-    }
-    for (int d = 0; d < schema::kDepartmentCount; ++d) {
-      const int index = result.indexOf(schema::kFirstDepartmentColumn + d);
-      if (index < 0) continue;
-      result.readField(index + 1, row.departmentAmounts[static_cast<std::size_t>(d)]);
-      if (row.typed.department == 0 && carriesValue(result, index)) row.typed.department = d + 1;
-    }
-    read.push_back(std::move(row));
-  }
-  if (result.failed()) return false;
-  rows = std::move(read);
-  return true;
+// Whether a modify of an asset whose row holds this category, cost and
+// department to `fields` changes what the stored depreciation fields are
+// computed from: the cost as a figure (6500 and 6500.00 are one cost), the
+// category or the department.
+bool rewritesAmounts(const std::string& category, const std::string& cost, int department,
+                     const AssetFields& fields) {
+  return department != fields.department || category != fields.category ||
+         numberOfText(cost) != numberOfText(fields.cost);
 }
 
 // The fields as stored: the dates in their compact form.
@@ -186,11 +146,10 @@ class AssetInserter {
     const AssetFields stored = storedForm(fields);
     std::vector<FieldChange> logged = loggedFields(stored);
     logged.push_back({"使用部门", {}, m_departments.at(fields.department)});
-    asset.encoded =
-        m_rows.encode(stored, storedFields(fields.cost, years, stored.start, m_today), asset.row,
-                      asset.shape) &&
-        LogAppender::encode(action, "资产", fields.name, describeFields(logged, false),
-                            asset.entry);
+    asset.encoded = m_rows.encode(stored, storedFields(fields.cost, years, stored.start, m_today),
+                                  asset.row, asset.shape) &&
+                    LogAppender::encode(action, "资产", fields.name, describeFields(logged, false),
+                                        asset.entry);
   }
 
   // Adds an encoded asset; it must stay unchanged until flush.
@@ -308,7 +267,7 @@ class EncodedAhead {
 
   std::mutex m_mutex;
   std::condition_variable m_changed;
-  std::deque<std::vector<EncodedAsset>> m_ready;  // encoded, in order
+  std::deque<std::vector<EncodedAsset>> m_ready;   // encoded, in order
   std::vector<std::vector<EncodedAsset>> m_spare;  // stored batches, for their buffers
   bool m_stop = false;
   std::thread m_thread;
@@ -421,8 +380,8 @@ int AssetRowWriter::columnsOf(int shape, int department, Named (&named)[kNamedMo
   return count;
 }
 
-bool AssetRowWriter::encode(const AssetFields& stored, const StoredFields& amounts,
-                            EncodedRow& row, int& shape) const {
+bool AssetRowWriter::encode(const AssetFields& stored, const StoredFields& amounts, EncodedRow& row,
+                            int& shape) const {
   const AssetTexts texts = textsOf(stored);
   const double numbers[] = {amounts.monthly, amounts.monthly, amounts.accumulated, amounts.net,
                             amounts.monthly};
@@ -449,10 +408,10 @@ bool AssetRowWriter::store(int shape, const EncodedRow& row) {
     Named named[kNamedMost];
     const int count = columnsOf(shape, shape >> 6, named);
     std::string columns;
-    for (int n = 0; n < count; ++n) columns += (columns.empty() ? "" : ",") + m_columns[named[n].place];
-    insert->second =
-        GroupedInsert(m_db, "INSERT INTO " + quoteIdentifier(schema::kAssets) + "(" + columns + ")",
-                      count);
+    for (int n = 0; n < count; ++n)
+      columns += (columns.empty() ? "" : ",") + m_columns[named[n].place];
+    insert->second = GroupedInsert(
+        m_db, "INSERT INTO " + quoteIdentifier(schema::kAssets) + "(" + columns + ")", count);
   }
   // Rows of another shape go in first, so that the rows keep their order.
   if (m_waiting != &insert->second && !flush()) return false;
@@ -629,8 +588,8 @@ bool rewrittenFields(Register& reg, int department, const StoredFields& amounts,
   }
   if (!columns.isValid() || columns.failed()) return false;
   const double numbers[] = {amounts.monthly, amounts.monthly, amounts.accumulated, amounts.net};
-  for (std::size_t a = 0; a < kAmountColumns.size(); ++a) {
-    const int place = fieldIndex(kAmountColumns[a], names);
+  for (std::size_t a = 0; a < kStoredAmountColumns.size(); ++a) {
+    const int place = fieldIndex(kStoredAmountColumns[a], names);
     if (place < 0) continue;
     set += ", " + quoteIdentifier(names[static_cast<std::size_t>(place)]) + " = ?";
     values.emplace_back(numbers[a]);
@@ -685,13 +644,11 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
   }
   const StoredRow& old = before.front();
   const AssetFields stored = storedForm(fields);
-  // What the stored depreciation fields are computed from: when the cost (as
-  // a figure: 6500 and 6500.00 are one cost), the category or the department
-  // changes, they are rewritten as an add writes them. Any other change,
-  // 计提日期 included, leaves them as they are, byte for byte.
-  const bool rewritten = old.typed.department != fields.department ||
-                         old.typed.category != stored.category ||
-                         numberOfText(old.typed.cost) != numberOfText(stored.cost);
+  // When what the stored depreciation fields are computed from changes, they
+  // are rewritten as an add writes them. Any other change, 计提日期 included,
+  // leaves them as they are, byte for byte.
+  const bool rewritten =
+      rewritesAmounts(old.typed.category, old.typed.cost, old.typed.department, stored);
   std::string set =
       "资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, 固定资产名称 = ?";
   std::vector<Value> values = {stored.category, stored.quantity, stored.cost,
@@ -721,8 +678,8 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
     changes.push_back({"使用部门",
                        old.typed.department == 0 ? "" : departmentName(reg, old.typed.department),
                        departmentName(reg, fields.department)});
-    for (std::size_t a = 0; a < kAmountColumns.size(); ++a) {
-      changes.push_back({kAmountColumns[a], old.amounts[a], now.amounts[a]});
+    for (std::size_t a = 0; a < kStoredAmountColumns.size(); ++a) {
+      changes.push_back({kStoredAmountColumns[a], old.amounts[a], now.amounts[a]});
     }
     for (int d = 1; d <= schema::kDepartmentCount; ++d) {
       const auto k = static_cast<std::size_t>(d - 1);
@@ -737,6 +694,16 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
   }
   if (!transaction.commit()) return reg.notWritten();
   return Outcome::done(1);
+}
+
+std::optional<double> rewrittenMonthly(Register& reg, const StoredAsset& stored,
+                                       const AssetFields& fields) {
+  if (!rewritesAmounts(stored.category, stored.cost, stored.department, fields)) {
+    return std::nullopt;
+  }
+  const std::optional<int> years = yearsOfUse(reg, fields.category);
+  if (!years) return std::nullopt;
+  return storedFields(fields.cost, *years, fields.start, reg.today()).monthly;
 }
 
 Outcome readAssetDepartment(Register& reg, const std::string& name, int& department) {

@@ -33,6 +33,7 @@
 namespace fa {
 
 class Register;
+struct StoredAsset;
 
 // An asset's fields as the operator typed them. The dates are typed as
 // 2010年9月17日 and stored in their compact form (20100917); a date without
@@ -95,10 +96,10 @@ class AssetRowWriter {
   int columnsOf(int shape, int department, Named (&named)[kNamedMost]) const;
 
   SqliteDB& m_db;
-  std::vector<std::string> m_columns;  // the table's, quoted, in its order
-  int m_where[kWritten];               // the place of each named column; -1 when missing
-  std::vector<bool> m_nullByDefault;   // by place: the column has no default
-  bool m_departmentsNamed = false;     // every insert names the six departments' columns
+  std::vector<std::string> m_columns;      // the table's, quoted, in its order
+  int m_where[kWritten];                   // the place of each named column; -1 when missing
+  std::vector<bool> m_nullByDefault;       // by place: the column has no default
+  bool m_departmentsNamed = false;         // every insert names the six departments' columns
   std::map<int, GroupedInsert> m_inserts;  // by shape
   GroupedInsert* m_waiting = nullptr;      // the insert holding rows not yet inserted
 };
@@ -156,6 +157,14 @@ Outcome checkNameFree(Register& reg, const std::string& name);
 // text of each). NotWritten when the transaction, the update or the commit
 // fails. Done with rows 1.
 Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields& fields);
+
+// The monthly amount (月折旧额, 月折旧额2) that modifyAsset writes when the
+// asset, holding `stored` (readStoredAsset), takes `fields`: by the one
+// formula when the cost (as a figure), the category or the department
+// changes; none when the modify keeps the stored amounts, and none when the
+// category's years of use cannot be used (the modify is then refused).
+std::optional<double> rewrittenMonthly(Register& reg, const StoredAsset& stored,
+                                       const AssetFields& fields);
 
 // The department whose column (the 10th to 15th of 记录表) carries the amount
 // of the asset of the name: the first that holds a value (neither NULL nor

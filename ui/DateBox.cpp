@@ -1,8 +1,8 @@
 #include "ui/DateBox.h"
 
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QCalendarWidget>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -62,8 +62,6 @@ QDate DateBox::parse(const QString& text) {
   if (!m.hasMatch()) return {};
   return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
-
-bool DateBox::isWrittenInFull(const QString& text) { return fullForm().match(text).hasMatch(); }
 
 void DateBox::setDate(const QDate& date) { setText(format(date)); }
 

@@ -33,9 +33,6 @@ class DateBox final : public QLineEdit {
   // The date of a text in any of the typed forms; invalid for any other text
   // and for a day the calendar lacks.
   static QDate parse(const QString& text);
-  // Whether text is written in the full form (year, month and day with their
-  // units), whether or not that day exists: 2010年2月30日 is, 2010年2月 is not.
-  static bool isWrittenInFull(const QString& text);
 
  signals:
   // The operator finished entering a date: Return, or the focus left the box
