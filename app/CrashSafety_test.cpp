@@ -22,11 +22,11 @@
 #include <random>
 #include <thread>
 
-#include "app/testing/DriverProcess.h"
-#include "app/testing/MainWindowFixture.h"
-#include "app/testing/RegisterDriver.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
+#include "testing/DriverProcess.h"
+#include "testing/MainWindowFixture.h"
+#include "testing/RegisterDriver.h"
 
 namespace fa {
 namespace {

@@ -14,10 +14,10 @@
 
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
-#include "ui/RecordingMessenger.h"
+#include "testing/DamagedDatabases.h"
+#include "testing/RecordingMessenger.h"
 #include "ui/Session.h"
 #include "ui/TabBand.h"
-#include "store/DamagedDatabases.h"
 
 namespace fa {
 namespace {

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QDateEdit>
 
-#include "app/testing/MainWindowFixture.h"
+#include "testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {

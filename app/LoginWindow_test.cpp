@@ -8,12 +8,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "ui/RecordingMessenger.h"
-#include "ui/Session.h"
 #include "store/Rc4.h"
 #include "store/Schema.h"
 #include "store/SqliteTable.h"
-#include "store/TestDatabase.h"
+#include "testing/RecordingMessenger.h"
+#include "testing/TestDatabase.h"
+#include "ui/Session.h"
 
 namespace fa {
 namespace {

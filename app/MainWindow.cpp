@@ -19,10 +19,10 @@
 #include "maintenance/ChangeLogDialog.h"
 #include "maintenance/DepartmentPage.h"
 #include "maintenance/HeadingPage.h"
-#include "output/PrintLayout.h"
-#include "output/WorkbookExport.h"
 #include "register/Backup.h"
 #include "register/Settings.h"
+#include "reports/PrintLayout.h"
+#include "reports/WorkbookExport.h"
 #include "store/DatabaseCheck.h"
 #include "store/Schema.h"
 #include "ui/AnchorLayout.h"
@@ -302,8 +302,10 @@ void MainWindow::refreshSchedule() {
 void MainWindow::onDateChanged() { recompute(); }
 
 void MainWindow::recompute() {
+  // The recompute shows the chosen category's grid itself.
   m_schedule.recompute(selectedDate(), chosenCategory().toStdString());
-  showSelectedCategory();
+  showPickedStatus({}, {}, Qt::black, {});
+  m_categoryCaption->setText(chosenCategory());
   noticeUnreadableRegister();
   if (m_summary != nullptr && m_summary->isVisible()) m_summary->showMonth(selectedDate());
 }

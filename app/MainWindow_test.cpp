@@ -13,12 +13,12 @@
 #include <QTest>
 
 #include "store/Schema.h"
-#include "store/SmallDisk.h"
-#include "store/TestDatabase.h"
+#include "testing/RecordingMessenger.h"
+#include "testing/SmallDisk.h"
+#include "testing/TestDatabase.h"
 #include "ui/AnchorLayout.h"
 #include "ui/GridView.h"
 #include "ui/PictureBox.h"
-#include "ui/RecordingMessenger.h"
 #include "ui/Session.h"
 #include "ui/TabBand.h"
 

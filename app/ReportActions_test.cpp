@@ -12,12 +12,12 @@
 #include <filesystem>
 
 #include "app/MainWindow.h"
-#include "output/WorkbookExport.h"
-#include "output/WorkbookReader.h"
+#include "reports/WorkbookExport.h"
 #include "store/Schema.h"
-#include "store/SmallDisk.h"
-#include "store/TestDatabase.h"
-#include "ui/RecordingMessenger.h"
+#include "testing/RecordingMessenger.h"
+#include "testing/SmallDisk.h"
+#include "testing/TestDatabase.h"
+#include "testing/WorkbookReader.h"
 #include "ui/Session.h"
 
 namespace fa {

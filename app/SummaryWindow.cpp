@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "maintenance/ScheduleHost.h"
-#include "output/TablePrint.h"
-#include "output/TableWorkbook.h"
 #include "register/Settings.h"
+#include "reports/TablePrint.h"
+#include "reports/TableWorkbook.h"
 #include "schedule/MonthSummary.h"
 #include "schedule/YearSummary.h"
 #include "ui/AppFont.h"
@@ -104,15 +104,19 @@ void SummaryWindow::showMonth(const Date& month) {
   fillTable(kAllocationTab);
 
   // The year view reads the whole register: off the window's thread, behind a
-  // progress dialog on a large one. Stopped, the view keeps what it showed.
-  YearSummary year;
+  // progress dialog on a large one, and only when its year or the register
+  // changed since it was read. Stopped, the view keeps what it showed.
   Register& reg = m_host.session().assetRegister;
+  const std::optional<SqliteDB::ChangeStamp> stamp = reg.db().changeStamp();
+  if (month.year == m_year && stamp && stamp == m_yearStamp) return;
+  YearSummary year;
   const Date today = reg.today();
   const bool stopped =
       runWithProgress(this, {QStringLiteral("汇总报表"), QStringLiteral("正在计算年度折旧汇总…")},
                       [&](WorkProgress&) { year = yearSummary(reg.db(), month.year, today); });
   if (!stopped) {
     m_year = month.year;
+    m_yearStamp = stamp;
     m_content[kYearTab] = yearTable(year);
     m_titles[kYearTab] = std::to_string(month.year) + std::string(kYearTitle);
     fillTable(kYearTab);
@@ -121,7 +125,7 @@ void SummaryWindow::showMonth(const Date& month) {
 
 void SummaryWindow::fillTable(Tab tab) {
   QTableWidget* table = m_tables[tab];
-  const TextTable& content = m_content[tab];
+  const SummaryTable& content = m_content[tab];
   table->clear();
   if (content.empty()) return;
   const int columns = static_cast<int>(content.front().size());
@@ -159,7 +163,7 @@ void SummaryWindow::exportTab(Tab tab) {
   Bytes logo;
   headingLogo(session.assetRegister, logo);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const OutputStatus written =
+  const Status written =
       writeTableWorkbook(path, m_content[tab], heading(), m_titles[tab],
                          std::string_view(reinterpret_cast<const char*>(logo.data()), logo.size()));
   QGuiApplication::restoreOverrideCursor();

@@ -16,11 +16,13 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "register/DateText.h"
 #include "schedule/Schedule.h"
 #include "schedule/SummaryTables.h"
+#include "store/SqliteDB.h"
 
 class QLabel;
 class QTabWidget;
@@ -37,8 +39,9 @@ class SummaryWindow final : public QWidget {
   SummaryWindow(ScheduleHost& host, QWidget* parent);
   ~SummaryWindow() override;
 
-  // Shows the allocation of that month and the year view of its year, read
-  // afresh (an asset added since counts).
+  // Shows the allocation of that month, read afresh (an asset added since
+  // counts), and the year view of its year, read again when the year or the
+  // register changed since the view was read.
   void showMonth(const Date& month);
 
   enum Tab { kAllocationTab = 0, kYearTab = 1 };
@@ -67,10 +70,11 @@ class SummaryWindow final : public QWidget {
   QTabWidget* m_tabs;
   std::array<QTableWidget*, 2> m_tables{};
   QLabel* m_warning = nullptr;
-  std::array<TextTable, 2> m_content;
+  std::array<SummaryTable, 2> m_content;
   std::array<std::string, 2> m_titles;
   Date m_month;
   int m_year = 0;  // of the year view shown; 0 before the first
+  std::optional<SqliteDB::ChangeStamp> m_yearStamp;  // the register when it was read
 };
 
 }  // namespace fa

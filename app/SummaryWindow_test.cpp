@@ -16,8 +16,8 @@
 
 #include "app/MainWindow.h"
 #include "store/Schema.h"
-#include "store/TestDatabase.h"
-#include "ui/RecordingMessenger.h"
+#include "testing/RecordingMessenger.h"
+#include "testing/TestDatabase.h"
 #include "ui/Session.h"
 
 namespace fa {
@@ -105,12 +105,16 @@ TEST_F(SummaryWindowTest, OpensBesideTheMainWindowWithTheMonthsFiguresAndFollows
   EXPECT_EQ(QStringLiteral("1,008.00"), cell(year, 8, 4));      // September
   EXPECT_EQ(QStringLiteral("10月（预测）"), cell(year, 9, 0));  // after today
 
-  // 日期框1 to January 2010: nothing is depreciated yet, and the year stays.
+  // 日期框1 to January 2010: nothing is depreciated yet, and the year stays,
+  // not even read again (its cells are the same items).
+  const QTableWidgetItem* september = year->item(8, 4);
   window->findChild<QDateEdit*>(QStringLiteral("日期框1"))->setDate(QDate(2010, 1, 20));
   EXPECT_EQ(QStringLiteral("0.00"), cell(allocation, 7, 4));
+  EXPECT_EQ(september, year->item(8, 4));
   EXPECT_EQ(QStringLiteral("1,008.00"), cell(year, 8, 4));
 
-  // An asset stored since counts at the next change of the date.
+  // An asset stored since, by another program, counts at the next change of
+  // the date, within the year too.
   SqliteDB db;
   ASSERT_TRUE(db.open(dir.file("test.sdb")));
   ASSERT_TRUE(db.execute(

@@ -15,7 +15,7 @@
 #include <set>
 #include <thread>
 
-#include "app/testing/DriverProcess.h"
+#include "testing/DriverProcess.h"
 
 namespace fa {
 namespace {

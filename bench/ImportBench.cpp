@@ -27,7 +27,7 @@
 
 #include "bench/BenchRegister.h"
 #include "bench/ChildLauncher.h"
-#include "register/CsvTable.h"
+#include "formats/CsvTable.h"
 #include "register/Import.h"
 #include "register/Register.h"
 #include "store/Schema.h"
@@ -47,11 +47,11 @@ std::string listFile() {
     const std::string file = (fs::path(source).parent_path() / "import-100000.csv").string();
     if (fs::exists(file)) return file;
     Register reg;
-    ImportTable list;
+    TextTable list;
     if (!reg.open(source).ok() || !readAssetList(reg, list).ok()) return std::string();
     // The generated register stores quantities with their unit ("1台"), as
     // older files do; the record page, and so the import, takes digits only.
-    for (ImportTable::Row& row : list.rows) {
+    for (TextTable::Row& row : list.rows) {
       std::string& quantity = row.cells[4];
       quantity.erase(quantity.find_first_not_of("0123456789"));
     }
@@ -79,8 +79,8 @@ void ImportVsShell(benchmark::State& state) {
   }
   std::ostringstream bytes;
   bytes << std::ifstream(file, std::ios::binary).rdbuf();
-  ImportTable table;
-  if (!readCsvTable(bytes.str(), table).empty()) {
+  TextTable table;
+  if (!readCsvTable(bytes.str(), table).error.empty()) {
     state.SkipWithError("cannot read the list back");
     return;
   }

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "bench/BenchRegister.h"
-#include "output/ListWorkbook.h"
-#include "output/WorkbookExport.h"
 #include "register/Import.h"
 #include "register/Register.h"
+#include "reports/ListWorkbook.h"
+#include "reports/WorkbookExport.h"
 #include "schedule/Schedule.h"
 
 namespace fa {
@@ -33,7 +33,7 @@ double secondsSince(Clock::time_point start) {
 // The register listed and written as a workbook; false when either failed.
 bool listWorkbook(const std::string& path, const std::string& out, std::string& error) {
   Register reg;
-  ImportTable list;
+  TextTable list;
   if (!reg.open(path).ok() || !readAssetList(reg, list).ok()) {
     error = "cannot read the register";
     return false;

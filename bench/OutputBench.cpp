@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "output/PrintLayout.h"
-#include "output/WorkbookExport.h"
 #include "register/Amount.h"
+#include "reports/PrintLayout.h"
+#include "reports/WorkbookExport.h"
 #include "schedule/RowKinds.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"

@@ -11,11 +11,11 @@
 #include <QTableView>
 #include <filesystem>
 
-#include "ui/GridView.h"
 #include "app/MainWindow.h"
-#include "ui/RecordingMessenger.h"
-#include "ui/Session.h"
 #include "bench/BenchRegister.h"
+#include "testing/RecordingMessenger.h"
+#include "ui/GridView.h"
+#include "ui/Session.h"
 
 namespace fa {
 namespace {

@@ -60,31 +60,44 @@ std::string badLockWaitText() {
          std::getenv(kLockWaitVariable) + "'";
 }
 
-std::string openForReading(const std::string& path, std::string_view command, SqliteDB& db) {
+std::string openForReading(const std::string& path, std::string_view command, Register& reg,
+                           bool withHeading) {
   const std::optional<int> wait = lockWaitMs();
   if (!wait) return badLockWaitText();
 
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return "no such database file: " + path;
   if (!S_ISREG(info.st_mode)) return "not a database file: " + path;
-  db.setBusyTimeout(*wait);
-  if (!db.open(path, false, SqliteDB::Mode::ReadOnly)) {
+  reg.setBusyTimeout(*wait);
+  if (!reg.open(path, SqliteDB::Mode::ReadOnly).ok()) {
     // The open has already waited for any lock; the check need not wait again.
     return path + " " + describe(checkFile(path, 0));
   }
-  if (const std::string table =
-          firstUnreadableTable(db, {schema::kAssets, schema::kCategories, schema::kDepartments});
-      !table.empty()) {
+  std::vector<std::string> tables = {schema::kAssets, schema::kCategories, schema::kDepartments};
+  if (withHeading) tables.push_back(schema::kHeading);
+  if (const std::string table = firstUnreadableTable(reg.db(), tables); !table.empty()) {
     return path + " is not a fixed-asset register (no table " + table + ")";
   }
 
   // What the file lacks is told, and the command shows what can be read.
-  for (const LayoutProblem& problem : checkLayout(db)) {
+  for (const LayoutProblem& problem : checkLayout(reg.db())) {
     std::fprintf(stderr, "fixed-assets-cli %.*s: warning: %s: %s\n",
                  static_cast<int>(command.size()), command.data(), path.c_str(),
                  describe(problem).c_str());
   }
   return {};
+}
+
+std::string unreadableRegisterText(const std::string& path) {
+  const FileState state = checkFile(path, 0);
+  return "cannot read the register in " + path +
+         (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")");
+}
+
+int fail(std::string_view command, std::string_view message, int status) {
+  std::fprintf(stderr, "fixed-assets-cli %.*s: %.*s\n", static_cast<int>(command.size()),
+               command.data(), static_cast<int>(message.size()), message.data());
+  return status;
 }
 
 std::string readOptions(const std::vector<std::string>& args,

@@ -17,7 +17,6 @@
 namespace fa {
 
 class Register;
-class SqliteDB;
 
 struct ReportRequest {
   std::string db;
@@ -26,6 +25,11 @@ struct ReportRequest {
   std::string templatePath;  // empty: not given
   std::string out;           // empty: not given
 };
+
+// A command's failure as one line on standard error, "fixed-assets-cli
+// COMMAND: MESSAGE"; returns the exit status to end with (2, a usage or input
+// error, unless said otherwise). Every command fails through this.
+int fail(std::string_view command, std::string_view message, int status = 2);
 
 // A --month argument: YYYY-MM exactly; the first day of that month, or
 // nothing. Every command reads its month with this.
@@ -49,12 +53,18 @@ std::string readOptions(const std::vector<std::string>& args,
 // program's lock; never creates a file. An error text, empty on success.
 std::string openRegister(const std::string& path, Register& reg);
 
-// Opens the database at path read-only for a command that only reads the
-// schedule (`command` names it in the warning lines), waiting lockWaitMs() for
-// another program's lock; never creates a file. What the file lacks of the
-// delivered layout is told on standard error, one warning line each. An
-// error text, empty on success.
-std::string openForReading(const std::string& path, std::string_view command, SqliteDB& db);
+// Opens the register at path read-only for a command that only reads it
+// (`command` names it in the warning lines), waiting lockWaitMs() for another
+// program's lock; never creates a file. The file must hold the asset,
+// category and department tables, and with withHeading the heading table too
+// (the reports show it). What the file lacks of the delivered layout is told
+// on standard error, one warning line each. An error text, empty on success.
+std::string openForReading(const std::string& path, std::string_view command, Register& reg,
+                           bool withHeading = false);
+
+// The error text of a register opened but not read (unreadableRegisterText:
+// "cannot read the register in PATH", with what the file check finds).
+std::string unreadableRegisterText(const std::string& path);
 
 // Reads the arguments; `options` lists the optional ones the command takes
 // ("--template", "--out"). Returns an error text, empty on success.

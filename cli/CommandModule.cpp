@@ -26,9 +26,7 @@ int runModuleCommand(std::string_view name, const std::vector<std::string>& args
   using Entry = int (*)(const std::vector<std::string>*);
   const auto entry = reinterpret_cast<Entry>(moduleFunction(name, "faRunModuleCommand", error));
   if (entry == nullptr) {
-    std::fprintf(stderr, "fixed-assets-cli %.*s: %s\n", static_cast<int>(name.size()), name.data(),
-                 error.c_str());
-    return 2;
+    return fail(name, error);
   }
   return entry(&args);
 }

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <map>
 
-#include "cli/TestCli.h"
-#include "store/DamagedDatabases.h"
+#include "testing/DamagedDatabases.h"
+#include "testing/TestCli.h"
 
 namespace fa {
 namespace {

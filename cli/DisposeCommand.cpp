@@ -16,11 +16,6 @@ constexpr const char* kDisposeUsage =
     "dispose --db PATH --name NAME --month YYYY-MM --way WAY [--proceeds X] [--note TEXT]";
 constexpr const char* kUndisposeUsage = "undispose --db PATH --name NAME";
 
-int fail(const char* command, const std::string& message) {
-  std::fprintf(stderr, "fixed-assets-cli %s: %s\n", command, message.c_str());
-  return 2;
-}
-
 std::string failureText(const Outcome& outcome, const std::string& name) {
   switch (outcome.failure) {
     case Outcome::Failure::AssetGone:

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/TestCli.h"
 #include "register/Assets.h"
 #include "register/Disposals.h"
 #include "register/Register.h"
 #include "store/Schema.h"
+#include "testing/TestCli.h"
 
 namespace fa {
 namespace {

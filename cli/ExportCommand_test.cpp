@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "cli/TestCli.h"
-#include "output/WorkbookReader.h"
 #include "store/Schema.h"
+#include "testing/TestCli.h"
+#include "testing/WorkbookReader.h"
 
 namespace fa {
 namespace {

@@ -7,7 +7,7 @@
 #include "cli/CommandModule.h"
 #include "cli/SheetFiles.h"
 #include "cli/TerminalProgress.h"
-#include "register/CsvTable.h"
+#include "formats/CsvTable.h"
 #include "register/Import.h"
 #include "register/Register.h"
 
@@ -16,10 +16,7 @@ namespace {
 
 constexpr const char* kUsage = "import --db PATH FILE.csv|FILE.xlsx [--dry-run]";
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "fixed-assets-cli import: %s\n", message.c_str());
-  return 2;
-}
+constexpr std::string_view kCommand = "import";
 
 bool print(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
@@ -53,37 +50,38 @@ int runImportCommand(const std::vector<std::string>& args) {
     } else if (file.empty()) {
       file = args[i];
     } else {
-      return fail("unexpected argument '" + args[i] + "' (usage: " + kUsage + ")");
+      return fail(kCommand, "unexpected argument '" + args[i] + "' (usage: " + kUsage + ")");
     }
   }
   std::map<std::string, std::string> options{{"--db", ""}};
   if (const std::string error = readOptions(pairs, options); !error.empty()) {
-    return fail(error + " (usage: " + kUsage + ")");
+    return fail(kCommand, error + " (usage: " + kUsage + ")");
   }
   const std::string& path = options["--db"];
-  if (path.empty() || file.empty()) return fail(std::string("usage: ") + kUsage);
+  if (path.empty() || file.empty()) return fail(kCommand, std::string("usage: ") + kUsage);
   std::string bytes;
-  if (!readListFile(file, bytes)) return fail("cannot read " + file);
+  if (!readListFile(file, bytes)) return fail(kCommand, "cannot read " + file);
 
-  ImportTable table;
+  TextTable table;
   if (isWorkbookFile(file, bytes)) {
     std::string error;
     const auto readSheet =
         reinterpret_cast<ReadSheetTable>(moduleFunction("sheet", kReadSheetTable, error));
-    if (readSheet == nullptr) return fail(error);
+    if (readSheet == nullptr) return fail(kCommand, error);
     readSheet(&bytes, &table, &error);
-    if (!error.empty()) return fail(file + ": " + error);
-  } else if (const std::string error = readCsvTable(bytes, table); !error.empty()) {
-    return fail(file + ": " + error);
+    if (!error.empty()) return fail(kCommand, file + ": " + error);
+  } else if (const std::string error = readCsvTable(bytes, table).error; !error.empty()) {
+    return fail(kCommand, file + ": " + error);
   }
   // The file and the table read from it are let go as soon as they have
   // served, so that the store which follows reuses their memory.
   std::string().swap(bytes);
   Register reg;
-  if (const std::string error = openRegister(path, reg); !error.empty()) return fail(error);
+  if (const std::string error = openRegister(path, reg); !error.empty())
+    return fail(kCommand, error);
   ImportPlan plan;
-  if (!planImport(reg, table, plan).ok()) return fail("cannot read the register " + path);
-  table = ImportTable();
+  if (!planImport(reg, table, plan).ok()) return fail(kCommand, "cannot read the register " + path);
+  table = TextTable();
   if (!plan.ignoredColumns.empty()) {
     std::string names;
     for (const std::string& name : plan.ignoredColumns) names += (names.empty() ? "" : ", ") + name;
@@ -94,20 +92,20 @@ int runImportCommand(const std::vector<std::string>& args) {
     std::string list;
     for (const ImportProblem& problem : plan.problems) list += describe(problem) + '\n';
     print(list);
-    return fail(file + ": " + std::to_string(plan.problems.size()) +
-                " problem(s), listed on standard output; nothing imported");
+    return fail(kCommand, file + ": " + std::to_string(plan.problems.size()) +
+                              " problem(s), listed on standard output; nothing imported");
   }
   if (dryRun) {
     std::string list;
     for (std::size_t a = 0; a < plan.assets.size(); ++a) list += plannedLine(plan, a) + '\n';
     list += "将导入 " + plannedCount(plan) + "（试运行，未写入）\n";
-    return print(list) ? 0 : fail("cannot write to standard output");
+    return print(list) ? 0 : fail(kCommand, "cannot write to standard output");
   }
   const Outcome stored = [&] {
     TerminalProgress shown("import");
     return addAssets(reg, plan.assets, "导入", shown.progress(), plan.disposals);
   }();
-  if (!stored.ok()) return fail(failureText(stored));
+  if (!stored.ok()) return fail(kCommand, failureText(stored));
   print("已导入 " + plannedCount(plan) + "\n");
   return 0;
 }

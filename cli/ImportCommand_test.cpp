@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/TestCli.h"
 #include "register/Assets.h"
 #include "register/ChangeLog.h"
 #include "register/Disposals.h"
 #include "register/Register.h"
 #include "store/GbkCodec.h"
 #include "store/Schema.h"
+#include "testing/TestCli.h"
 
 namespace fa {
 namespace {

@@ -16,11 +16,11 @@
 #include <random>
 #include <thread>
 
-#include "cli/TestCli.h"
 #include "register/Assets.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
 #include "store/Schema.h"
+#include "testing/TestCli.h"
 
 extern char** environ;
 

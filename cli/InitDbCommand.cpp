@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "BuildSettings.h"
+#include "cli/CommandArguments.h"
 #include "cli/DemoRegister.h"
 #include "cli/Logo.h"
 #include "store/Schema.h"
@@ -13,10 +14,7 @@ namespace fa {
 
 namespace {
 
-int fail(const std::string& message, int status) {
-  std::fprintf(stderr, "fixed-assets-cli init-db: %s\n", message.c_str());
-  return status;
-}
+constexpr std::string_view kCommand = "init-db";
 
 }  // namespace
 
@@ -32,20 +30,21 @@ int runInitDbCommand(const std::vector<std::string>& args) {
     } else if (!args[i].starts_with("--") && path.empty()) {
       path = args[i];
     } else {
-      return fail("unexpected argument '" + args[i] + "'", 2);
+      return fail(kCommand, "unexpected argument '" + args[i] + "'", 2);
     }
   }
-  if (path.empty()) return fail("missing PATH (usage: init-db PATH [--password TEXT] [--demo])", 2);
+  if (path.empty())
+    return fail(kCommand, "missing PATH (usage: init-db PATH [--password TEXT] [--demo])", 2);
 
   const std::string error = schema::createDatabase(path, {password, makeLogo()});
-  if (!error.empty()) return fail(error, 1);
+  if (!error.empty()) return fail(kCommand, error, 1);
   if (demo) {
     SqliteDB db;
     const std::time_t now = std::time(nullptr);
     if (!db.open(path) || !addDemoRegister(db, *std::localtime(&now))) {
       db.close();
       std::remove(path.c_str());
-      return fail("cannot write the sample register into " + path, 1);
+      return fail(kCommand, "cannot write the sample register into " + path, 1);
     }
   }
   return 0;

@@ -6,7 +6,7 @@
 #include "store/Rc4.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteTable.h"
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {

@@ -13,32 +13,31 @@ namespace {
 
 constexpr const char* kUsage = "log --db PATH [--format tsv|csv] [--name NAME]";
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "fixed-assets-cli log: %s\n", message.c_str());
-  return 2;
-}
+constexpr std::string_view kCommand = "log";
 
 }  // namespace
 
 int runLogCommand(const std::vector<std::string>& args) {
   std::map<std::string, std::string> options{{"--db", ""}, {"--format", "tsv"}, {"--name", ""}};
   if (const std::string error = readOptions(args, options); !error.empty()) {
-    return fail(error + " (usage: " + kUsage + ")");
+    return fail(kCommand, error + " (usage: " + kUsage + ")");
   }
   const std::string& path = options["--db"];
   const std::string& format = options["--format"];
-  if (path.empty()) return fail(std::string("usage: ") + kUsage);
+  if (path.empty()) return fail(kCommand, std::string("usage: ") + kUsage);
   if (format != "tsv" && format != "csv") {
-    return fail("unknown format '" + format + "' (expected tsv or csv)");
+    return fail(kCommand, "unknown format '" + format + "' (expected tsv or csv)");
   }
   Register reg;
-  if (const std::string error = openRegister(path, reg); !error.empty()) return fail(error);
+  if (const std::string error = openRegister(path, reg); !error.empty())
+    return fail(kCommand, error);
   std::vector<LogEntry> entries;
   if (!readChangeLog(reg, options["--name"], entries).ok()) {
     // The read has already waited for any lock; the check need not wait again.
     const FileState state = checkFile(path, 0);
-    return fail("cannot read the change log in " + path +
-                (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")"));
+    return fail(kCommand,
+                "cannot read the change log in " + path +
+                    (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")"));
   }
 
   std::string out;
@@ -50,7 +49,7 @@ int runLogCommand(const std::vector<std::string>& args) {
     }
   }
   if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-    return fail("cannot write the log to standard output");
+    return fail(kCommand, "cannot write the log to standard output");
   }
   return 0;
 }

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "cli/TestCli.h"
 #include "register/Assets.h"
 #include "register/Register.h"
 #include "register/Settings.h"
 #include "store/Schema.h"
+#include "testing/TestCli.h"
 
 namespace fa {
 namespace {

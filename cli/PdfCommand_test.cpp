@@ -4,7 +4,7 @@
 #include <QString>
 #include <filesystem>
 
-#include "cli/TestCli.h"
+#include "testing/TestCli.h"
 
 namespace fa {
 namespace {

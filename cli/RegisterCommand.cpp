@@ -6,7 +6,7 @@
 #include "cli/CommandArguments.h"
 #include "cli/CommandModule.h"
 #include "cli/SheetFiles.h"
-#include "register/CsvTable.h"
+#include "formats/CsvTable.h"
 #include "register/Import.h"
 #include "register/Register.h"
 #include "store/AtomicFile.h"
@@ -16,10 +16,7 @@ namespace {
 
 constexpr const char* kUsage = "register --db PATH [--format tsv|csv|xlsx] [--out FILE]";
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "fixed-assets-cli register: %s\n", message.c_str());
-  return 2;
-}
+constexpr std::string_view kCommand = "register";
 
 void appendTsvLine(const std::vector<std::string>& cells, std::string& out) {
   for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -34,50 +31,51 @@ void appendTsvLine(const std::vector<std::string>& cells, std::string& out) {
 int runRegisterCommand(const std::vector<std::string>& args) {
   std::map<std::string, std::string> options{{"--db", ""}, {"--format", "tsv"}, {"--out", ""}};
   if (const std::string error = readOptions(args, options); !error.empty()) {
-    return fail(error + " (usage: " + kUsage + ")");
+    return fail(kCommand, error + " (usage: " + kUsage + ")");
   }
   const std::string& path = options["--db"];
   const std::string& format = options["--format"];
   const std::string& out = options["--out"];
-  if (path.empty()) return fail(std::string("usage: ") + kUsage);
+  if (path.empty()) return fail(kCommand, std::string("usage: ") + kUsage);
   if (format != "tsv" && format != "csv" && format != "xlsx") {
-    return fail("unknown format '" + format + "' (expected tsv, csv or xlsx)");
+    return fail(kCommand, "unknown format '" + format + "' (expected tsv, csv or xlsx)");
   }
   if (format == "xlsx" && out.empty()) {
-    return fail("the xlsx format needs --out FILE (usage: " + std::string(kUsage) + ")");
+    return fail(kCommand, "the xlsx format needs --out FILE (usage: " + std::string(kUsage) + ")");
   }
   if (!out.empty()) {
     if (const Status replaceable = checkReplaceable(out); !replaceable.ok()) {
-      return fail(replaceable.error);
+      return fail(kCommand, replaceable.error);
     }
   }
   Register reg;
-  if (const std::string error = openRegister(path, reg); !error.empty()) return fail(error);
-  ImportTable list;
-  if (!readAssetList(reg, list).ok()) return fail("cannot read the register " + path);
+  if (const std::string error = openRegister(path, reg); !error.empty())
+    return fail(kCommand, error);
+  TextTable list;
+  if (!readAssetList(reg, list).ok()) return fail(kCommand, "cannot read the register " + path);
 
   if (format == "xlsx") {
     std::string error;
     const auto write =
         reinterpret_cast<WriteListWorkbook>(moduleFunction("sheet", kWriteListWorkbook, error));
     if (write != nullptr) write(&out, &list, &error);
-    return error.empty() ? 0 : fail(error);
+    return error.empty() ? 0 : fail(kCommand, error);
   }
   std::string text;
   if (format == "csv") {
     text = csvOfTable(list);
   } else {
     appendTsvLine(list.header, text);
-    for (const ImportTable::Row& row : list.rows) appendTsvLine(row.cells, text);
+    for (const TextTable::Row& row : list.rows) appendTsvLine(row.cells, text);
   }
   if (!out.empty()) {
     if (const Status written = writeFileAtomically(out, text); !written.ok()) {
-      return fail(written.error);
+      return fail(kCommand, written.error);
     }
     return 0;
   }
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    return fail("cannot write the list to standard output");
+    return fail(kCommand, "cannot write the list to standard output");
   }
   return 0;
 }

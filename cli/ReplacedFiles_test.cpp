@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
-#include "cli/TestCli.h"
-#include "store/SmallDisk.h"
+#include "testing/SmallDisk.h"
+#include "testing/TestCli.h"
 
 namespace fa {
 namespace {

@@ -1,46 +1,20 @@
 #include "cli/ReportSource.h"
 
-#include <sys/stat.h>
-
-#include "register/ScheduleReads.h"
-#include "store/DatabaseCheck.h"
-#include "store/Schema.h"
-#include "store/SqliteTable.h"
+#include "register/Settings.h"
 
 namespace fa {
 
-std::string ReportSource::load(const ReportRequest& request) {
-  struct stat info;
-  if (::stat(request.db.c_str(), &info) != 0) return "no such database file: " + request.db;
-  if (!S_ISREG(info.st_mode)) return "not a database file: " + request.db;
-  const std::optional<int> wait = lockWaitMs();
-  if (!wait) return badLockWaitText();
-  m_db.setBusyTimeout(*wait);
-  if (!m_db.open(request.db, false, SqliteDB::Mode::ReadOnly)) {
-    // The open has already waited for any lock; the check need not wait again.
-    return request.db + " " + describe(checkFile(request.db, 0));
-  }
-  if (const std::string table = firstUnreadableTable(
-          m_db, {schema::kAssets, schema::kCategories, schema::kDepartments, schema::kHeading});
-      !table.empty()) {
-    return request.db + " is not a fixed-asset register (no table " + table + ")";
+std::string ReportSource::load(const ReportRequest& request, std::string_view command) {
+  if (const std::string error = openForReading(request.db, command, m_reg, true); !error.empty()) {
+    return error;
   }
   m_grid = request.grid;
-  m_schedule = std::make_unique<Schedule>(m_db);
+  m_schedule = std::make_unique<Schedule>(m_reg.db());
   m_schedule->recompute(request.month, kNoCategoryChosen);
-  if (!m_schedule->registerReadable()) {
-    const FileState state = checkFile(request.db, 0);
-    return "cannot read the register in " + request.db +
-           (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")");
-  }
-  m_problems = checkLayout(m_db);
+  if (!m_schedule->registerReadable()) return unreadableRegisterText(request.db);
   m_schedule->showSelectedCategory(m_schedule->categoryName(m_grid));
-
-  SqliteTable heading;
-  if (heading.open(schema::kHeading, m_db) && heading.first()) {
-    heading.readField("标题", m_heading);
-    heading.readField("标志", m_logo);
-  }
+  headingTitle(m_reg, m_heading);
+  headingLogo(m_reg, m_logo);
   return {};
 }
 

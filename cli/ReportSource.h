@@ -7,38 +7,34 @@
 
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "cli/CommandArguments.h"
-#include "output/WorkbookExport.h"
+#include "register/Register.h"
+#include "reports/WorkbookExport.h"
 #include "schedule/Schedule.h"
-#include "store/DatabaseCheck.h"
-#include "store/SqliteDB.h"
 
 namespace fa {
 
 class ReportSource {
  public:
-  // Opens the register read-only and recomputes the month. Returns an error
-  // text, empty on success.
-  std::string load(const ReportRequest& request);
+  // Opens the register read-only (openForReading, `command` naming the
+  // command in its warnings) and recomputes the month. Returns an error text,
+  // empty on success.
+  std::string load(const ReportRequest& request, std::string_view command);
 
   // The window's inputs to the export for the chosen grid.
   ReportInputs inputs() const;
   const Grid& grid() const { return m_schedule->grid(m_grid); }
   // The recomputed schedule, its caption the chosen category's name.
   const Schedule& schedule() const { return *m_schedule; }
-  // What the register lacks of the delivered layout (rows, columns, GBK
-  // texts); the report then shows what could be read.
-  const std::vector<LayoutProblem>& problems() const { return m_problems; }
 
  private:
-  SqliteDB m_db;
+  Register m_reg;
   std::unique_ptr<Schedule> m_schedule;
   int m_grid = 0;
   std::string m_heading;
   Bytes m_logo;
-  std::vector<LayoutProblem> m_problems;
 };
 
 }  // namespace fa

@@ -9,12 +9,13 @@
 #include <unordered_map>
 
 #include "cli/CommandArguments.h"
+#include "formats/CsvTable.h"
 #include "register/DateText.h"
 #include "register/Disposals.h"
+#include "register/Register.h"
 #include "register/ScheduleReads.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
-#include "store/Csv.h"
 #include "store/DatabaseCheck.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
@@ -25,10 +26,7 @@ namespace {
 constexpr const char* kUsage = "schedule --db PATH --month YYYY-MM [--format tsv|csv] [--explain]";
 constexpr int kPrintedColumns = 12;  // columns 0 to 11; 12 and 13 are hidden
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "fixed-assets-cli schedule: %s\n", message.c_str());
-  return 2;
-}
+constexpr std::string_view kCommand = "schedule";
 
 // Gathers output and hands it to stdout in large pieces.
 class Output {
@@ -149,34 +147,32 @@ int runScheduleCommand(const std::vector<std::string>& args) {
     } else if (arg == "--explain") {
       explain = true;
     } else {
-      return fail("unexpected argument '" + arg + "' (usage: " + kUsage + ")");
+      return fail(kCommand, "unexpected argument '" + arg + "' (usage: " + kUsage + ")");
     }
   }
-  if (path.empty() || month.empty()) return fail(std::string("usage: ") + kUsage);
+  if (path.empty() || month.empty()) return fail(kCommand, std::string("usage: ") + kUsage);
   const std::optional<Date> selected = parseMonth(month);
-  if (!selected) return fail("malformed month '" + month + "' (expected YYYY-MM, e.g. 2015-01)");
+  if (!selected)
+    return fail(kCommand, "malformed month '" + month + "' (expected YYYY-MM, e.g. 2015-01)");
   if (format != "tsv" && format != "csv") {
-    return fail("unknown format '" + format + "' (expected tsv or csv)");
+    return fail(kCommand, "unknown format '" + format + "' (expected tsv or csv)");
   }
 
-  SqliteDB db;
-  if (const std::string error = openForReading(path, "schedule", db); !error.empty()) {
-    return fail(error);
+  Register reg;
+  if (const std::string error = openForReading(path, kCommand, reg); !error.empty()) {
+    return fail(kCommand, error);
   }
 
-  Schedule schedule(db);
+  Schedule schedule(reg.db());
   schedule.recompute(*selected, kNoCategoryChosen);
-  if (!schedule.registerReadable()) {
-    const FileState state = checkFile(path, 0);
-    return fail("cannot read the register in " + path +
-                (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")"));
-  }
+  if (!schedule.registerReadable()) return fail(kCommand, unreadableRegisterText(path));
 
   // The disposals are read once for all the sentences.
   DisposalsByName disposals;
   if (explain) {
     std::vector<Disposal> read;
-    if (!readDisposals(db, read).ok()) return fail("cannot read the disposals in " + path);
+    if (!readDisposals(reg, read).ok())
+      return fail(kCommand, "cannot read the disposals in " + path);
     for (Disposal& d : read) disposals.emplace(d.name, std::move(d));
   }
 
@@ -186,7 +182,7 @@ int runScheduleCommand(const std::vector<std::string>& args) {
   for (int g = 0; g < kScheduleGridCount; ++g) {
     printRows(schedule, g, csv, explain ? &disposals : nullptr, out);
   }
-  if (!out.finish()) return fail("cannot write the schedule to standard output");
+  if (!out.finish()) return fail(kCommand, "cannot write the schedule to standard output");
   return 0;
 }
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/TestCli.h"
 #include "register/Disposals.h"
 #include "register/Register.h"
-#include "schedule/TestRegister.h"
 #include "store/SqliteDB.h"
-#include "store/TestDatabase.h"
+#include "testing/TestCli.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestRegister.h"
 
 namespace fa {
 namespace {

@@ -4,15 +4,15 @@
 
 #include <type_traits>
 
-#include "output/ListWorkbook.h"
-#include "output/SheetTable.h"
+#include "formats/SheetTable.h"
+#include "reports/ListWorkbook.h"
 
-extern "C" void faReadSheetTable(const std::string* bytes, fa::ImportTable* table,
+extern "C" void faReadSheetTable(const std::string* bytes, fa::TextTable* table,
                                  std::string* error) {
-  *error = fa::readSheetTable(*bytes, *table);
+  *error = fa::readSheetTable(*bytes, *table).error;
 }
 
-extern "C" void faWriteListWorkbook(const std::string* path, const fa::ImportTable* list,
+extern "C" void faWriteListWorkbook(const std::string* path, const fa::TextTable* list,
                                     std::string* error) {
   *error = fa::writeListWorkbook(*path, *list).error;
 }

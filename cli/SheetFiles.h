@@ -11,14 +11,14 @@
 
 namespace fa {
 
-// readSheetTable (output/SheetTable.h): `error` empty, or why the bytes are
+// readSheetTable (formats/SheetTable.h): `error` empty, or why the bytes are
 // not read and the table is unchanged.
-using ReadSheetTable = void (*)(const std::string* bytes, ImportTable* table, std::string* error);
+using ReadSheetTable = void (*)(const std::string* bytes, TextTable* table, std::string* error);
 inline constexpr const char* kReadSheetTable = "faReadSheetTable";
 
-// writeListWorkbook (output/ListWorkbook.h): `error` empty, or why the file
+// writeListWorkbook (reports/ListWorkbook.h): `error` empty, or why the file
 // at path was not replaced.
-using WriteListWorkbook = void (*)(const std::string* path, const ImportTable* list,
+using WriteListWorkbook = void (*)(const std::string* path, const TextTable* list,
                                    std::string* error);
 inline constexpr const char* kWriteListWorkbook = "faWriteListWorkbook";
 

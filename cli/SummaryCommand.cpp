@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/CommandArguments.h"
 #include "cli/CommandModule.h"
 #include "cli/SummaryRequest.h"
 
@@ -10,16 +11,13 @@ namespace {
 
 int run(bool year, const std::vector<std::string>& args) {
   const std::string command(summaryCommandName(year));
-  const auto fail = [&](const std::string& message) {
-    std::fprintf(stderr, "fixed-assets-cli %s: %s\n", command.c_str(), message.c_str());
-    return 2;
-  };
   SummaryRequest request;
   if (const std::string error = parseSummaryRequest(year, args, request); !error.empty()) {
-    return fail(error.rfind("usage: ", 0) == 0 ? error
-                                               : error + " (usage: " + summaryUsage(year) + ")");
+    return fail(command, error.rfind("usage: ", 0) == 0
+                             ? error
+                             : error + " (usage: " + summaryUsage(year) + ")");
   }
-  // A workbook or a PDF needs the output libraries: the module does it all.
+  // A workbook or a PDF needs the report libraries: the module does it all.
   if (!request.xlsx.empty() || !request.pdf.empty()) {
     std::vector<std::string> moduleArgs{command};
     moduleArgs.insert(moduleArgs.end(), args.begin(), args.end());
@@ -27,10 +25,10 @@ int run(bool year, const std::vector<std::string>& args) {
   }
   SummaryReport report;
   if (const std::string error = loadSummary(request, localToday(), report); !error.empty()) {
-    return fail(error);
+    return fail(command, error);
   }
   if (const std::string error = printSummary(command, report, request.csv); !error.empty()) {
-    return fail(error);
+    return fail(command, error);
   }
   return 0;
 }

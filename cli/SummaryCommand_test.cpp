@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/TestCli.h"
+#include "testing/TestCli.h"
 
 namespace fa {
 namespace {

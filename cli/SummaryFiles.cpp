@@ -4,11 +4,12 @@
 
 #include <cstdio>
 
+#include "cli/CommandArguments.h"
 #include "cli/CommandModule.h"
 #include "cli/HeadlessGui.h"
 #include "cli/SummaryRequest.h"
-#include "output/TablePrint.h"
-#include "output/TableWorkbook.h"
+#include "reports/TablePrint.h"
+#include "reports/TableWorkbook.h"
 
 namespace fa {
 namespace {
@@ -17,34 +18,29 @@ namespace {
 int runSummaryFiles(const std::vector<std::string>& args) {
   const bool year = !args.empty() && args.front() == "year";
   const std::string command(summaryCommandName(year));
-  const auto fail = [&](const std::string& message) {
-    std::fprintf(stderr, "fixed-assets-cli %s: %s\n", command.c_str(), message.c_str());
-    return 2;
-  };
   SummaryRequest request;
   const std::vector<std::string> rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
   if (const std::string error = parseSummaryRequest(year, rest, request); !error.empty()) {
-    return fail(error + " (usage: " + summaryUsage(year) + ")");
+    return fail(command, error + " (usage: " + summaryUsage(year) + ")");
   }
   SummaryReport report;
   if (const std::string error = loadSummary(request, localToday(), report); !error.empty()) {
-    return fail(error);
+    return fail(command, error);
   }
   if (!request.xlsx.empty()) {
     const std::string_view logo(reinterpret_cast<const char*>(report.logo.data()),
                                 report.logo.size());
-    const OutputStatus written =
+    const Status written =
         writeTableWorkbook(request.xlsx, report.table, report.heading, report.title, logo);
-    if (!written.ok()) return fail(written.error);
+    if (!written.ok()) return fail(command, written.error);
   }
   if (!request.pdf.empty()) {
     const HeadlessGui gui;
-    const OutputStatus written =
-        writeTablePdf(request.pdf, report.table, report.heading, report.title);
-    if (!written.ok()) return fail(written.error);
+    const Status written = writeTablePdf(request.pdf, report.table, report.heading, report.title);
+    if (!written.ok()) return fail(command, written.error);
   }
   if (const std::string error = printSummary(command, report, request.csv); !error.empty()) {
-    return fail(error);
+    return fail(command, error);
   }
   return 0;
 }

@@ -4,14 +4,13 @@
 #include <ctime>
 
 #include "cli/CommandArguments.h"
+#include "register/Register.h"
+#include "register/Settings.h"
 #include "schedule/MonthSummary.h"
 #include "schedule/Schedule.h"
 #include "schedule/SummaryTables.h"
 #include "schedule/YearSummary.h"
 #include "store/AtomicFile.h"
-#include "store/DatabaseCheck.h"
-#include "store/Schema.h"
-#include "store/SqliteTable.h"
 
 namespace fa {
 
@@ -59,34 +58,27 @@ std::string parseSummaryRequest(bool year, const std::vector<std::string>& args,
 }
 
 std::string loadSummary(const SummaryRequest& request, const Date& today, SummaryReport& report) {
-  SqliteDB db;
+  Register reg;
   const std::string command(summaryCommandName(request.year));
-  if (std::string error = openForReading(request.db, command, db); !error.empty()) return error;
-  const auto unreadable = [&] {
-    const FileState state = checkFile(request.db, 0);
-    return "cannot read the register in " + request.db +
-           (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")");
-  };
+  if (std::string error = openForReading(request.db, command, reg); !error.empty()) return error;
   if (request.year) {
-    const YearSummary summary = yearSummary(db, request.month.year, today);
-    if (!summary.readable) return unreadable();
+    const YearSummary summary = yearSummary(reg.db(), request.month.year, today);
+    if (!summary.readable) return unreadableRegisterText(request.db);
     report.table = yearTable(summary);
     report.title = std::to_string(request.month.year) + std::string(kYearTitle);
   } else {
-    Schedule schedule(db);
+    Schedule schedule(reg.db());
     schedule.recompute(request.month, kNoCategoryChosen);
-    if (!schedule.registerReadable()) return unreadable();
+    if (!schedule.registerReadable()) return unreadableRegisterText(request.db);
     const Allocation allocation = allocationOf(schedule);
     report.table = allocationTable(allocation);
     report.warnings = allocation.warnings;
     report.title = std::to_string(request.month.year) + "年" + std::to_string(request.month.month) +
                    "月份" + std::string(kAllocationTitle);
   }
-  SqliteTable heading;
-  if (heading.open(schema::kHeading, db) && heading.first()) {
-    heading.readField("标题", report.heading);
-    heading.readField("标志", report.logo);
-  }
+  // A file without the heading table shows no heading, as before the table existed.
+  headingTitle(reg, report.heading);
+  headingLogo(reg, report.logo);
   return {};
 }
 

@@ -38,7 +38,7 @@ std::string parseSummaryRequest(bool year, const std::vector<std::string>& args,
 // The report asked for, as the tables and files show it.
 struct SummaryReport {
   std::string title;                  // 2015年3月份折旧费用分配表, 2015年度折旧汇总
-  TextTable table;                    // header row first
+  SummaryTable table;                 // header row first
   std::vector<std::string> warnings;  // the allocation's cross-foot lines
   std::string heading;                // the register's heading (标题) for the workbook
   Bytes logo;                         // the register's logo picture, empty when it has none

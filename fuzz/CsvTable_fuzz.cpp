@@ -9,7 +9,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "register/CsvTable.h"
+#include "formats/CsvTable.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void appendRecord(std::string& out, const std::vector<std::string>& cells) {
   out += "\r\n";
 }
 
-bool sameTable(const fa::ImportTable& a, const fa::ImportTable& b) {
+bool sameTable(const fa::TextTable& a, const fa::TextTable& b) {
   if (a.header != b.header || a.rows.size() != b.rows.size()) return false;
   for (std::size_t r = 0; r < a.rows.size(); ++r) {
     if (a.rows[r].line != b.rows[r].line || a.rows[r].cells != b.rows[r].cells) return false;
@@ -43,24 +43,24 @@ bool sameTable(const fa::ImportTable& a, const fa::ImportTable& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string input = fa::fuzz::printable(bytes);
-  fa::ImportTable table;
+  fa::TextTable table;
   table.header = {"kept"};
-  if (!fa::readCsvTable(bytes, table).empty()) {
+  if (!fa::readCsvTable(bytes, table).error.empty()) {
     FA_FUZZ_CHECK(table.header == std::vector<std::string>{"kept"} && table.rows.empty(),
                   "input \"%s\" changed the table it refused", input.c_str());
     return 0;
   }
   std::string again;
   if (!table.header.empty()) appendRecord(again, table.header);
-  for (const fa::ImportTable::Row& row : table.rows) {
+  for (const fa::TextTable::Row& row : table.rows) {
     for (const std::string& cell : row.cells) {
       FA_FUZZ_CHECK(fa::fuzz::isValidUtf8(cell), "input \"%s\" gave a cell that is no UTF-8",
                     input.c_str());
     }
     appendRecord(again, row.cells);
   }
-  fa::ImportTable reread;
-  const std::string error = fa::readCsvTable(again, reread);
+  fa::TextTable reread;
+  const std::string error = fa::readCsvTable(again, reread).error;
   FA_FUZZ_CHECK(error.empty() && sameTable(table, reread),
                 "input \"%s\": written again as \"%s\" it reads %s", input.c_str(),
                 fa::fuzz::printable(again).c_str(), error.empty() ? "differently" : error.c_str());

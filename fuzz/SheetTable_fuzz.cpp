@@ -18,16 +18,16 @@
 
 #include "FuzzSupport.h"
 #include "ZipInput.h"
-#include "output/ListWorkbook.h"
-#include "output/SheetTable.h"
+#include "formats/SheetTable.h"
+#include "reports/ListWorkbook.h"
 
 namespace {
 
-bool isUtf8Table(const fa::ImportTable& table) {
+bool isUtf8Table(const fa::TextTable& table) {
   for (const std::string& caption : table.header) {
     if (!fa::fuzz::isValidUtf8(caption)) return false;
   }
-  for (const fa::ImportTable::Row& row : table.rows) {
+  for (const fa::TextTable::Row& row : table.rows) {
     for (const std::string& cell : row.cells) {
       if (!fa::fuzz::isValidUtf8(cell)) return false;
     }
@@ -36,7 +36,7 @@ bool isUtf8Table(const fa::ImportTable& table) {
 }
 
 // The cell of a row, empty past its end.
-std::string cellOf(const fa::ImportTable::Row& row, std::size_t column) {
+std::string cellOf(const fa::TextTable::Row& row, std::size_t column) {
   return column < row.cells.size() ? row.cells[column] : std::string();
 }
 
@@ -47,16 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!fa::fuzz::archiveOf(std::string_view(reinterpret_cast<const char*>(data), size), archive))
     return 0;
 
-  fa::ImportTable table;
+  fa::TextTable table;
   table.header = {"kept"};
-  const std::string error = fa::readSheetTable(archive, table);
+  const std::string error = fa::readSheetTable(archive, table).error;
   if (!error.empty()) {
     FA_FUZZ_CHECK(table.header == std::vector<std::string>{"kept"} && table.rows.empty(),
                   "a refused workbook (\"%s\") changed the table", error.c_str());
     return 0;
   }
   FA_FUZZ_CHECK(isUtf8Table(table), "a table read holds a text that is no UTF-8");
-  for (const fa::ImportTable::Row& row : table.rows) {
+  for (const fa::TextTable::Row& row : table.rows) {
     FA_FUZZ_CHECK(row.line > table.headerLine && row.cells.size() <= table.header.size(),
                   "row %d (header at %d) has %zu cells for %zu captions", row.line,
                   table.headerLine, row.cells.size(), table.header.size());
@@ -65,14 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The round trip costs memory and time in proportion to the cells; a few
   // vast tables (a merge over many rows) would only stall the run.
   std::size_t cells = table.header.size();
-  for (const fa::ImportTable::Row& row : table.rows) cells += row.cells.size();
+  for (const fa::TextTable::Row& row : table.rows) cells += row.cells.size();
   if (cells > 100000) return 0;
 
   std::string written;
-  const fa::OutputStatus made = fa::listWorkbookBytes(table, written);
+  const fa::Status made = fa::listWorkbookBytes(table, written);
   FA_FUZZ_CHECK(made.ok(), "the table cannot be written as a list: \"%s\"", made.error.c_str());
-  fa::ImportTable again;
-  const std::string reread = fa::readSheetTable(written, again);
+  fa::TextTable again;
+  const std::string reread = fa::readSheetTable(written, again).error;
   FA_FUZZ_CHECK(reread.empty(), "the list written from the table does not read: \"%s\"",
                 reread.c_str());
   FA_FUZZ_CHECK(again.header == table.header, "the header reads back differently");

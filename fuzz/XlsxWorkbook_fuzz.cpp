@@ -21,7 +21,7 @@
 
 #include "FuzzSupport.h"
 #include "ZipInput.h"
-#include "output/XlsxWorkbook.h"
+#include "formats/XlsxWorkbook.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeFile(path, archive);
 
   fa::XlsxWorkbook book;
-  const fa::OutputStatus loaded = book.load(path);
+  const fa::Status loaded = book.load(path);
   FA_FUZZ_CHECK(loaded.ok() == book.isLoaded(), "status \"%s\"", loaded.error.c_str());
   if (!loaded.ok()) {
     FA_FUZZ_CHECK(loaded.error.find(path) != std::string::npos, "failure without the file: \"%s\"",
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fillAsTheExportDoes(book);
   std::string written;
-  const fa::OutputStatus bytes = book.toBytes(written);
+  const fa::Status bytes = book.toBytes(written);
   if (!bytes.ok()) {
     // A template can load and still be unusable (two cell tables, say): the
     // export then tells why.
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& again = kScratch.resultPath();
   writeFile(again, written);
   fa::XlsxWorkbook reloaded;
-  const fa::OutputStatus reread = reloaded.load(again);
+  const fa::Status reread = reloaded.load(again);
   FA_FUZZ_CHECK(reread.ok(), "the filled workbook does not load again: \"%s\"",
                 reread.error.c_str());
   return 0;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/ZipPackage.h"
+#include "formats/ZipPackage.h"
 
 namespace fa::fuzz {
 

@@ -4,7 +4,7 @@
 // box never drops a character, and a page switch never changes the category
 // or department on show.
 
-#include "app/testing/MainWindowFixture.h"
+#include "testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/testing/MainWindowFixture.h"
-#include "store/DamagedDatabases.h"
+#include "testing/DamagedDatabases.h"
+#include "testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {

@@ -6,7 +6,7 @@
 #include <QDateEdit>
 #include <functional>
 
-#include "app/testing/MainWindowFixture.h"
+#include "testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QDateEdit>
 
-#include "app/testing/MainWindowFixture.h"
 #include "register/ChangeLog.h"
+#include "testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {

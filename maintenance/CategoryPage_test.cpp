@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "app/testing/MainWindowFixture.h"
+#include "testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-#include "app/testing/MainWindowFixture.h"
 #include "register/Assets.h"
 #include "register/Settings.h"
+#include "testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {

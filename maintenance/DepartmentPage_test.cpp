@@ -1,6 +1,6 @@
 #include "maintenance/DepartmentPage.h"
 
-#include "app/testing/MainWindowFixture.h"
+#include "testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {

@@ -10,11 +10,11 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "app/testing/MainWindowFixture.h"
 #include "maintenance/ChangeLogDialog.h"
 #include "register/ChangeLog.h"
 #include "register/Disposals.h"
 #include "schedule/RowKinds.h"
+#include "testing/MainWindowFixture.h"
 #include "ui/GridView.h"
 
 namespace fa {

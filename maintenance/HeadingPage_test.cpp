@@ -6,8 +6,8 @@
 #include <deque>
 #include <memory>
 
-#include "app/testing/MainWindowFixture.h"
-#include "store/DamagedDatabases.h"
+#include "testing/DamagedDatabases.h"
+#include "testing/MainWindowFixture.h"
 #include "ui/PictureBox.h"
 
 namespace fa {

@@ -7,9 +7,9 @@
 #include <QDateEdit>
 #include <QMenu>
 
-#include "app/testing/MainWindowFixture.h"
 #include "register/Assets.h"
 #include "register/Disposals.h"
+#include "testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {

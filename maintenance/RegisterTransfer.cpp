@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 #include <unordered_map>
 
+#include "formats/CsvTable.h"
+#include "formats/SheetTable.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
-#include "output/ListWorkbook.h"
-#include "output/SheetTable.h"
-#include "register/CsvTable.h"
 #include "register/Import.h"
 #include "register/Register.h"
+#include "reports/ListWorkbook.h"
 #include "store/AtomicFile.h"
 #include "ui/BackgroundWork.h"
 #include "ui/Session.h"
@@ -90,7 +90,7 @@ void RegisterTransfer::exportList() {
   if (path.isEmpty()) return;
   // The file's bytes are made off the window's thread (a workbook of a large
   // register takes a moment) and written only when nobody stopped that.
-  ImportTable list;
+  TextTable list;
   std::string bytes;
   Status written;
   const bool stopped = runWithProgress(
@@ -135,9 +135,9 @@ void RegisterTransfer::importList() {
           fault = "文件无法读取";
           return;
         }
-        ImportTable table;
-        fault = isWorkbookFile(path.toStdString(), bytes) ? readSheetTable(bytes, table)
-                                                          : readCsvTable(bytes, table);
+        TextTable table;
+        fault = isWorkbookFile(path.toStdString(), bytes) ? readSheetTable(bytes, table).error
+                                                          : readCsvTable(bytes, table).error;
         if (fault.empty()) planned = planImport(reg, table, plan).ok();
       });
   if (stoppedReading) return;

@@ -4,13 +4,13 @@
 
 #include <QPushButton>
 
-#include "app/testing/MainWindowFixture.h"
+#include "formats/SheetTable.h"
 #include "maintenance/AssetPage.h"
-#include "output/ListWorkbook.h"
-#include "output/SheetTable.h"
 #include "register/Assets.h"
 #include "register/Disposals.h"
 #include "register/Import.h"
+#include "reports/ListWorkbook.h"
+#include "testing/MainWindowFixture.h"
 
 namespace fa {
 namespace {
@@ -87,8 +87,8 @@ TEST_F(RegisterTransferTest, TheListGoesOutAndAssetsComeInAfterThePreview) {
 TEST_F(RegisterTransferTest, AWorkbookGoesOutAndComesIn) {
   file = dir.file("清单.xlsx");
   click("导出清单");
-  ImportTable listed, expected;
-  ASSERT_EQ("", readSheetTable(readFile(file), listed));
+  TextTable listed, expected;
+  ASSERT_EQ("", readSheetTable(readFile(file), listed).error);
   ASSERT_TRUE(readAssetList(session.assetRegister, expected).ok());
   EXPECT_EQ(expected.header, listed.header);
   ASSERT_EQ(5u, listed.rows.size());
@@ -97,7 +97,7 @@ TEST_F(RegisterTransferTest, AWorkbookGoesOutAndComesIn) {
             listed.rows[1].cells)
       << "a row ends at its last cell that holds a value";
 
-  ImportTable added;
+  TextTable added;
   added.header = expected.header;
   added.rows = {
       {2,

@@ -10,8 +10,8 @@
 
 #include "register/Register.h"
 #include "store/Schema.h"
-#include "store/SmallDisk.h"
-#include "store/TestDatabase.h"
+#include "testing/SmallDisk.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "formats/CsvTable.h"
 #include "register/Register.h"
-#include "store/Csv.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteDataset.h"
 

@@ -9,11 +9,11 @@
 #include "register/Assets.h"
 #include "register/Register.h"
 #include "register/Settings.h"
-#include "store/DamagedDatabases.h"
 #include "store/DatabaseCheck.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
-#include "store/TestDatabase.h"
+#include "testing/DamagedDatabases.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "register/TextScan.h"
 
@@ -143,6 +144,12 @@ std::string typedDateText(std::string_view text) {
 
 int monthsElapsed(const Date& selected, const Date& start) {
   return (selected.year - start.year) * 12 + (selected.month - start.month);
+}
+
+std::string monthEndKey(const Date& month) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%04d%02d31", month.year, month.month);
+  return key;
 }
 
 }  // namespace fa

@@ -45,6 +45,11 @@ std::string dateText(const Date& date);
 // without any unit gives the empty text.
 std::string compactDateText(std::string_view text);
 
+// The stored-date key that ends the month of `month` (its day ignored):
+// YYYYMM31, which every stored date of the month (YYYYMMDD) sorts before or
+// equals, as the register's comparisons of stored dates need.
+std::string monthEndKey(const Date& month);
+
 // The one rule for a date a person types or a file holds, wherever it comes
 // in (the record page's date boxes, an import): 2010-09-17, 2010/9/17 and
 // 2010.9.17 (a year of up to four digits, the same separator twice, a month

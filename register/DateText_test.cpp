@@ -67,6 +67,18 @@ TEST(CompactDateText, JoinsThePartsBeforeEachUnit) {
 
 // Every way in reads a typed date so: the record page's form for the forms
 // with separators, every other text as it was.
+// The key of a month's end is the compact form of its 31st, which every
+// stored date of the month sorts before or equals.
+TEST(MonthEndKey, IsTheCompactFormOfTheThirtyFirst) {
+  const Date cases[] = {{2010, 1, 17}, {2010, 2, 1}, {1999, 12, 31}, {2024, 9, 30}};
+  for (const Date& d : cases) {
+    const std::string key = monthEndKey(d);
+    EXPECT_EQ(compactDateText(std::to_string(d.year) + "年" + std::to_string(d.month) + "月31日"),
+              key)
+        << d.year << "-" << d.month;
+  }
+}
+
 TEST(TypedDateText, SeparatedFormsTakeThePagesForm) {
   const struct {
     const char* typed;

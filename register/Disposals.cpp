@@ -188,10 +188,6 @@ Outcome readDisposals(Register& reg, std::vector<Disposal>& disposals) {
   return readRows(reg.db(), {}, disposals);
 }
 
-Outcome readDisposals(SqliteDB& db, std::vector<Disposal>& disposals) {
-  return readRows(db, {}, disposals);
-}
-
 Outcome readDisposal(Register& reg, const std::string& name, Disposal& disposal) {
   if (name.empty()) return Outcome::done(0);
   std::vector<Disposal> found;

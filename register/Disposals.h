@@ -61,9 +61,6 @@ Outcome undoDisposal(Register& reg, const std::string& name);
 // Every disposal, in no particular order; none for a file without the table.
 Outcome readDisposals(Register& reg, std::vector<Disposal>& disposals);
 
-// The same on a bare connection (a read-only one of the command-line tool).
-Outcome readDisposals(SqliteDB& db, std::vector<Disposal>& disposals);
-
 // The disposal of one asset: rows() is 1 when it has one (then `disposal` is
 // filled), 0 when it has none.
 Outcome readDisposal(Register& reg, const std::string& name, Disposal& disposal);

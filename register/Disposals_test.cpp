@@ -10,7 +10,7 @@
 #include "register/Register.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {

@@ -212,7 +212,7 @@ ListColumn listColumnKind(std::string_view caption) {
   return ListColumn::Text;
 }
 
-Outcome readAssetList(Register& reg, ImportTable& list) {
+Outcome readAssetList(Register& reg, TextTable& list) {
   std::vector<std::string> departments;
   if (Outcome read = departmentNames(reg, departments); !read.ok()) return read;
   std::vector<Disposal> disposals;
@@ -228,7 +228,7 @@ Outcome readAssetList(Register& reg, ImportTable& list) {
   SqliteDataset result =
       reg.db().query("SELECT 资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, " + which +
                      " FROM 记录表 ORDER BY _ROWID_");
-  ImportTable read;
+  TextTable read;
   read.header = listCaptions();
   auto dashed = [](const std::string& stored) {
     const Date date = dateOfText(stored);
@@ -267,7 +267,7 @@ Outcome readAssetList(Register& reg, ImportTable& list) {
   return Outcome::done(static_cast<int>(list.rows.size()));
 }
 
-Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
+Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan) {
   plan = {};
   Known known;
   if (Outcome read = readKnown(reg, known); !read.ok()) return read;
@@ -304,7 +304,7 @@ Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan) {
   firstLineOf.reserve(table.rows.size());
   plan.assets.reserve(table.rows.size());
   plan.lines.reserve(table.rows.size());
-  for (const ImportTable::Row& row : table.rows) {
+  for (const TextTable::Row& row : table.rows) {
     std::string cells[kColumns];
     bool blank = true;
     for (int c = 0; c < kColumns; ++c) {

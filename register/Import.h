@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/TextTable.h"
 #include "register/Assets.h"
 #include "register/Disposals.h"
 #include "register/Outcome.h"
@@ -29,17 +30,6 @@
 namespace fa {
 
 class Register;
-
-// The texts of a table as a file holds them.
-struct ImportTable {
-  struct Row {
-    int line = 0;  // where the row stands in the file (CSV line, sheet row)
-    std::vector<std::string> cells;
-  };
-  int headerLine = 1;
-  std::vector<std::string> header;
-  std::vector<Row> rows;
-};
 
 struct ImportProblem {
   int line = 0;        // the row's line; the header's for a missing column
@@ -80,11 +70,11 @@ ListColumn listColumnKind(std::string_view caption);
 // department by name, and for an asset that left its disposal (the month as
 // 2024-05, the proceeds as stored).
 // NotRead when the register cannot be read; `list` is then unchanged.
-Outcome readAssetList(Register& reg, ImportTable& list);
+Outcome readAssetList(Register& reg, TextTable& list);
 
 // Checks every row of the table; NotRead (and an empty plan) when the
 // register's categories, departments or names cannot be read.
-Outcome planImport(Register& reg, const ImportTable& table, ImportPlan& plan);
+Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan);
 
 // Whether a list file is a workbook rather than CSV: by its bytes (a zip
 // archive, as every .xlsx is, whatever its name; or the compound file of an

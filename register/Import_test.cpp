@@ -7,7 +7,7 @@
 #include "register/ChangeLog.h"
 #include "register/Register.h"
 #include "store/Schema.h"
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {
@@ -24,7 +24,7 @@ class ImportTest : public testing::Test {
     ASSERT_TRUE(addAsset(m_reg, {"电子设备", "2010年1月10日", "", "打印机", "1", "7200", 1}).ok());
   }
 
-  ImportPlan plan(const ImportTable& table) {
+  ImportPlan plan(const TextTable& table) {
     ImportPlan planned;
     EXPECT_TRUE(planImport(m_reg, table, planned).ok());
     return planned;
@@ -36,9 +36,9 @@ class ImportTest : public testing::Test {
     return read;
   }
 
-  static ImportTable table(std::vector<std::string> header,
-                           std::vector<std::vector<std::string>> rows) {
-    ImportTable t;
+  static TextTable table(std::vector<std::string> header,
+                         std::vector<std::vector<std::string>> rows) {
+    TextTable t;
     t.header = std::move(header);
     int line = 2;
     for (auto& cells : rows) t.rows.push_back({line++, std::move(cells)});
@@ -53,7 +53,7 @@ const std::vector<std::string> kHeader = {"资产类别", "入厂日期", "计�
                                           "数量",     "原值",     "使用部门"};
 
 TEST_F(ImportTest, ColumnsInAnyOrderDatesAndAmountsAsUsersWriteThem) {
-  const ImportTable t = table(
+  const TextTable t = table(
       {"原值", "备注", "固定资产名称", "使用部门", "数量", "入厂日期", "资产类别", "计提日期"},
       {{"1,500.50", "旧的", "车床", "生产部", "2", "2009-06-01", "生产设备", "2009/7/1"},
        {"", "", "", "", "", "", "", ""},
@@ -157,7 +157,7 @@ const std::vector<std::string> kListHeader = {"资产类别", "入厂日期", "�
                                               "处置方式", "处置收入", "处置备注"};
 
 TEST_F(ImportTest, AssetsThatLeftComeInWithTheirDisposalsAndListAsTheyCame) {
-  const ImportTable t = table(
+  const TextTable t = table(
       kListHeader,
       {{"电子设备", "2010-01-05", "2010-02-01", "扫描仪", "1", "100", "财务部", "2010-05", "出售",
         "1,200.50", "卖给分厂"},
@@ -187,7 +187,7 @@ TEST_F(ImportTest, AssetsThatLeftComeInWithTheirDisposalsAndListAsTheyCame) {
   EXPECT_EQ("铣床", log.front().name);
 
   // The list gives them back in the form the import read.
-  ImportTable list;
+  TextTable list;
   ASSERT_TRUE(readAssetList(m_reg, list).ok());
   EXPECT_EQ(kListHeader, list.header);
   ASSERT_EQ(5u, list.rows.size());

@@ -22,15 +22,17 @@ Register::Register(RegisterOptions options) : m_options(std::move(options)) {
   m_db.setBusyTimeout(m_options.busyTimeoutMs);
 }
 
-Outcome Register::open(const std::string& path) {
+Outcome Register::open(const std::string& path, SqliteDB::Mode mode) {
   m_path = path;
-  if (!m_db.open(path)) return Outcome::failed(Outcome::Failure::NotRead, "cannot open " + path);
+  m_mode = mode;
+  if (!m_db.open(path, false, mode))
+    return Outcome::failed(Outcome::Failure::NotRead, "cannot open " + path);
   return Outcome::done();
 }
 
 Outcome Register::reopen() {
   if (m_db.isOpen()) return Outcome::done();
-  return open(m_path);
+  return open(m_path, m_mode);
 }
 
 void Register::close() { m_db.close(); }

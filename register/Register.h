@@ -42,8 +42,9 @@ class Register {
   Register(const Register&) = delete;
   Register& operator=(const Register&) = delete;
 
-  // Opens the file at path (never creating it), closing any connection held.
-  Outcome open(const std::string& path);
+  // Opens the file at path (never creating it), closing any connection held;
+  // ReadOnly for a reader that must not change the file (the tool's reports).
+  Outcome open(const std::string& path, SqliteDB::Mode mode = SqliteDB::Mode::ReadWrite);
   // Reopens the file last opened, when it is closed.
   Outcome reopen();
   void close();
@@ -68,6 +69,7 @@ class Register {
   RegisterOptions m_options;
   SqliteDB m_db;
   std::string m_path;
+  SqliteDB::Mode m_mode = SqliteDB::Mode::ReadWrite;
 };
 
 }  // namespace fa

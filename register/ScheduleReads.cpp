@@ -166,7 +166,7 @@ void AssetRows::fieldTexts(std::string& buffer,
   }
 }
 
-void AssetRows::assetFields(std::string& buffer, AssetFields& out) {
+void AssetRows::assetFields(std::string& buffer, ScheduleFields& out) {
   enum { kName, kQuantity, kStart, kCost, kMonthly, kMonthly2, kFirstDepartment };
   constexpr std::array<int, 4> kShown = {kName, kQuantity, kStart, kMonthly2};
   std::array<std::size_t, kShown.size() + 1> ends{};
@@ -258,6 +258,16 @@ std::string firstUnreadableTable(SqliteDB& db, const std::vector<std::string>& t
     if (!db.query("SELECT * FROM " + quoteIdentifier(table) + " LIMIT 0").isValid()) return table;
   }
   return {};
+}
+
+std::vector<std::string> categoryTexts(SqliteDB& db) { return db.readAll(schema::kCategories); }
+
+std::vector<std::string> departmentTexts(SqliteDB& db) { return db.readAll(schema::kDepartments); }
+
+static_assert(schema::kDefaultCategories.size() == kDeliveredCategoryCount);
+
+std::string_view deliveredCategoryName(int position) {
+  return schema::kDefaultCategories.at(position).name;
 }
 
 }  // namespace fa

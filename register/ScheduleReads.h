@@ -24,7 +24,7 @@ inline constexpr int kScheduleFields = 12;
 // as they are (those fieldTexts gives), the other fields as the numbers
 // their texts read as (numberOfText of the text fieldTexts gives), without
 // writing those texts.
-struct AssetFields {
+struct ScheduleFields {
   std::string_view name;          // 固定资产名称
   std::string_view quantity;      // 数量
   std::string_view startDate;     // 计提日期
@@ -59,7 +59,7 @@ struct AssetRows {
   void fieldTexts(std::string& buffer, std::array<std::string_view, kScheduleFields>& texts);
   // The current row's fields as a line takes them; the texts are views into
   // buffer.
-  void assetFields(std::string& buffer, AssetFields& out);
+  void assetFields(std::string& buffer, ScheduleFields& out);
 
  private:
   // numberOfText of the text fieldTexts gives for field f; empty tells
@@ -105,6 +105,18 @@ AssetRows assetsOfYear(SqliteDB& db, const std::array<std::string, 6>& names,
 // or one that cannot be read.
 inline constexpr int kAssetRowsHintCap = 1 << 20;
 int assetRowsHint(SqliteDB& db);
+
+// Table 类别 in storage order, flattened: the name and the years of use of
+// each row. Empty when the table cannot be read.
+std::vector<std::string> categoryTexts(SqliteDB& db);
+
+// The names of table 部门 in storage order; empty when it cannot be read.
+std::vector<std::string> departmentTexts(SqliteDB& db);
+
+// The number of categories a delivered file holds, one grid each, and the
+// name of the one at a position (0 to kDeliveredCategoryCount - 1).
+inline constexpr int kDeliveredCategoryCount = 3;
+std::string_view deliveredCategoryName(int position);
 
 // Whether each table can be read at all (exists, and its columns can be
 // listed); the first that cannot, or the empty text.

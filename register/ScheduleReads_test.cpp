@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "register/Amount.h"
+#include "register/Assets.h"
+#include "register/Register.h"
 #include "store/Schema.h"
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {
@@ -45,7 +47,7 @@ std::string describe(const Value& v) {
 // texts read as, for every kind of stored value: NULL, integers, reals at
 // and beyond the plain decimal form, texts in full-width digits or no number
 // at all, blobs, and empty ones.
-TEST(AssetFields, AreWhatTheFieldTextsRead) {
+TEST(ScheduleFields, AreWhatTheFieldTextsRead) {
   test::TempDir dir;
   SqliteDB db;
   createUntypedRegister(db, dir.file("untyped.sdb"));
@@ -90,7 +92,7 @@ TEST(AssetFields, AreWhatTheFieldTextsRead) {
   };
   std::string textBuffer, fieldBuffer;
   std::array<std::string_view, kScheduleFields> texts;
-  AssetFields fields;
+  ScheduleFields fields;
   std::size_t row = 0;
   for (; read.rows.next(); ++row) {
     ASSERT_LT(row, std::size(values));
@@ -113,6 +115,33 @@ TEST(AssetFields, AreWhatTheFieldTextsRead) {
     }
   }
   EXPECT_EQ(std::size(values), row);
+}
+
+// What the register adds (its AssetFields) is what the schedule reads back
+// (its ScheduleFields): both types live in one program, and one unit sees both.
+TEST(ScheduleFields, ReadBackWhatTheRegisterAdded) {
+  test::TempDir dir;
+  ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"123456", {}}));
+  Register reg;
+  ASSERT_TRUE(reg.open(dir.file("test.sdb")).ok());
+  const AssetFields added{"生产设备", "2010年3月5日", "2010年4月1日", "车床", "2", "12000.50", 3};
+  ASSERT_TRUE(addAsset(reg, added).ok());
+
+  const std::array<std::string, 6> names = {"电子设备", "电子设备", "生产设备",
+                                            "生产设备", "运输设备", "运输设备"};
+  AssetRows read = assetsUpTo(reg.db(), names, "20301231");
+  ASSERT_TRUE(read.rows.next());
+  std::string buffer;
+  ScheduleFields fields;
+  read.assetFields(buffer, fields);
+  EXPECT_EQ(added.name, fields.name);
+  EXPECT_EQ(added.quantity, fields.quantity);
+  EXPECT_EQ("20100401", fields.startDate);
+  EXPECT_EQ(12000.5, fields.cost);
+  EXPECT_EQ(1u << 2, fields.departmentSet);  // the third department carries the amount
+  EXPECT_EQ(fields.monthly, fields.departments[2]);
+  EXPECT_GT(fields.monthly, 0);
+  EXPECT_FALSE(read.rows.next());
 }
 
 // The hint follows the span of the row ids, whatever the rows between, and

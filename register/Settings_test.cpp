@@ -8,7 +8,7 @@
 #include "register/Register.h"
 #include "store/Rc4.h"
 #include "store/Schema.h"
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {

@@ -19,9 +19,9 @@
 #include "schedule/MonthSummary.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
-#include "schedule/TestRegister.h"
 #include "schedule/YearSummary.h"
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestRegister.h"
 
 namespace fa {
 namespace {

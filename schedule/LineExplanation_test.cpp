@@ -11,8 +11,8 @@
 #include "register/Register.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
-#include "schedule/TestRegister.h"
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestRegister.h"
 
 namespace fa {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "register/Amount.h"
-#include "schedule/TestRegister.h"
 #include "store/Schema.h"
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestRegister.h"
 
 namespace fa {
 namespace {

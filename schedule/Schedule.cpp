@@ -7,7 +7,6 @@
 #include "schedule/ScheduleLine.h"
 #include "schedule/ScheduleTotals.h"
 #include "store/GbkCodec.h"
-#include "store/Schema.h"
 
 namespace fa {
 namespace {
@@ -16,7 +15,7 @@ namespace {
 // name, and by the name row g holds now) and caps its months here; the caps
 // stay as set when a category's years of use change.
 constexpr std::array<int, kScheduleGridCount> kMonthCaps{60, 120, 60};
-static_assert(schema::kDefaultCategories.size() == kScheduleGridCount);
+static_assert(kDeliveredCategoryCount == kScheduleGridCount);
 
 constexpr std::array<int, 6> kHeaderWidths{160, 30, 80, 80, 80, 80};
 constexpr std::array<std::string_view, 6> kHeaderTexts{"固定资产名称", "数量",   "原  值",
@@ -40,9 +39,7 @@ class FlagGuard {
 
 Schedule::Schedule(SqliteDB& db) : m_db(db), m_departments(kDepartmentCount) {}
 
-std::string_view Schedule::gridCategory(int grid) {
-  return schema::kDefaultCategories.at(grid).name;
-}
+std::string_view Schedule::gridCategory(int grid) { return deliveredCategoryName(grid); }
 
 int Schedule::monthCap(int grid) { return kMonthCaps.at(grid); }
 
@@ -67,7 +64,7 @@ void Schedule::setAllVisible(bool visible) {
 
 void Schedule::setUpGrids() {
   setAllVisible(false);
-  m_departments = m_db.readAll(schema::kDepartments);
+  m_departments = departmentTexts(m_db);
   m_departments.resize(kDepartmentCount);
   for (Grid& g : m_grids) setUpGrid(g);
   setAllVisible(true);
@@ -105,21 +102,20 @@ bool Schedule::recompute(const Date& selected, std::string_view chosenCategory) 
   m_selected = selected;
   for (Grid& g : m_grids) g.clear();
   setUpGrids();
-  // Read before the fill: the name at a grid's position lists its assets too.
-  m_categoryList = m_db.readAll(schema::kCategories);
+  // Read once, before the fill: the name at a grid's position lists its
+  // assets too, and the totals and the caption take the same names.
+  m_categoryList = categoryTexts(m_db);
   m_registerReadable = fillAndEvaluate(selected);
   setAllVisible(false);
 
-  m_categoryList = m_db.readAll(schema::kCategories);
   completeTotals({&m_grids[0], &m_grids[1], &m_grids[2]},
                  {&m_rowKinds[0], &m_rowKinds[1], &m_rowKinds[2]}, m_categoryList);
-  showSelectedCategory(chosenCategory);
+  showGridOf(chosenCategory);
   return true;
 }
 
 bool Schedule::fillAndEvaluate(const Date& selected) {
-  const std::string monthEnd = compactDateText(std::to_string(selected.year) + "年" +
-                                               std::to_string(selected.month) + "月31日");
+  const std::string monthEnd = monthEndKey(selected);
   const std::array<std::string, 2 * kScheduleGridCount> names = gridNames(m_categoryList);
   // Room for every asset in each grid: what a grid does not fill costs no
   // memory, and growing a grid row by row would copy and fault its storage
@@ -140,7 +136,7 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   // Each row's texts are decoded once into one buffer; the fields are views
   // into it.
   std::string rowText;
-  AssetFields fields;
+  ScheduleFields fields;
 
   struct GridSums {
     FillSums fill;
@@ -221,8 +217,12 @@ std::array<std::string, 2 * kScheduleGridCount> gridNames(
 }
 
 void Schedule::showSelectedCategory(std::string_view chosenCategory) {
+  m_categoryList = categoryTexts(m_db);
+  showGridOf(chosenCategory);
+}
+
+void Schedule::showGridOf(std::string_view chosenCategory) {
   m_caption = chosenCategory;
-  m_categoryList = m_db.readAll(schema::kCategories);
   for (int g = 0; g < kScheduleGridCount; ++g) {
     const std::size_t item = static_cast<std::size_t>(g) * 2;
     if (item < m_categoryList.size() && m_categoryList[item] == chosenCategory) {

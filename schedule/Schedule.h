@@ -78,8 +78,9 @@ class Schedule {
   bool recompute(const Date& selected, std::string_view chosenCategory);
 
   // Captions the schedule with chosenCategory and leaves only its grid
-  // visible (by position in table 类别). A name that matches no category
-  // leaves the visibility as it is.
+  // visible (by position in table 类别, read anew: a category picked after a
+  // rename finds its grid). A name that matches no category leaves the
+  // visibility as it is. recompute does the same with the names it read.
   void showSelectedCategory(std::string_view chosenCategory);
 
   // --- What the window shows --------------------------------------------
@@ -118,6 +119,8 @@ class Schedule {
   std::string explainRow(int grid, int row, const Disposal* disposal) const;
 
  private:
+  // showSelectedCategory with the names of the last read.
+  void showGridOf(std::string_view chosenCategory);
   void setUpGrid(Grid& grid);
   // Fills the three grids from the register, evaluating each line as it
   // comes, and writes their own total rows. False when the register could

@@ -14,7 +14,7 @@
 #include "register/Register.h"
 #include "schedule/Schedule.h"
 #include "store/Schema.h"
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {

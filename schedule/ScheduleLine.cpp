@@ -293,8 +293,8 @@ bool figuresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f,
 namespace {
 
 // The fields of an asset as their texts read.
-AssetFields fieldsOfTexts(const AssetTexts& asset) {
-  AssetFields fields;
+ScheduleFields fieldsOfTexts(const AssetTexts& asset) {
+  ScheduleFields fields;
   fields.name = asset.name;
   fields.quantity = asset.quantity;
   fields.startDate = asset.startDate;
@@ -313,7 +313,7 @@ AssetFields fieldsOfTexts(const AssetTexts& asset) {
 
 }  // namespace
 
-LineInputs lineInputs(const AssetFields& asset) {
+LineInputs lineInputs(const ScheduleFields& asset) {
   LineInputs in;
   in.start = dateOfText(asset.startDate);
   in.storedCost = asset.cost;
@@ -336,7 +336,7 @@ void addLineMonth(const LineInputs& in, int elapsed, int monthCap, EvaluationSum
   figuresOfMonth(in, elapsed, monthCap, f, nullptr, sums, false);
 }
 
-void computeLine(const AssetFields& asset, const Date& selected, int monthCap, LineCells& line,
+void computeLine(const ScheduleFields& asset, const Date& selected, int monthCap, LineCells& line,
                  FillSums& fillSums, EvaluationSums& evaluationSums) {
   const LineInputs in = lineInputs(asset);
   Figures f;

@@ -31,7 +31,7 @@
 
 namespace fa {
 
-struct AssetFields;  // register/ScheduleReads.h
+struct ScheduleFields;  // register/ScheduleReads.h
 
 // Columns of a schedule line (and of a schedule grid).
 namespace col {
@@ -115,7 +115,7 @@ struct LineCells {
 // as they are, the other fields as the numbers their texts read as): the
 // same texts, marked flag and sums as computeLine on those texts, without
 // a text written for a number or a copy of a text shown as it is.
-void computeLine(const AssetFields& asset, const Date& selected, int monthCap, LineCells& line,
+void computeLine(const ScheduleFields& asset, const Date& selected, int monthCap, LineCells& line,
                  FillSums& fillSums, EvaluationSums& evaluationSums);
 
 // A line's stored fields read once, as computeLine reads them, for working
@@ -131,7 +131,7 @@ struct LineInputs {
   unsigned departmentSet = 0;  // bit k: department k's field is not empty
 };
 LineInputs lineInputs(const AssetTexts& asset);
-LineInputs lineInputs(const AssetFields& asset);
+LineInputs lineInputs(const ScheduleFields& asset);
 
 // Adds to sums what the line of these inputs adds to a grid's evaluation sums
 // in a month `elapsed` months after its start (monthsElapsed(selected,

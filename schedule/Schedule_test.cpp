@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "schedule/ScheduleTotals.h"
-#include "schedule/TestRegister.h"
 #include "store/Schema.h"
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
+#include "testing/TestRegister.h"
 
 namespace fa {
 namespace {

@@ -1,12 +1,12 @@
 #include "schedule/SummaryTables.h"
 
+#include "formats/CsvTable.h"
 #include "register/Amount.h"
-#include "store/Csv.h"
 
 namespace fa {
 
-TextTable allocationTable(const Allocation& a) {
-  TextTable table;
+SummaryTable allocationTable(const Allocation& a) {
+  SummaryTable table;
   std::vector<std::string> header{"部门"};
   header.insert(header.end(), a.categories.begin(), a.categories.end());
   header.emplace_back(kSummaryTotalLabel);
@@ -19,8 +19,8 @@ TextTable allocationTable(const Allocation& a) {
   return table;
 }
 
-TextTable yearTable(const YearSummary& summary) {
-  TextTable table;
+SummaryTable yearTable(const YearSummary& summary) {
+  SummaryTable table;
   std::vector<std::string> header{"月份"};
   header.insert(header.end(), summary.categories.begin(), summary.categories.end());
   header.insert(header.end(), {std::string(kSummaryTotalLabel), "已提折旧", "净值"});
@@ -39,7 +39,7 @@ TextTable yearTable(const YearSummary& summary) {
   return table;
 }
 
-std::string tableText(const TextTable& table, bool csv) {
+std::string tableText(const SummaryTable& table, bool csv) {
   std::string text;
   for (const std::vector<std::string>& row : table) {
     for (std::size_t c = 0; c < row.size(); ++c) {
@@ -59,7 +59,7 @@ std::string tableText(const TextTable& table, bool csv) {
 
 namespace fa {
 
-Grid tableGrid(const TextTable& table, std::string_view heading) {
+Grid tableGrid(const SummaryTable& table, std::string_view heading) {
   const int columns = table.empty() ? 1 : static_cast<int>(table.front().size());
   const int rows = 1 + static_cast<int>(table.size());
   Grid grid(rows, columns);

@@ -16,23 +16,23 @@
 namespace fa {
 
 // The rows of a table, cells as shown: the header row first.
-using TextTable = std::vector<std::vector<std::string>>;
+using SummaryTable = std::vector<std::vector<std::string>>;
 
 // 部门, the three categories, 合计; then the six departments, 未分配, 合计.
-TextTable allocationTable(const Allocation& allocation);
+SummaryTable allocationTable(const Allocation& allocation);
 
 // 月份, the three categories, 合计, 已提折旧, 净值; then twelve months (a
 // forecast month labelled so) and 全年合计.
-TextTable yearTable(const YearSummary& summary);
+SummaryTable yearTable(const YearSummary& summary);
 
 // The table as TSV (fields joined by tabs, lines ended by "\n") or as RFC 4180
 // CSV (lines ended by "\r\n").
-std::string tableText(const TextTable& table, bool csv);
+std::string tableText(const SummaryTable& table, bool csv);
 
 // The table as a grid for printing: header row 0 the heading (merged over
 // every column, left empty when heading is), header row 1 the table's header
 // row, then its rows; column 0 wide for the labels, figures right-aligned,
 // the last row bold.
-Grid tableGrid(const TextTable& table, std::string_view heading);
+Grid tableGrid(const SummaryTable& table, std::string_view heading);
 
 }  // namespace fa

@@ -4,7 +4,6 @@
 #include "register/ScheduleReads.h"
 #include "schedule/MonthSummary.h"
 #include "schedule/ScheduleLine.h"
-#include "store/Schema.h"
 
 namespace fa {
 namespace {
@@ -23,12 +22,12 @@ std::string monthLabel(int month, bool forecast) {
 YearSummary yearSummary(SqliteDB& db, int year, const Date& today) {
   YearSummary summary;
   summary.year = year;
-  const std::vector<std::string> categoryList = db.readAll(schema::kCategories);
+  const std::vector<std::string> categoryList = categoryTexts(db);
   summary.categories = categoryTitles(categoryList);
 
   std::array<std::string, 12> monthEnds;
   for (int m = 1; m <= 12; ++m) {
-    monthEnds[m - 1] = compactDateText(std::to_string(year) + "年" + std::to_string(m) + "月31日");
+    monthEnds[m - 1] = monthEndKey({year, m, 1});
   }
   AssetRows read = assetsOfYear(db, gridNames(categoryList), monthEnds);
   SqliteDataset& assets = read.rows;

@@ -13,7 +13,7 @@
 #include "register/StoredFields.h"
 #include "schedule/ScheduleLine.h"
 #include "store/Schema.h"
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {

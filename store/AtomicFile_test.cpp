@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "store/SmallDisk.h"
-#include "store/TestDatabase.h"
+#include "testing/SmallDisk.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "store/DamagedDatabases.h"
 #include "store/SqliteTable.h"
+#include "testing/DamagedDatabases.h"
 
 namespace fa {
 namespace {

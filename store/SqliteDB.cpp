@@ -140,6 +140,7 @@ bool SqliteDB::open(const std::string& path, bool createIfMissing, Mode mode) {
   if (rc != SQLITE_OK) return false;
   m_connection = std::move(connection);
   m_path = path;
+  ++m_opens;
   return true;
 }
 
@@ -248,6 +249,14 @@ SqliteStatement SqliteDB::prepare(std::string_view sql) {
 }
 
 int SqliteDB::changes() const { return m_connection ? sqlite3_changes(m_connection.get()) : 0; }
+
+std::optional<SqliteDB::ChangeStamp> SqliteDB::changeStamp() {
+  if (!m_connection) return std::nullopt;
+  SqliteDataset version = query("PRAGMA data_version");
+  std::int64_t others = 0;
+  if (!version.next() || !version.readField(1, others)) return std::nullopt;
+  return ChangeStamp{m_opens, others, sqlite3_total_changes64(m_connection.get())};
+}
 
 SqliteDataset SqliteDB::query(std::string_view sql, const std::vector<Value>& params) {
   return detail::query(m_connection, sql, params);

@@ -10,6 +10,7 @@
 // Reopening while a dataset or table of the previous connection is still open
 // is fine: they keep that connection alive until they are closed or replaced.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -120,6 +121,18 @@ class SqliteDB {
   // before); 0 when closed.
   int changes() const;
 
+  // A stamp that differs whenever the data may have changed since it was
+  // taken: a commit by another connection (PRAGMA data_version), a write of
+  // this one (its total changes), or a new open. For a reader that keeps
+  // figures until the file changes; nothing when closed or unreadable.
+  struct ChangeStamp {
+    std::int64_t opens = 0;
+    std::int64_t others = 0;
+    std::int64_t own = 0;
+    friend bool operator==(const ChangeStamp&, const ChangeStamp&) = default;
+  };
+  std::optional<ChangeStamp> changeStamp();
+
   // Prepares a statement to run many times; not valid when the connection is
   // closed or SQLite rejects the text.
   SqliteStatement prepare(std::string_view sql);
@@ -155,6 +168,7 @@ class SqliteDB {
   Connection m_connection;
   std::string m_path;
   int m_busyTimeoutMs = kBusyTimeoutMs;
+  std::int64_t m_opens = 0;  // successful opens of this object, for changeStamp
 };
 
 // Quotes an identifier for SQL ("name" with inner quotes doubled).

@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {
@@ -55,6 +56,41 @@ TEST_F(SqliteDBTest, ChangesCountTheRowsOfTheLastWrite) {
   }
   db.close();
   EXPECT_EQ(0, db.changes());
+}
+
+// The stamp moves with a write of this connection, a commit of another and a
+// reopen, and stays while only reads happen.
+TEST_F(SqliteDBTest, ChangeStampMovesWithEveryWriteAndReopen) {
+  SqliteDB other;
+  ASSERT_TRUE(other.open(path));
+  const auto stamp = [&] {
+    const std::optional<SqliteDB::ChangeStamp> taken = db.changeStamp();
+    EXPECT_TRUE(taken.has_value());
+    return taken.value_or(SqliteDB::ChangeStamp{});
+  };
+  SqliteDB::ChangeStamp before = stamp();
+  const struct {
+    const char* what;
+    std::function<void()> step;
+    bool moves;
+  } cases[] = {
+      {"a read", [&] { db.readAll("部门"); }, false},
+      {"a read of the other", [&] { other.readAll("部门"); }, false},
+      {"a write of its own", [&] { ASSERT_TRUE(db.execute("DELETE FROM 部门 WHERE 0")); }, false},
+      {"an insert of its own", [&] { ASSERT_TRUE(db.execute("INSERT INTO 部门 VALUES ('甲')")); },
+       true},
+      {"a commit of the other",
+       [&] { ASSERT_TRUE(other.execute("INSERT INTO 部门 VALUES ('乙')")); }, true},
+      {"a reopen", [&] { ASSERT_TRUE(db.open(path)); }, true},
+  };
+  for (const auto& c : cases) {
+    c.step();
+    const SqliteDB::ChangeStamp after = stamp();
+    EXPECT_EQ(c.moves, !(after == before)) << c.what;
+    before = after;
+  }
+  db.close();
+  EXPECT_FALSE(db.changeStamp().has_value());
 }
 
 TEST_F(SqliteDBTest, ConnectionsTakeNoLockOfTheirOwn) {

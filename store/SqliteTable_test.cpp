@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store/SqliteDB.h"
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {

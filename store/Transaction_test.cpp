@@ -4,7 +4,7 @@
 #include <sqlite3.h>
 
 #include "store/SqliteDB.h"
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "store/TestDatabase.h"
+#include "testing/TestDatabase.h"
 
 namespace fa {
 namespace {

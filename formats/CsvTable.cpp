@@ -1,0 +1,118 @@
+#include "formats/CsvTable.h"
+
+#include <csv.h>
+
+#include "store/GbkCodec.h"
+#include "store/Utf8.h"
+
+namespace fa {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// What the parser's callbacks fill.
+struct Reading {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> fields;
+};
+
+void onField(void* data, std::size_t size, void* reading) {
+  auto* r = static_cast<Reading*>(reading);
+  r->fields.emplace_back(data == nullptr ? "" : std::string(static_cast<char*>(data), size));
+}
+
+void onRecord(int, void* reading) {
+  auto* r = static_cast<Reading*>(reading);
+  r->records.push_back(std::move(r->fields));
+  // The next record most likely has as many fields: room for them at once
+  // instead of growing field by field.
+  r->fields.clear();
+  r->fields.reserve(r->records.back().size());
+}
+
+}  // namespace
+
+namespace {
+
+// The reason the bytes cannot be read, or the empty text.
+std::string csvTableError(std::string_view bytes, TextTable& table) {
+  // The UTF-8 text to parse: the bytes themselves, or their GBK decoded.
+  std::string_view text = bytes;
+  std::string decoded;
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+    if (!utf8::isWellFormed(text)) return "文件以 UTF-8 标记开头，但内容不是有效的 UTF-8 文本";
+  } else if (!utf8::isWellFormed(bytes)) {
+    decoded = gbk::toUtf8(bytes);
+    if (decoded.find(kReplacement) != std::string::npos) {
+      return "文件的编码无法识别：既不是 UTF-8，也不是 GBK";
+    }
+    text = decoded;
+  }
+  csv_parser parser;
+  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL) != 0) {
+    return "无法读取 CSV 文件";
+  }
+  Reading reading;
+  const std::size_t parsed =
+      csv_parse(&parser, text.data(), text.size(), onField, onRecord, &reading);
+  const bool whole = parsed == text.size() && csv_fini(&parser, onField, onRecord, &reading) == 0;
+  const int error = csv_error(&parser);
+  csv_free(&parser);
+  if (!whole) {
+    const std::string reason =
+        error == CSV_EPARSE ? "引号使用不正确（如引号未闭合）" : csv_strerror(error);
+    return "CSV 文件格式不正确：第 " + std::to_string(reading.records.size() + 1) + " 行，" +
+           reason;
+  }
+  TextTable read;
+  read.headerLine = 1;
+  read.rows.reserve(reading.records.size());
+  for (std::size_t r = 0; r < reading.records.size(); ++r) {
+    if (r == 0) {
+      read.header = std::move(reading.records[0]);
+    } else {
+      read.rows.push_back({static_cast<int>(r) + 1, std::move(reading.records[r])});
+    }
+  }
+  table = std::move(read);
+  return {};
+}
+
+}  // namespace
+
+Status readCsvTable(std::string_view bytes, TextTable& table) {
+  std::string error = csvTableError(bytes, table);
+  return error.empty() ? Status::success() : Status::failure(std::move(error));
+}
+
+std::string csvOfTable(const TextTable& table, bool byteOrderMark) {
+  std::string csv = byteOrderMark ? "\xEF\xBB\xBF" : "";
+  auto line = [&csv](const std::vector<std::string>& cells) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (c > 0) csv += ',';
+      appendCsvField(csv, cells[c]);
+    }
+    csv += "\r\n";
+  };
+  line(table.header);
+  for (const TextTable::Row& row : table.rows) line(row.cells);
+  return csv;
+}
+
+void appendCsvField(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (const char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace fa

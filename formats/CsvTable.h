@@ -1,0 +1,34 @@
+#pragma once
+// CSV files: the table of a CSV file (RFC 4180: commas, double quotes, line breaks
+// inside quoted fields), read with libcsv, for an import.
+//
+// The text may be UTF-8, with or without a byte-order mark, or GBK (as the
+// spreadsheets of Chinese desktops save it); the encoding is told from the
+// bytes: valid UTF-8 is taken as UTF-8, else valid GBK as GBK, else the file
+// is refused. The first record is the header; each row's line is its record
+// number (the line in the file unless a quoted field holds a line break).
+// Pure, thread-safe.
+
+#include <string>
+#include <string_view>
+
+#include "formats/TextTable.h"
+#include "store/Status.h"
+
+namespace fa {
+
+// Fails with the reason the file cannot be read, a sentence for
+// the user, and `table` is left unchanged.
+Status readCsvTable(std::string_view bytes, TextTable& table);
+
+// The table as CSV in the form readCsvTable reads back: UTF-8, the header
+// first, fields quoted where they need it, lines ended by CRLF; with
+// byteOrderMark, led by the UTF-8 mark that spreadsheets need to tell the
+// encoding of a file opened by a double click.
+std::string csvOfTable(const TextTable& table, bool byteOrderMark = false);
+
+// Appends one RFC 4180 field: a field holding a comma, a quote or a line
+// break is quoted, its quotes doubled.
+void appendCsvField(std::string& out, std::string_view field);
+
+}  // namespace fa

@@ -1,0 +1,67 @@
+#include "formats/CsvTable.h"
+
+#include <gtest/gtest.h>
+
+#include "store/GbkCodec.h"
+
+namespace fa {
+namespace {
+
+using Cells = std::vector<std::string>;
+
+TEST(CsvTable, ReadsUtf8WithOrWithoutMarkAndGbkAlike) {
+  const std::string text =
+      "资产类别,固定资产名称,原值\r\n"
+      "电子设备,\"打印机, 激光\",\"1,500.00\"\r\n"
+      "生产设备,\"说 \"\"好\"\"\n的车床\",12000\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } files[] = {
+      {"UTF-8", text},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + text},
+      {"GBK", *gbk::fromUtf8(text)},
+  };
+  for (const auto& f : files) {
+    TextTable table;
+    ASSERT_EQ("", readCsvTable(f.bytes, table).error) << f.what;
+    EXPECT_EQ((Cells{"资产类别", "固定资产名称", "原值"}), table.header) << f.what;
+    ASSERT_EQ(2u, table.rows.size()) << f.what;
+    EXPECT_EQ(2, table.rows[0].line);
+    EXPECT_EQ((Cells{"电子设备", "打印机, 激光", "1,500.00"}), table.rows[0].cells) << f.what;
+    EXPECT_EQ((Cells{"生产设备", "说 \"好\"\n的车床", "12000"}), table.rows[1].cells) << f.what;
+  }
+}
+
+TEST(CsvTable, RefusesWhatItCannotReadAndKeepsTheTable) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string says;
+  } files[] = {
+      {"neither UTF-8 nor GBK", "名称\n\xFF\xFF\xFF\n", "既不是 UTF-8，也不是 GBK"},
+      {"a mark before bytes that are no UTF-8", "\xEF\xBB\xBF\xB4\xF2", "不是有效的 UTF-8"},
+      {"an open quote", "名称,原值\n\"打印机,100\n", "引号"},
+      {"text after a closing quote", "名称\n\"打印机\"x\n", "引号"},
+  };
+  for (const auto& f : files) {
+    TextTable table;
+    table.header = {"kept"};
+    const std::string error = readCsvTable(f.bytes, table).error;
+    EXPECT_NE(std::string::npos, error.find(f.says)) << f.what << ": " << error;
+    EXPECT_EQ(Cells{"kept"}, table.header) << f.what;
+  }
+}
+
+TEST(CsvTable, AnEmptyFileHasNoHeaderAndAHeaderOnlyFileNoRows) {
+  TextTable empty;
+  ASSERT_EQ("", readCsvTable("", empty).error);
+  EXPECT_TRUE(empty.header.empty());
+  TextTable headerOnly;
+  ASSERT_EQ("", readCsvTable("资产类别,原值\n", headerOnly).error);
+  EXPECT_EQ((Cells{"资产类别", "原值"}), headerOnly.header);
+  EXPECT_TRUE(headerOnly.rows.empty());
+}
+
+}  // namespace
+}  // namespace fa

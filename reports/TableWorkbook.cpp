@@ -1,0 +1,206 @@
+#include "reports/TableWorkbook.h"
+
+#include <cstdio>
+
+#include "formats/CellName.h"
+#include "formats/DrawingPart.h"
+#include "formats/PackageParts.h"
+#include "formats/XmlText.h"
+#include "formats/ZipPackage.h"
+#include "register/Amount.h"
+#include "schedule/MonthSummary.h"
+#include "schedule/YearSummary.h"
+#include "store/AtomicFile.h"
+
+namespace fa {
+namespace {
+
+constexpr const char* kContentTypes =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+    R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+    R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
+    R"(</Types>)";
+
+constexpr const char* kWorkbookRelationships =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+    R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+    R"(</Relationships>)";
+
+// Cell formats (cellXfs): 0 plain, 1 the heading, 2 the title, 3 a bordered
+// header text, 4 a bordered label, 5 a bordered figure (#,##0.00, built-in
+// format 4), 6 and 7 the bold label and figure of the last row.
+constexpr const char* kStyles =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<fonts count="4">)"
+    R"(<font><sz val="11"/><name val="宋体"/><charset val="134"/></font>)"
+    R"(<font><b/><sz val="11"/><name val="宋体"/><charset val="134"/></font>)"
+    R"(<font><b/><sz val="18"/><name val="宋体"/><charset val="134"/></font>)"
+    R"(<font><b/><sz val="14"/><name val="宋体"/><charset val="134"/></font>)"
+    R"(</fonts>)"
+    R"(<fills count="2"><fill><patternFill patternType="none"/></fill>)"
+    R"(<fill><patternFill patternType="gray125"/></fill></fills>)"
+    R"(<borders count="2"><border><left/><right/><top/><bottom/><diagonal/></border>)"
+    R"(<border><left style="thin"/><right style="thin"/><top style="thin"/>)"
+    R"(<bottom style="thin"/><diagonal/></border></borders>)"
+    R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)"
+    R"(<cellXfs count="8">)"
+    R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)"
+    R"(<xf numFmtId="0" fontId="2" fillId="0" borderId="0" xfId="0" applyFont="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>)"
+    R"(<xf numFmtId="0" fontId="3" fillId="0" borderId="0" xfId="0" applyFont="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>)"
+    R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="1" xfId="0" applyFont="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>)"
+    R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="1" xfId="0" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>)"
+    R"(<xf numFmtId="4" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1"/>)"
+    R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="1" xfId="0" applyFont="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>)"
+    R"(<xf numFmtId="4" fontId="1" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1"/>)"
+    R"(</cellXfs>)"
+    R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)"
+    R"(</styleSheet>)";
+
+constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+void textCell(pugi::xml_node row, int r, int c, std::string_view text, int style) {
+  pugi::xml_node cell = row.append_child("c");
+  cell.append_attribute("r") = cellName(r, c).c_str();
+  cell.append_attribute("s") = style;
+  if (text.empty()) return;
+  cell.append_attribute("t") = "inlineStr";
+  pugi::xml_node t = cell.append_child("is").append_child("t");
+  t.append_attribute("xml:space") = "preserve";
+  t.text() = cellTextEscapes(text).c_str();
+}
+
+void numberCell(pugi::xml_node row, int r, int c, double value, int style) {
+  pugi::xml_node cell = row.append_child("c");
+  cell.append_attribute("r") = cellName(r, c).c_str();
+  cell.append_attribute("s") = style;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  cell.append_child("v").text() = text;
+}
+
+}  // namespace
+
+std::string allocationWorkbookName(const Date& month) {
+  return std::to_string(month.year) + "年" + std::to_string(month.month) + "月份" +
+         std::string(kAllocationTitle) + ".xlsx";
+}
+
+std::string yearWorkbookName(int year) {
+  return std::to_string(year) + std::string(kYearTitle) + ".xlsx";
+}
+
+Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
+                          std::string_view heading, std::string_view title, std::string_view logo) {
+  const int columns = table.empty() ? 1 : static_cast<int>(table.front().size());
+  pugi::xml_document sheet;
+  pugi::xml_node declaration = sheet.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  declaration.append_attribute("standalone") = "yes";
+  pugi::xml_node worksheet = sheet.append_child("worksheet");
+  worksheet.append_attribute("xmlns") = kMain;
+  worksheet.append_attribute("xmlns:r") = opc::kRelationshipsNamespace;
+  pugi::xml_node cols = worksheet.append_child("cols");
+  for (int c = 1; c <= columns; ++c) {
+    pugi::xml_node col = cols.append_child("col");
+    col.append_attribute("min") = c;
+    col.append_attribute("max") = c;
+    col.append_attribute("width") = c == 1 ? 14 : 16;
+    col.append_attribute("customWidth") = 1;
+  }
+  pugi::xml_node data = worksheet.append_child("sheetData");
+  const auto newRow = [&](int r, double height = 0) {
+    pugi::xml_node row = data.append_child("row");
+    row.append_attribute("r") = r;
+    if (height > 0) {
+      row.append_attribute("ht") = height;
+      row.append_attribute("customHeight") = 1;
+    }
+    return row;
+  };
+  textCell(newRow(1, 36), 1, 1, heading, 1);
+  textCell(newRow(3, 24), 3, 1, title, 2);
+  const int firstRow = 5;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const int r = firstRow + static_cast<int>(i);
+    const bool header = i == 0, last = i + 1 == table.size() && i > 0;
+    pugi::xml_node row = newRow(r);
+    for (int c = 0; c < columns; ++c) {
+      const std::string_view text = c < static_cast<int>(table[i].size())
+                                        ? std::string_view(table[i][c])
+                                        : std::string_view();
+      if (header || c == 0) {
+        textCell(row, r, c + 1, text, header ? 3 : (last ? 6 : 4));
+      } else {
+        numberCell(row, r, c + 1, amountOfText(text), last ? 7 : 5);
+      }
+    }
+  }
+  pugi::xml_node merges = worksheet.append_child("mergeCells");
+  for (const int r : {1, 3}) {
+    merges.append_child("mergeCell").append_attribute("ref") =
+        (cellName(r, 1) + ":" + cellName(r, columns)).c_str();
+  }
+  merges.append_attribute("count") = 2;
+  pugi::xml_node margins = worksheet.append_child("pageMargins");
+  for (const auto& [name, value] : {std::pair{"left", 0.7},
+                                    {"right", 0.7},
+                                    {"top", 0.75},
+                                    {"bottom", 0.75},
+                                    {"header", 0.3},
+                                    {"footer", 0.3}}) {
+    margins.append_attribute(name) = value;
+  }
+
+  std::string contentTypes = kContentTypes;
+  std::vector<std::pair<std::string, std::string>> extra;
+  const PictureFormat format = pictureFormat(logo);
+  if (format != PictureFormat::Unknown) {
+    const PictureKind kind = pictureKind(format);
+    const std::string media = std::string("xl/media/image1.") + kind.extension;
+    pugi::xml_document drawing;
+    makeDrawing(drawing);
+    addPictureAnchor(drawing, "rId1", {193, 1.5, 36, 35});
+    opc::Relationships drawingRels;
+    drawingRels.makeEmpty();
+    drawingRels.add(opc::kImage, "../media/image1." + std::string(kind.extension));
+    opc::Relationships sheetRels;
+    sheetRels.makeEmpty();
+    const std::string drawingId = sheetRels.add(opc::kDrawing, "../drawings/drawing1.xml");
+    worksheet.append_child("drawing").append_attribute("r:id") = drawingId.c_str();
+    extra.push_back({media, std::string(logo)});
+    extra.push_back({"xl/drawings/drawing1.xml", opc::xmlText(drawing)});
+    extra.push_back({"xl/drawings/_rels/drawing1.xml.rels", drawingRels.xml()});
+    extra.push_back({"xl/worksheets/_rels/sheet1.xml.rels", sheetRels.xml()});
+    opc::ContentTypes types;
+    types.parse(contentTypes);
+    types.addDefault(kind.extension, kind.contentType);
+    types.addOverride("/xl/drawings/drawing1.xml", opc::kDrawingType);
+    contentTypes = types.xml();
+  }
+
+  const std::string workbook =
+      std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
+      "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + opc::kRelationshipsNamespace +
+      "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+  const std::string sheetXml = opc::xmlText(sheet);
+  std::vector<ZipSource> entries{{"[Content_Types].xml", contentTypes},
+                                 {"_rels/.rels", opc::kWorkbookPackageRelationships},
+                                 {"xl/workbook.xml", workbook},
+                                 {"xl/_rels/workbook.xml.rels", kWorkbookRelationships},
+                                 {"xl/styles.xml", kStyles},
+                                 {"xl/worksheets/sheet1.xml", sheetXml}};
+  for (const auto& [name, bytes] : extra) entries.push_back({name, bytes});
+  std::string archive;
+  if (Status zipped = makeZip(entries, archive); !zipped.ok()) return zipped;
+  return writeFileAtomically(path, archive);
+}
+
+}  // namespace fa

@@ -1,0 +1,32 @@
+#pragma once
+// TableWorkbook: a report table (SummaryTables.h) as a workbook file of its
+// own, for the month-end reports.
+//
+// One sheet: A1 the register's heading (merged over the table's width, bold,
+// centred) with the logo at left 193, top 1.5, 36 x 35 points as on the
+// schedule's workbook; row 3 the report's title; row 5 the table's header
+// row; then its rows. Every figure (each cell after the first column of a
+// body row) is a numeric cell formatted #,##0.00, so sums work; the labels
+// are texts. The last row is bold.
+//
+// The package is built whole in memory and written atomically: on failure an
+// earlier file at path is unchanged and nothing else is left behind. A logo
+// that is empty or not a picture a workbook holds is left out.
+
+#include <string>
+#include <string_view>
+
+#include "register/DateText.h"
+#include "schedule/SummaryTables.h"
+#include "store/Status.h"
+
+namespace fa {
+
+// <Y>年<M>月份折旧费用分配表.xlsx and <Y>年度折旧汇总.xlsx.
+std::string allocationWorkbookName(const Date& month);
+std::string yearWorkbookName(int year);
+
+Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
+                          std::string_view heading, std::string_view title, std::string_view logo);
+
+}  // namespace fa
