@@ -304,8 +304,7 @@ void MainWindow::onDateChanged() { recompute(); }
 void MainWindow::recompute() {
   // The recompute shows the chosen category's grid itself.
   m_schedule.recompute(selectedDate(), chosenCategory().toStdString());
-  showPickedStatus({}, {}, Qt::black, {});
-  m_categoryCaption->setText(chosenCategory());
+  showChosenCaption();
   noticeUnreadableRegister();
   if (m_summary != nullptr && m_summary->isVisible()) m_summary->showMonth(selectedDate());
 }
@@ -344,18 +343,20 @@ void MainWindow::keepFileAsItIs(const Message& why) {
 }
 
 void MainWindow::showSelectedCategory() {
-  showPickedStatus({}, {}, Qt::black, {});
   m_schedule.showSelectedCategory(chosenCategory().toStdString());
+  showChosenCaption();
+}
+
+void MainWindow::showChosenCaption() {
+  showPickedStatus({}, {}, Qt::black, {});
   m_categoryCaption->setText(chosenCategory());
 }
 
 void MainWindow::onCategoryChosen() { showSelectedCategory(); }
 
 void MainWindow::onAssetCategoryChosen() {
-  showPickedStatus({}, {}, Qt::black, {});
   setChosenCategory(m_assetPage->categoryBox()->currentText());
-  m_categoryCaption->setText(chosenCategory());
-  recompute();
+  recompute();  // and the caption with it
 }
 
 void MainWindow::onPageSwitched(int page) {

@@ -104,6 +104,8 @@ class MainWindow final : public QWidget, public ScheduleHost {
   void onAssetCategoryChosen();
   void recompute();
   void showSelectedCategory();
+  // The caption and status line of the chosen category, the grids as they are.
+  void showChosenCaption();
   QString chosenCategory() const;
   void openHomepage();
   void inspectDatabase();

@@ -60,18 +60,28 @@ std::string badLockWaitText() {
          std::getenv(kLockWaitVariable) + "'";
 }
 
-std::string openForReading(const std::string& path, std::string_view command, Register& reg,
-                           bool withHeading) {
+namespace {
+
+// What every command's open does: the lock wait from the environment, a
+// regular file that must exist, the register opened in `mode`.
+std::string openFile(const std::string& path, SqliteDB::Mode mode, Register& reg) {
   const std::optional<int> wait = lockWaitMs();
   if (!wait) return badLockWaitText();
-
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return "no such database file: " + path;
   if (!S_ISREG(info.st_mode)) return "not a database file: " + path;
   reg.setBusyTimeout(*wait);
-  if (!reg.open(path, SqliteDB::Mode::ReadOnly).ok()) {
-    // The open has already waited for any lock; the check need not wait again.
-    return path + " " + describe(checkFile(path, 0));
+  // A failed open has already waited for any lock; the check need not wait again.
+  if (!reg.open(path, mode).ok()) return path + " " + describe(checkFile(path, 0));
+  return {};
+}
+
+}  // namespace
+
+std::string openForReading(const std::string& path, std::string_view command, Register& reg,
+                           bool withHeading) {
+  if (std::string error = openFile(path, SqliteDB::Mode::ReadOnly, reg); !error.empty()) {
+    return error;
   }
   std::vector<std::string> tables = {schema::kAssets, schema::kCategories, schema::kDepartments};
   if (withHeading) tables.push_back(schema::kHeading);
@@ -88,9 +98,9 @@ std::string openForReading(const std::string& path, std::string_view command, Re
   return {};
 }
 
-std::string unreadableRegisterText(const std::string& path) {
+std::string unreadableText(std::string_view what, const std::string& path) {
   const FileState state = checkFile(path, 0);
-  return "cannot read the register in " + path +
+  return "cannot read " + std::string(what) + " in " + path +
          (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")");
 }
 
@@ -112,15 +122,7 @@ std::string readOptions(const std::vector<std::string>& args,
 }
 
 std::string openRegister(const std::string& path, Register& reg) {
-  const std::optional<int> wait = lockWaitMs();
-  if (!wait) return badLockWaitText();
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return "no such database file: " + path;
-  if (!S_ISREG(info.st_mode)) return "not a database file: " + path;
-  reg.setBusyTimeout(*wait);
-  // A failed open has already waited for any lock; the check need not wait again.
-  if (!reg.open(path).ok()) return path + " " + describe(checkFile(path, 0));
-  return {};
+  return openFile(path, SqliteDB::Mode::ReadWrite, reg);
 }
 
 std::string parseReportRequest(const std::vector<std::string>& args,

@@ -62,9 +62,10 @@ std::string openRegister(const std::string& path, Register& reg);
 std::string openForReading(const std::string& path, std::string_view command, Register& reg,
                            bool withHeading = false);
 
-// The error text of a register opened but not read (unreadableRegisterText:
-// "cannot read the register in PATH", with what the file check finds).
-std::string unreadableRegisterText(const std::string& path);
+// The error text of a register opened but not read: "cannot read WHAT in
+// PATH" ("the register", "the change log"), with what the file check finds
+// when the file is not healthy.
+std::string unreadableText(std::string_view what, const std::string& path);
 
 // Reads the arguments; `options` lists the optional ones the command takes
 // ("--template", "--out"). Returns an error text, empty on success.

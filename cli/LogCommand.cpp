@@ -6,7 +6,6 @@
 #include "cli/CommandArguments.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
-#include "store/DatabaseCheck.h"
 
 namespace fa {
 namespace {
@@ -34,10 +33,7 @@ int runLogCommand(const std::vector<std::string>& args) {
   std::vector<LogEntry> entries;
   if (!readChangeLog(reg, options["--name"], entries).ok()) {
     // The read has already waited for any lock; the check need not wait again.
-    const FileState state = checkFile(path, 0);
-    return fail(kCommand,
-                "cannot read the change log in " + path +
-                    (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")"));
+    return fail(kCommand, unreadableText("the change log", path));
   }
 
   std::string out;

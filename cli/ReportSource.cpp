@@ -11,7 +11,7 @@ std::string ReportSource::load(const ReportRequest& request, std::string_view co
   m_grid = request.grid;
   m_schedule = std::make_unique<Schedule>(m_reg.db());
   m_schedule->recompute(request.month, kNoCategoryChosen);
-  if (!m_schedule->registerReadable()) return unreadableRegisterText(request.db);
+  if (!m_schedule->registerReadable()) return unreadableText("the register", request.db);
   m_schedule->showSelectedCategory(m_schedule->categoryName(m_grid));
   headingTitle(m_reg, m_heading);
   headingLogo(m_reg, m_logo);

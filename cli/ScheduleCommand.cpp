@@ -16,7 +16,6 @@
 #include "register/ScheduleReads.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
-#include "store/DatabaseCheck.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
 
@@ -165,7 +164,7 @@ int runScheduleCommand(const std::vector<std::string>& args) {
 
   Schedule schedule(reg.db());
   schedule.recompute(*selected, kNoCategoryChosen);
-  if (!schedule.registerReadable()) return fail(kCommand, unreadableRegisterText(path));
+  if (!schedule.registerReadable()) return fail(kCommand, unreadableText("the register", path));
 
   // The disposals are read once for all the sentences.
   DisposalsByName disposals;

@@ -63,13 +63,13 @@ std::string loadSummary(const SummaryRequest& request, const Date& today, Summar
   if (std::string error = openForReading(request.db, command, reg); !error.empty()) return error;
   if (request.year) {
     const YearSummary summary = yearSummary(reg.db(), request.month.year, today);
-    if (!summary.readable) return unreadableRegisterText(request.db);
+    if (!summary.readable) return unreadableText("the register", request.db);
     report.table = yearTable(summary);
     report.title = std::to_string(request.month.year) + std::string(kYearTitle);
   } else {
     Schedule schedule(reg.db());
     schedule.recompute(request.month, kNoCategoryChosen);
-    if (!schedule.registerReadable()) return unreadableRegisterText(request.db);
+    if (!schedule.registerReadable()) return unreadableText("the register", request.db);
     const Allocation allocation = allocationOf(schedule);
     report.table = allocationTable(allocation);
     report.warnings = allocation.warnings;

@@ -1,10 +1,7 @@
 #include "reports/ListWorkbook.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <optional>
-#include <unordered_map>
 
 #include "formats/CellName.h"
 #include "formats/CellNumber.h"

@@ -93,7 +93,7 @@ void fillLine(const AssetTexts& asset, const Date& selected, ScheduleLine& line,
 }
 
 double depreciableAmount(double cost) {
-  if (!std::isfinite(cost)) return cost * 0.9;
+  if (!std::isfinite(cost)) return cost * kDepreciableShare;
   return cost - roundToCents(cost * kResidualShare);
 }
 
