@@ -23,7 +23,7 @@ class LoginWindowTest : public testing::Test {
   void SetUp() override {
     session.runDirectory = QString::fromStdString(dir.path().string());
     session.messenger = &messages;
-    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"secret", {}}));
+    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"secret", {}}).error);
     window = std::make_unique<LoginWindow>(session, QString());
   }
 

@@ -401,7 +401,7 @@ void MainWindow::exportReport() {
                               m_schedule.departments(),
                               {}};  // the system's clock
     // Off the window's thread: a long register's workbook takes a while.
-    ExportResult result;
+    Status result;
     const ExportFiles files = exportFilesIn(m_session.runDirectory.toStdString(), month);
     // Every category's workbook of a month has the same name.
     const QString resultPath = QString::fromStdString(files.resultPath);
@@ -410,20 +410,19 @@ void MainWindow::exportReport() {
           QStringLiteral("报表未导出：未替换已有的 %1").arg(QFileInfo(resultPath).fileName()));
       continue;
     }
-    runWithProgress(
+    const bool stopped = runWithProgress(
         this, {QStringLiteral("导出报表"), QStringLiteral("正在导出报表…")},
         [&](WorkProgress& progress) { result = exportWorkbook(inputs, files, &progress); });
-    if (result.failure == ExportResult::Failure::Stopped) {
-      showOutcome(QString::fromStdString(result.userMessage()));
+    if (stopped && !result.ok()) {
+      showOutcome(QString::fromUtf8(kExportStoppedMessage));
       continue;
     }
     if (!result.ok()) {
-      m_session.messenger->show(this, {QString::fromStdString(result.userMessage()),
+      m_session.messenger->show(this, {QString::fromStdString(exportFailureMessage(result, files)),
                                        QStringLiteral("导出报表"), MessageIcon::Exclamation});
       continue;
     }
-    openWrittenFile(m_session, this, QString::fromStdString(result.path),
-                    QStringLiteral("导出报表"));
+    openWrittenFile(m_session, this, resultPath, QStringLiteral("导出报表"));
   }
 }
 
@@ -454,13 +453,13 @@ void MainWindow::showPrintPreview() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!m_keepFile && m_session.openDatabase()) {
-    const BackupResult backup = compactAndBackUp(
+    const Outcome backup = compactAndBackUp(
         m_session.assetRegister, m_session.file(QStringLiteral("test.bak")).toStdString());
-    if (backup.kind == BackupResult::Kind::Damaged) {
+    if (backup.failure == Outcome::Failure::Damaged) {
       m_session.messenger->show(this, backupKeptMessage());
-    } else if (backup.kind == BackupResult::Kind::Failed) {
+    } else if (!backup.ok()) {
       m_session.messenger->show(this,
-                                backupNotWrittenMessage(QString::fromStdString(backup.error)));
+                                backupNotWrittenMessage(QString::fromStdString(backup.detail)));
     }
   }
   event->accept();

@@ -31,7 +31,7 @@ class MainWindowTest : public testing::Test {
     session.runDirectory = QString::fromStdString(dir.path().string());
     session.messenger = &messages;
     session.now = [] { return QDateTime(QDate(2010, 9, 17), QTime(10, 0)); };
-    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"", {'n', 'o', 't'}}));
+    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"", {'n', 'o', 't'}}).error);
     SqliteDB db;
     ASSERT_TRUE(db.open(dir.file("test.sdb")));
     const char* insert =
@@ -219,7 +219,7 @@ TEST(ClosingOnAFullDisk, KeepsThePreviousBackupAndSaysSo) {
   Session session;
   session.runDirectory = QString::fromStdString(disk.path().string());
   session.messenger = &messages;
-  ASSERT_EQ("", schema::createDatabase(disk.file("test.sdb"), {"", {}}));
+  ASSERT_EQ("", schema::createDatabase(disk.file("test.sdb"), {"", {}}).error);
   {
     SqliteDB db;
     ASSERT_TRUE(db.open(disk.file("test.sdb")));

@@ -40,7 +40,7 @@ class ReportActionsTest : public testing::Test {
     };
     const std::string database = (folder / "test.sdb").string();
     if (!std::filesystem::exists(database)) {
-      ASSERT_EQ("", schema::createDatabase(database, {"", {}}));
+      ASSERT_EQ("", schema::createDatabase(database, {"", {}}).error);
     }
     SqliteDB db;
     ASSERT_TRUE(db.open(database));

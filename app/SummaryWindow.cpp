@@ -127,23 +127,25 @@ void SummaryWindow::fillTable(Tab tab) {
   QTableWidget* table = m_tables[tab];
   const SummaryTable& content = m_content[tab];
   table->clear();
-  if (content.empty()) return;
-  const int columns = static_cast<int>(content.front().size());
+  if (content.header.empty()) return;
+  const int columns = static_cast<int>(content.header.size());
+  const int rows = static_cast<int>(content.rows.size());
   table->setColumnCount(columns);
-  table->setRowCount(static_cast<int>(content.size()) - 1);
+  table->setRowCount(rows);
   QStringList header;
-  for (const std::string& cell : content.front()) header << QString::fromStdString(cell);
+  for (const std::string& cell : content.header) header << QString::fromStdString(cell);
   table->setHorizontalHeaderLabels(header);
-  for (int r = 1; r < static_cast<int>(content.size()); ++r) {
-    for (int c = 0; c < columns && c < static_cast<int>(content[r].size()); ++c) {
-      auto* item = new QTableWidgetItem(QString::fromStdString(content[r][c]));
+  for (int r = 0; r < rows; ++r) {
+    const std::vector<std::string> cells = content.rowTexts(static_cast<std::size_t>(r));
+    for (int c = 0; c < columns && c < static_cast<int>(cells.size()); ++c) {
+      auto* item = new QTableWidgetItem(QString::fromStdString(cells[c]));
       item->setTextAlignment(c == 0 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
-      if (r + 1 == static_cast<int>(content.size())) {
+      if (r + 1 == rows) {
         QFont bold = item->font();
         bold.setBold(true);
         item->setFont(bold);
       }
-      table->setItem(r - 1, c, item);
+      table->setItem(r, c, item);
     }
   }
 }

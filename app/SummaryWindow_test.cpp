@@ -34,7 +34,7 @@ class SummaryWindowTest : public testing::Test {
       return openerStarts;
     };
     const std::string database = dir.file("test.sdb");
-    ASSERT_EQ("", schema::createDatabase(database, {"", {}}));
+    ASSERT_EQ("", schema::createDatabase(database, {"", {}}).error);
     SqliteDB db;
     ASSERT_TRUE(db.open(database));
     // One asset charged to 部门01, one without any department.

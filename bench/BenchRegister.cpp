@@ -78,7 +78,7 @@ std::string benchRegister(int count) {
   if (std::filesystem::exists(path)) return path.string();
   const std::filesystem::path partial = path.string() + ".partial";
   std::filesystem::remove(partial);
-  if (!schema::createDatabase(partial.string(), {"123456", {}}).empty() ||
+  if (!schema::createDatabase(partial.string(), {"123456", {}}).ok() ||
       !fillRegister(partial.string(), count)) {
     return {};
   }

@@ -73,7 +73,7 @@ void ImportVsShell(benchmark::State& state) {
   const std::string target = (dir / "import-target.sdb").string();
   const std::string shellTarget = (dir / "import-shell.db").string();
   fs::remove(empty);
-  if (!schema::createDatabase(empty, {"123456", {}}).empty()) {
+  if (!schema::createDatabase(empty, {"123456", {}}).ok()) {
     state.SkipWithError("cannot make an empty register");
     return;
   }

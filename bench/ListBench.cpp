@@ -65,9 +65,9 @@ bool exportSchedule(const std::string& path, const std::string& dir, std::string
     ExportFiles files = exportFilesIn(dir, kSelected);
     files.templatePath = FA_TEMPLATE_PATH;
     files.resultPath = dir + "/export-" + std::to_string(g) + ".xlsx";
-    const ExportResult result = exportWorkbook(in, files);
+    const Status result = exportWorkbook(in, files);
     if (!result.ok()) {
-      error = result.describe();
+      error = exportFailureLine(result, files);
       return false;
     }
     lines += schedule.assetCount(g);

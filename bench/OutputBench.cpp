@@ -108,8 +108,8 @@ void BM_ExportWorkbook100k(benchmark::State& state) {
   ExportFiles files = exportFilesIn(dir.string(), in.month);
   files.templatePath = FA_TEMPLATE_PATH;
   for (auto _ : state) {
-    const ExportResult result = exportWorkbook(in, files);
-    if (!result.ok()) state.SkipWithError(result.describe().c_str());
+    const Status result = exportWorkbook(in, files);
+    if (!result.ok()) state.SkipWithError(exportFailureLine(result, files).c_str());
   }
   state.counters["peak_MB"] = peakMegabytes();
   state.counters["file_MB"] = std::filesystem::file_size(files.resultPath) / 1048576.0;

@@ -64,29 +64,27 @@ namespace {
 
 // What every command's open does: the lock wait from the environment, a
 // regular file that must exist, the register opened in `mode`.
-std::string openFile(const std::string& path, SqliteDB::Mode mode, Register& reg) {
+Status openFile(const std::string& path, SqliteDB::Mode mode, Register& reg) {
   const std::optional<int> wait = lockWaitMs();
-  if (!wait) return badLockWaitText();
+  if (!wait) return Status::failure(badLockWaitText());
   struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return "no such database file: " + path;
-  if (!S_ISREG(info.st_mode)) return "not a database file: " + path;
+  if (::stat(path.c_str(), &info) != 0) return Status::failure("no such database file: " + path);
+  if (!S_ISREG(info.st_mode)) return Status::failure("not a database file: " + path);
   reg.setBusyTimeout(*wait);
   // A failed open has already waited for any lock; the check need not wait again.
-  if (!reg.open(path, mode).ok()) return path + " " + describe(checkFile(path, 0));
-  return {};
+  if (!reg.open(path, mode).ok()) return Status::failure(path + " " + describe(checkFile(path, 0)));
+  return Status::success();
 }
 
 }  // namespace
 
-std::string openForReading(const std::string& path, std::string_view command, Register& reg,
-                           bool withHeading) {
-  if (std::string error = openFile(path, SqliteDB::Mode::ReadOnly, reg); !error.empty()) {
-    return error;
-  }
+Status openForReading(const std::string& path, std::string_view command, Register& reg,
+                      bool withHeading) {
+  if (Status status = openFile(path, SqliteDB::Mode::ReadOnly, reg); !status.ok()) return status;
   std::vector<std::string> tables = {schema::kAssets, schema::kCategories, schema::kDepartments};
   if (withHeading) tables.push_back(schema::kHeading);
   if (const std::string table = firstUnreadableTable(reg.db(), tables); !table.empty()) {
-    return path + " is not a fixed-asset register (no table " + table + ")";
+    return Status::failure(path + " is not a fixed-asset register (no table " + table + ")");
   }
 
   // What the file lacks is told, and the command shows what can be read.
@@ -95,7 +93,7 @@ std::string openForReading(const std::string& path, std::string_view command, Re
                  static_cast<int>(command.size()), command.data(), path.c_str(),
                  describe(problem).c_str());
   }
-  return {};
+  return Status::success();
 }
 
 std::string unreadableText(std::string_view what, const std::string& path) {
@@ -110,31 +108,32 @@ int fail(std::string_view command, std::string_view message, int status) {
   return status;
 }
 
-std::string readOptions(const std::vector<std::string>& args,
-                        std::map<std::string, std::string>& options) {
+Status readOptions(const std::vector<std::string>& args,
+                   std::map<std::string, std::string>& options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (options.count(args[i]) == 0) return "unexpected argument '" + args[i] + "'";
-    if (i + 1 >= args.size()) return "missing value after " + args[i];
+    if (options.count(args[i]) == 0)
+      return Status::failure("unexpected argument '" + args[i] + "'");
+    if (i + 1 >= args.size()) return Status::failure("missing value after " + args[i]);
     options[args[i]] = args[i + 1];
     ++i;
   }
-  return {};
+  return Status::success();
 }
 
-std::string openRegister(const std::string& path, Register& reg) {
+Status openRegister(const std::string& path, Register& reg) {
   return openFile(path, SqliteDB::Mode::ReadWrite, reg);
 }
 
-std::string parseReportRequest(const std::vector<std::string>& args,
-                               const std::vector<std::string>& options, ReportRequest& request) {
+Status parseReportRequest(const std::vector<std::string>& args,
+                          const std::vector<std::string>& options, ReportRequest& request) {
   std::string month;
   std::string category;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     const bool known = name == "--db" || name == "--month" || name == "--category" ||
                        std::find(options.begin(), options.end(), name) != options.end();
-    if (!known) return "unexpected argument '" + name + "'";
-    if (i + 1 >= args.size()) return "missing value after " + name;
+    if (!known) return Status::failure("unexpected argument '" + name + "'");
+    if (i + 1 >= args.size()) return Status::failure("missing value after " + name);
     const std::string& value = args[++i];
     if (name == "--db")
       request.db = value;
@@ -147,19 +146,20 @@ std::string parseReportRequest(const std::vector<std::string>& args,
     else if (name == "--out")
       request.out = value;
   }
-  if (request.db.empty()) return "missing --db PATH";
-  if (month.empty()) return "missing --month YYYY-MM";
-  if (category.empty()) return "missing --category 1|2|3";
+  if (request.db.empty()) return Status::failure("missing --db PATH");
+  if (month.empty()) return Status::failure("missing --month YYYY-MM");
+  if (category.empty()) return Status::failure("missing --category 1|2|3");
 
   const std::optional<Date> first = parseMonth(month);
-  if (!first) return "malformed month '" + month + "' (expected YYYY-MM, e.g. 2015-01)";
+  if (!first)
+    return Status::failure("malformed month '" + month + "' (expected YYYY-MM, e.g. 2015-01)");
   request.month = *first;
   int number = 0;
   if (!readNumber(category, number) || number < 1 || number > kScheduleGridCount) {
-    return "unknown category '" + category + "' (expected 1, 2 or 3)";
+    return Status::failure("unknown category '" + category + "' (expected 1, 2 or 3)");
   }
   request.grid = number - 1;
-  return {};
+  return Status::success();
 }
 
 std::string runDirectory() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "register/DateText.h"
+#include "store/Status.h"
 
 namespace fa {
 
@@ -44,23 +45,22 @@ std::optional<int> lockWaitMs();
 std::string badLockWaitText();
 
 // Reads "--option value" pairs of the options named in `options` (each given
-// its default value) into it. An error text naming the stray or incomplete
-// argument, empty on success.
-std::string readOptions(const std::vector<std::string>& args,
-                        std::map<std::string, std::string>& options);
+// its default value) into it. A failure names the stray or incomplete argument.
+Status readOptions(const std::vector<std::string>& args,
+                   std::map<std::string, std::string>& options);
 
 // Opens the register at path for a command, waiting lockWaitMs() for another
-// program's lock; never creates a file. An error text, empty on success.
-std::string openRegister(const std::string& path, Register& reg);
+// program's lock; never creates a file.
+Status openRegister(const std::string& path, Register& reg);
 
 // Opens the register at path read-only for a command that only reads it
 // (`command` names it in the warning lines), waiting lockWaitMs() for another
 // program's lock; never creates a file. The file must hold the asset,
 // category and department tables, and with withHeading the heading table too
 // (the reports show it). What the file lacks of the delivered layout is told
-// on standard error, one warning line each. An error text, empty on success.
-std::string openForReading(const std::string& path, std::string_view command, Register& reg,
-                           bool withHeading = false);
+// on standard error, one warning line each.
+Status openForReading(const std::string& path, std::string_view command, Register& reg,
+                      bool withHeading = false);
 
 // The error text of a register opened but not read: "cannot read WHAT in
 // PATH" ("the register", "the change log"), with what the file check finds
@@ -68,9 +68,9 @@ std::string openForReading(const std::string& path, std::string_view command, Re
 std::string unreadableText(std::string_view what, const std::string& path);
 
 // Reads the arguments; `options` lists the optional ones the command takes
-// ("--template", "--out"). Returns an error text, empty on success.
-std::string parseReportRequest(const std::vector<std::string>& args,
-                               const std::vector<std::string>& options, ReportRequest& request);
+// ("--template", "--out"). A failure names what is wrong.
+Status parseReportRequest(const std::vector<std::string>& args,
+                          const std::vector<std::string>& options, ReportRequest& request);
 
 // The directory holding the running executable (the run directory).
 std::string runDirectory();

@@ -35,8 +35,8 @@ int runDisposeCommand(const std::vector<std::string>& args) {
   const char* command = "dispose";
   std::map<std::string, std::string> options{{"--db", ""},  {"--name", ""},     {"--month", ""},
                                              {"--way", ""}, {"--proceeds", ""}, {"--note", ""}};
-  if (std::string error = readOptions(args, options); !error.empty()) {
-    return fail(command, error + " (usage: " + kDisposeUsage + ")");
+  if (const Status status = readOptions(args, options); !status.ok()) {
+    return fail(command, status.error + " (usage: " + kDisposeUsage + ")");
   }
   for (const char* needed : {"--db", "--name", "--month", "--way"}) {
     if (options[needed].empty()) return fail(command, std::string("usage: ") + kDisposeUsage);
@@ -54,8 +54,8 @@ int runDisposeCommand(const std::vector<std::string>& args) {
   if (const std::string fault = disposalFault(disposal); !fault.empty())
     return fail(command, fault);
   Register reg;
-  if (std::string error = openRegister(options["--db"], reg); !error.empty()) {
-    return fail(command, error);
+  if (const Status status = openRegister(options["--db"], reg); !status.ok()) {
+    return fail(command, status.error);
   }
   const Outcome disposed = disposeAsset(reg, disposal);
   if (!disposed.ok()) return fail(command, failureText(disposed, disposal.name));
@@ -65,15 +65,15 @@ int runDisposeCommand(const std::vector<std::string>& args) {
 int runUndisposeCommand(const std::vector<std::string>& args) {
   const char* command = "undispose";
   std::map<std::string, std::string> options{{"--db", ""}, {"--name", ""}};
-  if (std::string error = readOptions(args, options); !error.empty()) {
-    return fail(command, error + " (usage: " + kUndisposeUsage + ")");
+  if (const Status status = readOptions(args, options); !status.ok()) {
+    return fail(command, status.error + " (usage: " + kUndisposeUsage + ")");
   }
   if (options["--db"].empty() || options["--name"].empty()) {
     return fail(command, std::string("usage: ") + kUndisposeUsage);
   }
   Register reg;
-  if (std::string error = openRegister(options["--db"], reg); !error.empty()) {
-    return fail(command, error);
+  if (const Status status = openRegister(options["--db"], reg); !status.ok()) {
+    return fail(command, status.error);
   }
   const Outcome undone = undoDisposal(reg, options["--name"]);
   if (undone.failure == Outcome::Failure::AssetGone) {

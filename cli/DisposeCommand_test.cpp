@@ -21,7 +21,7 @@ class DisposeCommandTest : public test::CliTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(test::CliTest::SetUp());
-    ASSERT_EQ("", schema::createDatabase(m_path, {"123456", {}}));
+    ASSERT_EQ("", schema::createDatabase(m_path, {"123456", {}}).error);
     Register reg;
     ASSERT_TRUE(reg.open(m_path).ok());
     ASSERT_TRUE(addAsset(reg, {"电子设备", "2010年1月10日", "", "打印机", "2", "7200", 2}).ok());

@@ -22,9 +22,9 @@ constexpr std::string_view kCommand = "export";
 
 int runExportCommand(const std::vector<std::string>& args) {
   ReportRequest request;
-  if (const std::string error = parseReportRequest(args, {"--template", "--out"}, request);
-      !error.empty()) {
-    return fail(kCommand, error + " (usage: " + kUsage + ")");
+  if (const Status status = parseReportRequest(args, {"--template", "--out"}, request);
+      !status.ok()) {
+    return fail(kCommand, status.error + " (usage: " + kUsage + ")");
   }
   ExportFiles files = exportFilesIn(runDirectory(), request.month);
   if (!request.templatePath.empty()) files.templatePath = request.templatePath;
@@ -42,13 +42,13 @@ int runExportCommand(const std::vector<std::string>& args) {
   }
 
   ReportSource source;
-  if (const std::string error = source.load(request, kCommand); !error.empty())
-    return fail(kCommand, error);
-  const ExportResult result = [&] {
+  if (const Status status = source.load(request, kCommand); !status.ok())
+    return fail(kCommand, status.error);
+  const Status result = [&] {
     TerminalProgress shown("export");
     return exportWorkbook(source.inputs(), files, shown.progress());
   }();
-  if (!result.ok()) return fail(kCommand, result.describe());
+  if (!result.ok()) return fail(kCommand, exportFailureLine(result, files));
   return 0;
 }
 

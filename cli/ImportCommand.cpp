@@ -54,8 +54,8 @@ int runImportCommand(const std::vector<std::string>& args) {
     }
   }
   std::map<std::string, std::string> options{{"--db", ""}};
-  if (const std::string error = readOptions(pairs, options); !error.empty()) {
-    return fail(kCommand, error + " (usage: " + kUsage + ")");
+  if (const Status status = readOptions(pairs, options); !status.ok()) {
+    return fail(kCommand, status.error + " (usage: " + kUsage + ")");
   }
   const std::string& path = options["--db"];
   if (path.empty() || file.empty()) return fail(kCommand, std::string("usage: ") + kUsage);
@@ -77,8 +77,8 @@ int runImportCommand(const std::vector<std::string>& args) {
   // served, so that the store which follows reuses their memory.
   std::string().swap(bytes);
   Register reg;
-  if (const std::string error = openRegister(path, reg); !error.empty())
-    return fail(kCommand, error);
+  if (const Status status = openRegister(path, reg); !status.ok())
+    return fail(kCommand, status.error);
   ImportPlan plan;
   if (!planImport(reg, table, plan).ok()) return fail(kCommand, "cannot read the register " + path);
   table = TextTable();

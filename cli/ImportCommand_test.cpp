@@ -25,7 +25,7 @@ class ImportCommandTest : public test::CliTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(test::CliTest::SetUp());
-    ASSERT_EQ("", schema::createDatabase(m_path, {"123456", {}}));
+    ASSERT_EQ("", schema::createDatabase(m_path, {"123456", {}}).error);
     Register reg;
     ASSERT_TRUE(reg.open(m_path).ok());
     ASSERT_TRUE(
@@ -138,7 +138,7 @@ TEST_F(ImportCommandTest, TheRegistersListImportedElsewhereGivesTheSameSchedules
                               " --out " + shellQuoted(list));
     ASSERT_EQ(0, listed.status) << format << ": " << listed.err;
     const std::string copy = m_dir.file(std::string("copy-") + format + ".sdb");
-    ASSERT_EQ("", schema::createDatabase(copy, {"123456", {}}));
+    ASSERT_EQ("", schema::createDatabase(copy, {"123456", {}}).error);
     const CliRun imported = run("import --db " + shellQuoted(copy) + " " + shellQuoted(list));
     ASSERT_EQ(0, imported.status) << format << ": " << imported.err << imported.out;
     EXPECT_EQ("已导入 41 项资产，其中 " + std::to_string(disposals) + " 项已处置\n", imported.out)
@@ -162,7 +162,7 @@ TEST_F(ImportCommandTest, ImportsAWorkbookWhateverItsName) {
       0, run("register --db " + shellQuoted(m_path) + " --format xlsx --out " + shellQuoted(list))
              .status);
   const std::string copy = m_dir.file("copy.sdb");
-  ASSERT_EQ("", schema::createDatabase(copy, {"123456", {}}));
+  ASSERT_EQ("", schema::createDatabase(copy, {"123456", {}}).error);
   const std::string renamed = m_dir.file("assets.dat");
   std::filesystem::rename(list, renamed);
   const CliRun imported = run("import --db " + shellQuoted(copy) + " " + shellQuoted(renamed));

@@ -63,7 +63,7 @@ Micros importKilledAfter(const std::string& db, const std::string& file,
 TEST(ImportKill, AnImportKilledAnywhereStoresAllOfTheFileOrNothing) {
   test::TempDir dir;
   const std::string original = dir.file("original.sdb");
-  ASSERT_EQ("", schema::createDatabase(original, {"123456", {}}));
+  ASSERT_EQ("", schema::createDatabase(original, {"123456", {}}).error);
   {
     Register reg;
     ASSERT_TRUE(reg.open(original).ok());

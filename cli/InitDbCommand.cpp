@@ -36,7 +36,7 @@ int runInitDbCommand(const std::vector<std::string>& args) {
   if (path.empty())
     return fail(kCommand, "missing PATH (usage: init-db PATH [--password TEXT] [--demo])", 2);
 
-  const std::string error = schema::createDatabase(path, {password, makeLogo()});
+  const std::string error = schema::createDatabase(path, {password, makeLogo()}).error;
   if (!error.empty()) return fail(kCommand, error, 1);
   if (demo) {
     SqliteDB db;

@@ -18,8 +18,8 @@ constexpr std::string_view kCommand = "log";
 
 int runLogCommand(const std::vector<std::string>& args) {
   std::map<std::string, std::string> options{{"--db", ""}, {"--format", "tsv"}, {"--name", ""}};
-  if (const std::string error = readOptions(args, options); !error.empty()) {
-    return fail(kCommand, error + " (usage: " + kUsage + ")");
+  if (const Status status = readOptions(args, options); !status.ok()) {
+    return fail(kCommand, status.error + " (usage: " + kUsage + ")");
   }
   const std::string& path = options["--db"];
   const std::string& format = options["--format"];
@@ -28,8 +28,8 @@ int runLogCommand(const std::vector<std::string>& args) {
     return fail(kCommand, "unknown format '" + format + "' (expected tsv or csv)");
   }
   Register reg;
-  if (const std::string error = openRegister(path, reg); !error.empty())
-    return fail(kCommand, error);
+  if (const Status status = openRegister(path, reg); !status.ok())
+    return fail(kCommand, status.error);
   std::vector<LogEntry> entries;
   if (!readChangeLog(reg, options["--name"], entries).ok()) {
     // The read has already waited for any lock; the check need not wait again.

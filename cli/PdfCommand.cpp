@@ -22,8 +22,8 @@ constexpr std::string_view kCommand = "pdf";
 
 int runPdfCommand(const std::vector<std::string>& args) {
   ReportRequest request;
-  if (const std::string error = parseReportRequest(args, {"--out"}, request); !error.empty()) {
-    return fail(kCommand, error + " (usage: " + kUsage + ")");
+  if (const Status status = parseReportRequest(args, {"--out"}, request); !status.ok()) {
+    return fail(kCommand, status.error + " (usage: " + kUsage + ")");
   }
   if (request.out.empty())
     return fail(kCommand, std::string("missing --out FILE.pdf (usage: ") + kUsage + ")");
@@ -31,8 +31,8 @@ int runPdfCommand(const std::vector<std::string>& args) {
     return fail(kCommand, replaceable.error);
 
   ReportSource source;
-  if (const std::string error = source.load(request, kCommand); !error.empty())
-    return fail(kCommand, error);
+  if (const Status status = source.load(request, kCommand); !status.ok())
+    return fail(kCommand, status.error);
 
   const HeadlessGui gui;
 

@@ -30,8 +30,8 @@ void appendTsvLine(const std::vector<std::string>& cells, std::string& out) {
 
 int runRegisterCommand(const std::vector<std::string>& args) {
   std::map<std::string, std::string> options{{"--db", ""}, {"--format", "tsv"}, {"--out", ""}};
-  if (const std::string error = readOptions(args, options); !error.empty()) {
-    return fail(kCommand, error + " (usage: " + kUsage + ")");
+  if (const Status status = readOptions(args, options); !status.ok()) {
+    return fail(kCommand, status.error + " (usage: " + kUsage + ")");
   }
   const std::string& path = options["--db"];
   const std::string& format = options["--format"];
@@ -49,8 +49,8 @@ int runRegisterCommand(const std::vector<std::string>& args) {
     }
   }
   Register reg;
-  if (const std::string error = openRegister(path, reg); !error.empty())
-    return fail(kCommand, error);
+  if (const Status status = openRegister(path, reg); !status.ok())
+    return fail(kCommand, status.error);
   TextTable list;
   if (!readAssetList(reg, list).ok()) return fail(kCommand, "cannot read the register " + path);
 

@@ -4,18 +4,17 @@
 
 namespace fa {
 
-std::string ReportSource::load(const ReportRequest& request, std::string_view command) {
-  if (const std::string error = openForReading(request.db, command, m_reg, true); !error.empty()) {
-    return error;
-  }
+Status ReportSource::load(const ReportRequest& request, std::string_view command) {
+  if (Status status = openForReading(request.db, command, m_reg, true); !status.ok()) return status;
   m_grid = request.grid;
   m_schedule = std::make_unique<Schedule>(m_reg.db());
   m_schedule->recompute(request.month, kNoCategoryChosen);
-  if (!m_schedule->registerReadable()) return unreadableText("the register", request.db);
+  if (!m_schedule->registerReadable())
+    return Status::failure(unreadableText("the register", request.db));
   m_schedule->showSelectedCategory(m_schedule->categoryName(m_grid));
   headingTitle(m_reg, m_heading);
   headingLogo(m_reg, m_logo);
-  return {};
+  return Status::success();
 }
 
 ReportInputs ReportSource::inputs() const {

@@ -13,15 +13,15 @@
 #include "register/Register.h"
 #include "reports/WorkbookExport.h"
 #include "schedule/Schedule.h"
+#include "store/Status.h"
 
 namespace fa {
 
 class ReportSource {
  public:
   // Opens the register read-only (openForReading, `command` naming the
-  // command in its warnings) and recomputes the month. Returns an error text,
-  // empty on success.
-  std::string load(const ReportRequest& request, std::string_view command);
+  // command in its warnings) and recomputes the month.
+  Status load(const ReportRequest& request, std::string_view command);
 
   // The window's inputs to the export for the chosen grid.
   ReportInputs inputs() const;

@@ -158,8 +158,8 @@ int runScheduleCommand(const std::vector<std::string>& args) {
   }
 
   Register reg;
-  if (const std::string error = openForReading(path, kCommand, reg); !error.empty()) {
-    return fail(kCommand, error);
+  if (const Status status = openForReading(path, kCommand, reg); !status.ok()) {
+    return fail(kCommand, status.error);
   }
 
   Schedule schedule(reg.db());

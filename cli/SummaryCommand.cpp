@@ -12,10 +12,10 @@ namespace {
 int run(bool year, const std::vector<std::string>& args) {
   const std::string command(summaryCommandName(year));
   SummaryRequest request;
-  if (const std::string error = parseSummaryRequest(year, args, request); !error.empty()) {
-    return fail(command, error.rfind("usage: ", 0) == 0
-                             ? error
-                             : error + " (usage: " + summaryUsage(year) + ")");
+  if (const Status status = parseSummaryRequest(year, args, request); !status.ok()) {
+    return fail(command, status.error.rfind("usage: ", 0) == 0
+                             ? status.error
+                             : status.error + " (usage: " + summaryUsage(year) + ")");
   }
   // A workbook or a PDF needs the report libraries: the module does it all.
   if (!request.xlsx.empty() || !request.pdf.empty()) {
@@ -24,11 +24,11 @@ int run(bool year, const std::vector<std::string>& args) {
     return runModuleCommand("summary", moduleArgs);
   }
   SummaryReport report;
-  if (const std::string error = loadSummary(request, localToday(), report); !error.empty()) {
-    return fail(command, error);
+  if (const Status status = loadSummary(request, localToday(), report); !status.ok()) {
+    return fail(command, status.error);
   }
-  if (const std::string error = printSummary(command, report, request.csv); !error.empty()) {
-    return fail(command, error);
+  if (const Status status = printSummary(command, report, request.csv); !status.ok()) {
+    return fail(command, status.error);
   }
   return 0;
 }

@@ -20,12 +20,12 @@ int runSummaryFiles(const std::vector<std::string>& args) {
   const std::string command(summaryCommandName(year));
   SummaryRequest request;
   const std::vector<std::string> rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
-  if (const std::string error = parseSummaryRequest(year, rest, request); !error.empty()) {
-    return fail(command, error + " (usage: " + summaryUsage(year) + ")");
+  if (const Status status = parseSummaryRequest(year, rest, request); !status.ok()) {
+    return fail(command, status.error + " (usage: " + summaryUsage(year) + ")");
   }
   SummaryReport report;
-  if (const std::string error = loadSummary(request, localToday(), report); !error.empty()) {
-    return fail(command, error);
+  if (const Status status = loadSummary(request, localToday(), report); !status.ok()) {
+    return fail(command, status.error);
   }
   if (!request.xlsx.empty()) {
     const std::string_view logo(reinterpret_cast<const char*>(report.logo.data()),
@@ -39,8 +39,8 @@ int runSummaryFiles(const std::vector<std::string>& args) {
     const Status written = writeTablePdf(request.pdf, report.table, report.heading, report.title);
     if (!written.ok()) return fail(command, written.error);
   }
-  if (const std::string error = printSummary(command, report, request.csv); !error.empty()) {
-    return fail(command, error);
+  if (const Status status = printSummary(command, report, request.csv); !status.ok()) {
+    return fail(command, status.error);
   }
   return 0;
 }

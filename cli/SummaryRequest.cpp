@@ -22,25 +22,27 @@ std::string summaryUsage(bool year) {
          " [--format tsv|csv] [--xlsx FILE] [--pdf FILE]";
 }
 
-std::string parseSummaryRequest(bool year, const std::vector<std::string>& args,
-                                SummaryRequest& request) {
+Status parseSummaryRequest(bool year, const std::vector<std::string>& args,
+                           SummaryRequest& request) {
   const std::string when = year ? "--year" : "--month";
   std::map<std::string, std::string> options{
       {"--db", ""}, {when, ""}, {"--format", "tsv"}, {"--xlsx", ""}, {"--pdf", ""}};
-  if (std::string error = readOptions(args, options); !error.empty()) return error;
+  if (Status status = readOptions(args, options); !status.ok()) return status;
   request.year = year;
   request.db = options["--db"];
-  if (request.db.empty() || options[when].empty()) return "usage: " + summaryUsage(year);
+  if (request.db.empty() || options[when].empty())
+    return Status::failure("usage: " + summaryUsage(year));
   const std::string& text = options[when];
   const std::optional<Date> month = parseMonth(year ? text + "-01" : text);
   if (!month || (year && text.size() != 4)) {
-    return year ? "malformed year '" + text + "' (expected YYYY, e.g. 2015)"
-                : "malformed month '" + text + "' (expected YYYY-MM, e.g. 2015-01)";
+    return Status::failure(year
+                               ? "malformed year '" + text + "' (expected YYYY, e.g. 2015)"
+                               : "malformed month '" + text + "' (expected YYYY-MM, e.g. 2015-01)");
   }
   request.month = *month;
   const std::string& format = options["--format"];
   if (format != "tsv" && format != "csv") {
-    return "unknown format '" + format + "' (expected tsv or csv)";
+    return Status::failure("unknown format '" + format + "' (expected tsv or csv)");
   }
   request.csv = format == "csv";
   request.xlsx = options["--xlsx"];
@@ -48,28 +50,29 @@ std::string parseSummaryRequest(bool year, const std::vector<std::string>& args,
   for (const std::string* file : {&request.xlsx, &request.pdf}) {
     if (file->empty()) continue;
     if (const Status replaceable = checkReplaceable(*file); !replaceable.ok()) {
-      return replaceable.error;
+      return replaceable;
     }
   }
   if (!request.xlsx.empty() && request.xlsx == request.pdf) {
-    return "--xlsx and --pdf name the same file: " + request.xlsx;
+    return Status::failure("--xlsx and --pdf name the same file: " + request.xlsx);
   }
-  return {};
+  return Status::success();
 }
 
-std::string loadSummary(const SummaryRequest& request, const Date& today, SummaryReport& report) {
+Status loadSummary(const SummaryRequest& request, const Date& today, SummaryReport& report) {
   Register reg;
   const std::string command(summaryCommandName(request.year));
-  if (std::string error = openForReading(request.db, command, reg); !error.empty()) return error;
+  if (Status status = openForReading(request.db, command, reg); !status.ok()) return status;
   if (request.year) {
     const YearSummary summary = yearSummary(reg.db(), request.month.year, today);
-    if (!summary.readable) return unreadableText("the register", request.db);
+    if (!summary.readable) return Status::failure(unreadableText("the register", request.db));
     report.table = yearTable(summary);
     report.title = std::to_string(request.month.year) + std::string(kYearTitle);
   } else {
     Schedule schedule(reg.db());
     schedule.recompute(request.month, kNoCategoryChosen);
-    if (!schedule.registerReadable()) return unreadableText("the register", request.db);
+    if (!schedule.registerReadable())
+      return Status::failure(unreadableText("the register", request.db));
     const Allocation allocation = allocationOf(schedule);
     report.table = allocationTable(allocation);
     report.warnings = allocation.warnings;
@@ -79,7 +82,7 @@ std::string loadSummary(const SummaryRequest& request, const Date& today, Summar
   // A file without the heading table shows no heading, as before the table existed.
   headingTitle(reg, report.heading);
   headingLogo(reg, report.logo);
-  return {};
+  return Status::success();
 }
 
 Date localToday() {
@@ -89,15 +92,15 @@ Date localToday() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-std::string printSummary(const std::string& command, const SummaryReport& report, bool csv) {
+Status printSummary(const std::string& command, const SummaryReport& report, bool csv) {
   for (const std::string& warning : report.warnings) {
     std::fprintf(stderr, "fixed-assets-cli %s: warning: %s\n", command.c_str(), warning.c_str());
   }
   const std::string text = tableText(report.table, csv);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    return "cannot write the table to standard output";
+    return Status::failure("cannot write the table to standard output");
   }
-  return {};
+  return Status::success();
 }
 
 }  // namespace fa

@@ -13,6 +13,7 @@
 #include "register/DateText.h"
 #include "schedule/SummaryTables.h"
 #include "store/SqliteDB.h"
+#include "store/Status.h"
 
 namespace fa {
 
@@ -29,11 +30,11 @@ struct SummaryRequest {
 std::string_view summaryCommandName(bool year);
 std::string summaryUsage(bool year);
 
-// Reads the arguments of summary (year false) or year. An error text naming
-// what is wrong, empty on success. The files named are checked to be
+// Reads the arguments of summary (year false) or year. A failure names
+// what is wrong. The files named are checked to be
 // replaceable; nothing is opened or written.
-std::string parseSummaryRequest(bool year, const std::vector<std::string>& args,
-                                SummaryRequest& request);
+Status parseSummaryRequest(bool year, const std::vector<std::string>& args,
+                           SummaryRequest& request);
 
 // The report asked for, as the tables and files show it.
 struct SummaryReport {
@@ -45,13 +46,13 @@ struct SummaryReport {
 };
 
 // Opens the register read-only (openForReading), computes the report; today
-// decides which months of a year view are a forecast. An error text, empty
-// on success; report is complete only then.
-std::string loadSummary(const SummaryRequest& request, const Date& today, SummaryReport& report);
+// decides which months of a year view are a forecast. The report is complete
+// only on success.
+Status loadSummary(const SummaryRequest& request, const Date& today, SummaryReport& report);
 
 // Tells the report's warnings on standard error and prints its table on
-// standard output (as CSV or TSV). An error text, empty on success.
-std::string printSummary(const std::string& command, const SummaryReport& report, bool csv);
+// standard output (as CSV or TSV).
+Status printSummary(const std::string& command, const SummaryReport& report, bool csv);
 
 // Today's date on this computer's clock.
 Date localToday();

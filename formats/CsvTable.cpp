@@ -34,26 +34,24 @@ void onRecord(int, void* reading) {
 
 }  // namespace
 
-namespace {
-
-// The reason the bytes cannot be read, or the empty text.
-std::string csvTableError(std::string_view bytes, TextTable& table) {
+Status readCsvTable(std::string_view bytes, TextTable& table) {
   // The UTF-8 text to parse: the bytes themselves, or their GBK decoded.
   std::string_view text = bytes;
   std::string decoded;
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     text.remove_prefix(kByteOrderMark.size());
-    if (!utf8::isWellFormed(text)) return "文件以 UTF-8 标记开头，但内容不是有效的 UTF-8 文本";
+    if (!utf8::isWellFormed(text))
+      return Status::failure("文件以 UTF-8 标记开头，但内容不是有效的 UTF-8 文本");
   } else if (!utf8::isWellFormed(bytes)) {
     decoded = gbk::toUtf8(bytes);
     if (decoded.find(kReplacement) != std::string::npos) {
-      return "文件的编码无法识别：既不是 UTF-8，也不是 GBK";
+      return Status::failure("文件的编码无法识别：既不是 UTF-8，也不是 GBK");
     }
     text = decoded;
   }
   csv_parser parser;
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL) != 0) {
-    return "无法读取 CSV 文件";
+    return Status::failure("无法读取 CSV 文件");
   }
   Reading reading;
   const std::size_t parsed =
@@ -64,8 +62,8 @@ std::string csvTableError(std::string_view bytes, TextTable& table) {
   if (!whole) {
     const std::string reason =
         error == CSV_EPARSE ? "引号使用不正确（如引号未闭合）" : csv_strerror(error);
-    return "CSV 文件格式不正确：第 " + std::to_string(reading.records.size() + 1) + " 行，" +
-           reason;
+    return Status::failure("CSV 文件格式不正确：第 " + std::to_string(reading.records.size() + 1) +
+                           " 行，" + reason);
   }
   TextTable read;
   read.headerLine = 1;
@@ -78,14 +76,7 @@ std::string csvTableError(std::string_view bytes, TextTable& table) {
     }
   }
   table = std::move(read);
-  return {};
-}
-
-}  // namespace
-
-Status readCsvTable(std::string_view bytes, TextTable& table) {
-  std::string error = csvTableError(bytes, table);
-  return error.empty() ? Status::success() : Status::failure(std::move(error));
+  return Status::success();
 }
 
 std::string csvOfTable(const TextTable& table, bool byteOrderMark) {

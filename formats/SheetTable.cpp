@@ -53,30 +53,32 @@ class Archive {
   bool isOpen() const { return m_zip != nullptr; }
   bool has(const std::string& part) const { return locate(part) >= 0; }
 
-  // Empty on success, else the reason for the user.
-  std::string read(const std::string& part, std::string& data) const {
+  // The part unpacked; a failure gives the reason for the user.
+  Status read(const std::string& part, std::string& data) const {
     const zip_int64_t index = locate(part);
-    if (index < 0) return damaged(part);
+    if (index < 0) return Status::failure(damaged(part));
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
-      return damaged(part);
+      return Status::failure(damaged(part));
     const std::string tooLarge = "工作簿中的 " + part + " 过大（解压后超过 512 MB），无法读取";
-    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > kMostPartBytes) return tooLarge;
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > kMostPartBytes)
+      return Status::failure(tooLarge);
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
         zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0), zip_fclose);
-    if (!file) return damaged(part);
+    if (!file) return Status::failure(damaged(part));
     std::string read;
     // The size in the directory is only a claim: never unpack past the limit.
     char buffer[1 << 16];
     zip_int64_t got = 0;
     while ((got = zip_fread(file.get(), buffer, sizeof buffer)) > 0) {
-      if (read.size() + static_cast<std::size_t>(got) > kMostPartBytes) return tooLarge;
+      if (read.size() + static_cast<std::size_t>(got) > kMostPartBytes)
+        return Status::failure(tooLarge);
       read.append(buffer, static_cast<std::size_t>(got));
     }
-    if (got < 0) return damaged(part);
+    if (got < 0) return Status::failure(damaged(part));
     data = std::move(read);
-    return {};
+    return Status::success();
   }
 
  private:
@@ -102,15 +104,15 @@ pugi::xml_node child(const pugi::xml_node& node, std::string_view name) {
   return {};
 }
 
-// The part's XML; empty on success, else the reason.
-std::string readXml(const Archive& archive, const std::string& part, std::string& data,
-                    pugi::xml_document& document) {
-  if (std::string error = archive.read(part, data); !error.empty()) return error;
+// The part's XML.
+Status readXml(const Archive& archive, const std::string& part, std::string& data,
+               pugi::xml_document& document) {
+  if (Status status = archive.read(part, data); !status.ok()) return status;
   const pugi::xml_parse_result parsed = document.load_buffer_inplace(
       data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
       pugi::encoding_auto);
-  if (!parsed || !document.document_element()) return damaged(part);
-  return {};
+  if (!parsed || !document.document_element()) return Status::failure(damaged(part));
+  return Status::success();
 }
 
 struct Relationship {
@@ -122,7 +124,7 @@ std::vector<Relationship> relationshipsOf(const Archive& archive, const std::str
   std::string data;
   pugi::xml_document document;
   const std::string rels = opc::relationshipsPartOf(part);
-  if (!archive.has(rels) || !readXml(archive, rels, data, document).empty()) return found;
+  if (!archive.has(rels) || !readXml(archive, rels, data, document).ok()) return found;
   for (const pugi::xml_node r : document.document_element().children()) {
     if (localName(r) != "Relationship") continue;
     if (std::string_view(r.attribute("TargetMode").value()) == "External") continue;
@@ -165,10 +167,10 @@ struct Book {
   std::vector<NumberFormatKind> styleKinds;  // by cell style index
 };
 
-std::string readStyles(const Archive& archive, const std::string& part, Book& book) {
+Status readStyles(const Archive& archive, const std::string& part, Book& book) {
   std::string data;
   pugi::xml_document document;
-  if (std::string error = readXml(archive, part, data, document); !error.empty()) return error;
+  if (Status status = readXml(archive, part, data, document); !status.ok()) return status;
   const pugi::xml_node root = document.document_element();
   std::map<int, NumberFormatKind> custom;
   for (const pugi::xml_node format : child(root, "numFmts").children()) {
@@ -182,36 +184,36 @@ std::string readStyles(const Archive& archive, const std::string& part, Book& bo
     const auto own = custom.find(id);
     book.styleKinds.push_back(own != custom.end() ? own->second : builtInFormatKind(id));
   }
-  return {};
+  return Status::success();
 }
 
-std::string readStrings(const Archive& archive, const std::string& part, Book& book) {
+Status readStrings(const Archive& archive, const std::string& part, Book& book) {
   std::string data;
   pugi::xml_document document;
-  if (std::string error = readXml(archive, part, data, document); !error.empty()) return error;
+  if (Status status = readXml(archive, part, data, document); !status.ok()) return status;
   for (const pugi::xml_node item : document.document_element().children()) {
     if (localName(item) == "si") book.strings.push_back(stringItemText(item));
   }
-  return {};
+  return Status::success();
 }
 
-// The text a cell shows; empty on success, else the reason.
-std::string valueOf(const pugi::xml_node& c, const Book& book, std::string_view where,
-                    std::string& text) {
+// The text a cell shows.
+Status valueOf(const pugi::xml_node& c, const Book& book, std::string_view where,
+               std::string& text) {
   const std::string_view type = c.attribute("t").value();
   if (type == "inlineStr") {
     text = stringItemText(child(c, "is"));
-    return {};
+    return Status::success();
   }
   const pugi::xml_node v = child(c, "v");
-  if (!v) return {};  // no value, or a formula never computed
+  if (!v) return Status::success();  // no value, or a formula never computed
   const std::string_view value = v.text().get();
   if (type == "s") {
     unsigned index = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), index);
     if (error != std::errc() || end != value.data() + value.size() ||
         index >= book.strings.size()) {
-      return "工作簿已损坏：单元格 " + cellText(where) + " 引用的共享文字不存在";
+      return Status::failure("工作簿已损坏：单元格 " + cellText(where) + " 引用的共享文字不存在");
     }
     text = book.strings[index];
   } else if (type == "b") {
@@ -221,7 +223,7 @@ std::string valueOf(const pugi::xml_node& c, const Book& book, std::string_view 
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(number)) {
       text = cellText(value);
-      return {};
+      return Status::success();
     }
     const int style = c.attribute("s").as_int(0);
     const NumberFormatKind kind =
@@ -234,7 +236,7 @@ std::string valueOf(const pugi::xml_node& c, const Book& book, std::string_view 
     text = cellText(value);
     if (type == "d" && text.size() > 10 && text[10] == 'T') text.resize(10);
   }
-  return {};
+  return Status::success();
 }
 
 struct Cell {
@@ -243,19 +245,19 @@ struct Cell {
   std::string text;
 };
 
-// Every cell with a text, and the merged ranges; empty on success.
-std::string readSheet(const Archive& archive, const std::string& part, const Book& book,
-                      std::vector<Cell>& cells, std::vector<SheetRange>& merges) {
+// Every cell with a text, and the merged ranges.
+Status readSheet(const Archive& archive, const std::string& part, const Book& book,
+                 std::vector<Cell>& cells, std::vector<SheetRange>& merges) {
   std::string data;
   pugi::xml_document document;
-  if (std::string error = readXml(archive, part, data, document); !error.empty()) return error;
+  if (Status status = readXml(archive, part, data, document); !status.ok()) return status;
   const pugi::xml_node root = document.document_element();
   int row = 0;
   for (const pugi::xml_node r : child(root, "sheetData").children()) {
     if (localName(r) != "row") continue;
     const pugi::xml_attribute number = r.attribute("r");
     row = number ? number.as_int(0) : row + 1;
-    if (row < 1 || row > 1048576) return damaged(part);
+    if (row < 1 || row > 1048576) return Status::failure(damaged(part));
     int column = 0;
     for (const pugi::xml_node c : r.children()) {
       if (localName(c) != "c") continue;
@@ -265,14 +267,14 @@ std::string readSheet(const Archive& archive, const std::string& part, const Boo
       } else {
         const std::optional<CellPosition> position = parseCellName(where);
         if (!position || position->row != row) {
-          return "工作簿已损坏：单元格位置“" + cellText(where) + "”不正确";
+          return Status::failure("工作簿已损坏：单元格位置“" + cellText(where) + "”不正确");
         }
         column = position->column;
       }
-      if (column > 16384) return damaged(part);
+      if (column > 16384) return Status::failure(damaged(part));
       const std::string name = where.empty() ? cellName(row, column) : std::string(where);
       std::string text;
-      if (std::string error = valueOf(c, book, name, text); !error.empty()) return error;
+      if (Status status = valueOf(c, book, name, text); !status.ok()) return status;
       if (!text.empty()) cells.push_back({row, column, std::move(text)});
     }
   }
@@ -280,15 +282,14 @@ std::string readSheet(const Archive& archive, const std::string& part, const Boo
     if (localName(m) != "mergeCell") continue;
     if (const auto range = parseRange(m.attribute("ref").value())) merges.push_back(*range);
   }
-  return {};
+  return Status::success();
 }
 
-std::string tableOf(std::vector<Cell> cells, const std::vector<SheetRange>& merges,
-                    TextTable& table) {
+Status tableOf(std::vector<Cell> cells, const std::vector<SheetRange>& merges, TextTable& table) {
   TextTable read;
   if (cells.empty()) {
     table = std::move(read);
-    return {};
+    return Status::success();
   }
   // In sheet order; of two cells in one place the later counts.
   std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
@@ -335,7 +336,7 @@ std::string tableOf(std::vector<Cell> cells, const std::vector<SheetRange>& merg
     if (count > kMostCells) break;
   }
   for (const auto& [row, w] : rowWidths) count += std::size_t(w);
-  if (count > kMostCells) return "工作表过大：超过 1000 万个单元格，无法读取";
+  if (count > kMostCells) return Status::failure("工作表过大：超过 1000 万个单元格，无法读取");
 
   std::map<int, std::vector<std::string>> rows;
   for (Cell& c : cells) {
@@ -363,25 +364,22 @@ std::string tableOf(std::vector<Cell> cells, const std::vector<SheetRange>& merg
     }
   }
   table = std::move(read);
-  return {};
+  return Status::success();
 }
 
 }  // namespace
 
-namespace {
-
-// The reason the bytes cannot be read, or the empty text.
-std::string sheetTableError(std::string_view bytes, TextTable& table) {
-  if (bytes.starts_with(kCompoundFile)) return std::string(kOldOrEncrypted);
+Status readSheetTable(std::string_view bytes, TextTable& table) {
+  if (bytes.starts_with(kCompoundFile)) return Status::failure(std::string(kOldOrEncrypted));
   const Archive archive(bytes);
-  if (!archive.isOpen()) return std::string(kNotWorkbook);
+  if (!archive.isOpen()) return Status::failure(std::string(kNotWorkbook));
   std::string workbook = targetOfKind(relationshipsOf(archive, ""), "officeDocument");
   if (workbook.empty()) workbook = "xl/workbook.xml";
-  if (!archive.has(workbook)) return std::string(kNotWorkbook);
+  if (!archive.has(workbook)) return Status::failure(std::string(kNotWorkbook));
 
   std::string data;
   pugi::xml_document document;
-  if (std::string error = readXml(archive, workbook, data, document); !error.empty()) return error;
+  if (Status status = readXml(archive, workbook, data, document); !status.ok()) return status;
   const pugi::xml_node root = document.document_element();
   Book book;
   const std::string_view date1904 = child(root, "workbookPr").attribute("date1904").value();
@@ -395,32 +393,25 @@ std::string sheetTableError(std::string_view bytes, TextTable& table) {
     }
     break;
   }
-  if (sheetId.empty()) return "工作簿中没有工作表";
+  if (sheetId.empty()) return Status::failure("工作簿中没有工作表");
   const std::vector<Relationship> rels = relationshipsOf(archive, workbook);
   std::string sheet;
   for (const Relationship& r : rels) {
     if (r.id == sheetId) sheet = r.target;
   }
-  if (sheet.empty() || !archive.has(sheet)) return "工作簿已损坏：找不到其中的第一张工作表";
+  if (sheet.empty() || !archive.has(sheet))
+    return Status::failure("工作簿已损坏：找不到其中的第一张工作表");
 
   if (const std::string styles = targetOfKind(rels, "styles"); !styles.empty()) {
-    if (std::string error = readStyles(archive, styles, book); !error.empty()) return error;
+    if (Status status = readStyles(archive, styles, book); !status.ok()) return status;
   }
   if (const std::string strings = targetOfKind(rels, "sharedStrings"); !strings.empty()) {
-    if (std::string error = readStrings(archive, strings, book); !error.empty()) return error;
+    if (Status status = readStrings(archive, strings, book); !status.ok()) return status;
   }
   std::vector<Cell> cells;
   std::vector<SheetRange> merges;
-  if (std::string error = readSheet(archive, sheet, book, cells, merges); !error.empty())
-    return error;
+  if (Status status = readSheet(archive, sheet, book, cells, merges); !status.ok()) return status;
   return tableOf(std::move(cells), merges, table);
-}
-
-}  // namespace
-
-Status readSheetTable(std::string_view bytes, TextTable& table) {
-  std::string error = sheetTableError(bytes, table);
-  return error.empty() ? Status::success() : Status::failure(std::move(error));
 }
 
 }  // namespace fa

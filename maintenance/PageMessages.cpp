@@ -69,6 +69,7 @@ Message outcomeMessage(const Outcome& outcome, const OutcomeContext& context) {
     case Failure::NotRead:
     case Failure::NotWritten:
     case Failure::Stopped:
+    case Failure::Damaged:
       break;
   }
   return notWrittenMessage();

@@ -39,6 +39,8 @@ const char* failureName(Failure failure) {
       return "Stopped";
     case Failure::BadDisposal:
       return "BadDisposal";
+    case Failure::Damaged:
+      return "Damaged";
   }
   return "?";
 }
@@ -54,7 +56,7 @@ class AssetsTest : public testing::Test {
     m_reg = std::make_unique<Register>(RegisterOptions{kBusyTimeoutMs, [] {
                                                          return Moment{{2010, 9, 17}, 9, 30, 5};
                                                        }});
-    ASSERT_EQ("", schema::createDatabase(m_dir->file("test.sdb"), {"123456", {}}));
+    ASSERT_EQ("", schema::createDatabase(m_dir->file("test.sdb"), {"123456", {}}).error);
     ASSERT_TRUE(m_reg->open(m_dir->file("test.sdb")).ok());
     ASSERT_TRUE(addAsset(reg(), kPrinter).ok());
     ASSERT_TRUE(addAsset(reg(), kLathe).ok());

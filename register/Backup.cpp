@@ -38,12 +38,12 @@ Status replaceBackup(const std::string& database, const std::string& backup,
   return target.commit(copyIsWhole);
 }
 
-BackupResult backUpDatabase(const std::string& database, const std::string& backup,
-                            AtomicFileOptions options, int busyTimeoutMs) {
+Outcome backUpDatabase(const std::string& database, const std::string& backup,
+                       AtomicFileOptions options, int busyTimeoutMs) {
   SqliteDB db;
   db.setBusyTimeout(busyTimeoutMs);
   if (!db.open(database, false, SqliteDB::Mode::ReadOnly) || !db.execute("BEGIN")) {
-    return {BackupResult::Kind::Failed, "cannot read " + database};
+    return Outcome::failed(Outcome::Failure::NotRead, "cannot read " + database);
   }
   SqliteDataset check = db.query("PRAGMA quick_check");
   bool clean = true;
@@ -53,21 +53,23 @@ BackupResult backUpDatabase(const std::string& database, const std::string& back
     clean = clean && line == "ok";
   }
   if (!check.isValid() || check.failed()) {
-    return {BackupResult::Kind::Failed, "cannot read " + database};
+    return Outcome::failed(Outcome::Failure::NotRead, "cannot read " + database);
   }
-  if (!clean) return {BackupResult::Kind::Damaged, {}};
+  if (!clean) return Outcome::failed(Outcome::Failure::Damaged);
   // The transaction's shared lock lasts until the copy is complete. (Closing
   // the copy's own handle on the file drops this process's locks on it, so the
   // transaction ends right after.)
   const Status copied = replaceBackup(database, backup, std::move(options));
   check.close();
   db.execute("COMMIT");
-  if (!copied.ok()) return {BackupResult::Kind::Failed, copied.error};
-  return {BackupResult::Kind::Copied, {}};
+  if (!copied.ok()) return Outcome::failed(Outcome::Failure::NotWritten, copied.error);
+  return Outcome::done();
 }
 
-BackupResult compactAndBackUp(Register& reg, const std::string& backup) {
-  if (!reg.reopen().ok()) return {BackupResult::Kind::Failed, "cannot read " + reg.path()};
+Outcome compactAndBackUp(Register& reg, const std::string& backup) {
+  if (!reg.reopen().ok()) {
+    return Outcome::failed(Outcome::Failure::NotRead, "cannot read " + reg.path());
+  }
   // A compaction that fails (a full disk) leaves the file as it was; the
   // backup still copies it.
   reg.db().vacuum();

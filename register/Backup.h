@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "register/Outcome.h"
 #include "store/AtomicFile.h"
 #include "store/SqliteDB.h"
 
@@ -18,23 +19,18 @@ class Register;
 Status replaceBackup(const std::string& database, const std::string& backup,
                      AtomicFileOptions options = {});
 
-struct BackupResult {
-  enum class Kind { Copied, Damaged, Failed };
-  Kind kind = Kind::Failed;
-  std::string error;  // why a Failed backup failed
-};
-
 // Replaces the backup with a copy of the database, but only of a database that
 // passes SQLite's quick check, read under a shared lock so that no other
 // process can commit while it is copied. Damaged: the check found damage and
-// the backup was left alone; Failed: the database could not be read or the
-// copy failed, and the backup is whole as before.
+// the backup was left alone; NotRead: the database could not be read;
+// NotWritten: the copy failed, and the backup is whole as before (the detail
+// says why).
 // busyTimeoutMs: how long to wait for another process's write to end.
-BackupResult backUpDatabase(const std::string& database, const std::string& backup,
-                            AtomicFileOptions options = {}, int busyTimeoutMs = kBusyTimeoutMs);
+Outcome backUpDatabase(const std::string& database, const std::string& backup,
+                       AtomicFileOptions options = {}, int busyTimeoutMs = kBusyTimeoutMs);
 
 // What closing the program does with a sound file: compacts the register's
 // file, closes the connection and backs the file up as above.
-BackupResult compactAndBackUp(Register& reg, const std::string& backup);
+Outcome compactAndBackUp(Register& reg, const std::string& backup);
 
 }  // namespace fa

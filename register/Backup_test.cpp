@@ -35,7 +35,7 @@ TEST(ReplaceBackup, OnlyAWholeCopyOfADatabaseReplacesThePreviousBackup) {
   };
   for (const Case& c : cases) {
     test::TempDir dir;
-    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"", {}}));
+    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"", {}}).error);
     test::writeFile(dir.file("notes.txt"), std::string(8192, 'n'));
     test::writeFile(dir.file("test.bak"), "previous");
     const Status status =
@@ -52,15 +52,15 @@ TEST(ReplaceBackup, OnlyAWholeCopyOfADatabaseReplacesThePreviousBackup) {
 
 TEST(CompactAndBackUp, ShrinksTheFileClosesItAndLeavesAWholeCopy) {
   test::TempDir dir;
-  ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"", {}}));
+  ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"", {}}).error);
   Register reg;
   ASSERT_TRUE(reg.open(dir.file("test.sdb")).ok());
   ASSERT_TRUE(reg.db().execute("CREATE TABLE filler (x)"));
   ASSERT_TRUE(reg.db().execute("INSERT INTO filler VALUES (randomblob(300000))"));
   ASSERT_TRUE(reg.db().execute("DROP TABLE filler"));
   const auto bloated = std::filesystem::file_size(dir.file("test.sdb"));
-  const BackupResult result = compactAndBackUp(reg, dir.file("test.bak"));
-  EXPECT_EQ(BackupResult::Kind::Copied, result.kind) << result.error;
+  const Outcome result = compactAndBackUp(reg, dir.file("test.bak"));
+  EXPECT_TRUE(result.ok()) << result.detail;
   EXPECT_FALSE(reg.isOpen());
   const std::string database = test::readFile(dir.file("test.sdb"));
   EXPECT_LT(database.size(), bloated);

@@ -24,7 +24,7 @@ const AssetFields kPrinter{"电子设备", "2010年1月10日", "2010年1月15日
 class ChangeLogTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"123456", {}}));
+    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"123456", {}}).error);
     ASSERT_TRUE(reg.open(dir.file("test.sdb")).ok());
   }
 

@@ -21,7 +21,7 @@ const AssetFields kPrinter{"电子设备", "2010年1月10日", "2010年1月15日
 class DisposalsTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"123456", {}}));
+    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"123456", {}}).error);
     ASSERT_TRUE(reg.open(dir.file("test.sdb")).ok());
     ASSERT_TRUE(addAsset(reg, kPrinter).ok());
   }

@@ -19,7 +19,7 @@ using Failure = Outcome::Failure;
 class ImportTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ("", schema::createDatabase(m_dir.file("test.sdb"), {"123456", {}}));
+    ASSERT_EQ("", schema::createDatabase(m_dir.file("test.sdb"), {"123456", {}}).error);
     ASSERT_TRUE(m_reg.open(m_dir.file("test.sdb")).ok());
     ASSERT_TRUE(addAsset(m_reg, {"电子设备", "2010年1月10日", "", "打印机", "1", "7200", 1}).ok());
   }

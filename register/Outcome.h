@@ -22,6 +22,7 @@ struct Outcome {
     BadYearsOfUse,  // the category's years of use is not a positive whole number
     BadDisposal,    // a disposal's way, month or proceeds cannot stand; `detail` says which
     Stopped,        // the work was asked to stop before it ended; nothing was written
+    Damaged,        // SQLite's check found damage in the file; it was left as it was
   };
 
   Failure failure = Failure::None;

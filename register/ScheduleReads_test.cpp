@@ -121,7 +121,7 @@ TEST(ScheduleFields, AreWhatTheFieldTextsRead) {
 // (its ScheduleFields): both types live in one program, and one unit sees both.
 TEST(ScheduleFields, ReadBackWhatTheRegisterAdded) {
   test::TempDir dir;
-  ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"123456", {}}));
+  ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"123456", {}}).error);
   Register reg;
   ASSERT_TRUE(reg.open(dir.file("test.sdb")).ok());
   const AssetFields added{"生产设备", "2010年3月5日", "2010年4月1日", "车床", "2", "12000.50", 3};

@@ -22,7 +22,7 @@ const Bytes kLogo = {0x89, 'P', 'N', 'G', 0, 7, 0xFF};
 class SettingsTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"123456", kLogo}));
+    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"123456", kLogo}).error);
     ASSERT_TRUE(reg.open(dir.file("test.sdb")).ok());
   }
 

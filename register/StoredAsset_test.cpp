@@ -13,7 +13,7 @@ namespace {
 class StoredAssetTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"123456", {}}));
+    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"123456", {}}).error);
     ASSERT_TRUE(reg.open(dir.file("test.sdb")).ok());
   }
 

@@ -85,10 +85,10 @@ class ExportedSchemaOrderTest : public testing::Test {
     in.month = {2015, 3, 10};
     in.logo.assign(kPngText.begin(), kPngText.end());
     in.departments = m_schedule.departments();
-    const ExportResult result = exportWorkbook(in, exportFilesIn(m_dir.path().string(), in.month));
-    EXPECT_TRUE(result.ok()) << result.describe();
-    EXPECT_TRUE(result.pictureAdded);
-    return result.path;
+    const ExportFiles files = exportFilesIn(m_dir.path().string(), in.month);
+    const Status result = exportWorkbook(in, files);
+    EXPECT_TRUE(result.ok()) << result.error;
+    return files.resultPath;
   }
 
   test::TempDir m_dir;

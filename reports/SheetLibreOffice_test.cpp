@@ -25,7 +25,7 @@ class SheetLibreOfficeTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!haveLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    ASSERT_EQ("", schema::createDatabase(m_path, {"123456", {}}));
+    ASSERT_EQ("", schema::createDatabase(m_path, {"123456", {}}).error);
     ASSERT_TRUE(m_register.open(m_path).ok());
     ASSERT_TRUE(
         addAsset(m_register, {"电子设备", "2010年9月17日", "", "打印机", "2", "1500", 2}).ok());

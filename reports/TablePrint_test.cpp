@@ -14,8 +14,8 @@ namespace fa {
 namespace {
 
 SummaryTable tableOf(int rows) {
-  SummaryTable table{{"月份", "电子设备", "合计"}};
-  for (int r = 1; r <= rows; ++r) table.push_back({std::to_string(r) + "月", "1,234.50", "9.00"});
+  SummaryTable table{{"月份", "电子设备", "合计"}, {}};
+  for (int r = 1; r <= rows; ++r) table.rows.push_back({std::to_string(r) + "月", {1234.5, 9}});
   return table;
 }
 

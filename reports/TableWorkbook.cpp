@@ -1,5 +1,6 @@
 #include "reports/TableWorkbook.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "formats/CellName.h"
@@ -7,7 +8,6 @@
 #include "formats/PackageParts.h"
 #include "formats/XmlText.h"
 #include "formats/ZipPackage.h"
-#include "register/Amount.h"
 #include "schedule/MonthSummary.h"
 #include "schedule/YearSummary.h"
 #include "store/AtomicFile.h"
@@ -98,7 +98,7 @@ std::string yearWorkbookName(int year) {
 
 Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
                           std::string_view heading, std::string_view title, std::string_view logo) {
-  const int columns = table.empty() ? 1 : static_cast<int>(table.front().size());
+  const int columns = std::max<int>(1, static_cast<int>(table.header.size()));
   pugi::xml_document sheet;
   pugi::xml_node declaration = sheet.append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
@@ -128,19 +128,21 @@ Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
   textCell(newRow(1, 36), 1, 1, heading, 1);
   textCell(newRow(3, 24), 3, 1, title, 2);
   const int firstRow = 5;
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const int r = firstRow + static_cast<int>(i);
-    const bool header = i == 0, last = i + 1 == table.size() && i > 0;
+  pugi::xml_node headerRow = newRow(firstRow);
+  for (int c = 0; c < columns; ++c) {
+    const std::string_view text =
+        c < static_cast<int>(table.header.size()) ? std::string_view(table.header[c]) : "";
+    textCell(headerRow, firstRow, c + 1, text, 3);
+  }
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const int r = firstRow + 1 + static_cast<int>(i);
+    const bool last = i + 1 == table.rows.size();
+    const SummaryTable::Row& line = table.rows[i];
     pugi::xml_node row = newRow(r);
-    for (int c = 0; c < columns; ++c) {
-      const std::string_view text = c < static_cast<int>(table[i].size())
-                                        ? std::string_view(table[i][c])
-                                        : std::string_view();
-      if (header || c == 0) {
-        textCell(row, r, c + 1, text, header ? 3 : (last ? 6 : 4));
-      } else {
-        numberCell(row, r, c + 1, amountOfText(text), last ? 7 : 5);
-      }
+    textCell(row, r, 1, line.label, last ? 6 : 4);
+    for (int c = 1; c < columns; ++c) {
+      const std::size_t f = static_cast<std::size_t>(c - 1);
+      numberCell(row, r, c + 1, f < line.figures.size() ? line.figures[f] : 0.0, last ? 7 : 5);
     }
   }
   pugi::xml_node merges = worksheet.append_child("mergeCells");

@@ -21,8 +21,7 @@ const std::string kGif(
     43);
 
 const SummaryTable kTable = {{"部门", "电子设备", "合计"},
-                             {"财务部", "1,234.50", "1,234.50"},
-                             {"合计", "-0.01", "2,000,000.00"}};
+                             {{"财务部", {1234.5, 1234.5}}, {"合计", {-0.01, 2000000}}}};
 
 // The number format of a cell's style, and its value as stored.
 struct NumberCell {

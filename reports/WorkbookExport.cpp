@@ -129,15 +129,6 @@ void fillSheet(XlsxWorkbook& book, const ReportInputs& in, WorkProgress* progres
   }
 }
 
-ExportResult failed(ExportResult::Failure failure, const std::string& path,
-                    const std::string& detail) {
-  ExportResult result;
-  result.failure = failure;
-  result.path = path;
-  result.detail = detail;
-  return result;
-}
-
 }  // namespace
 
 std::string reportMonthTitle(const Date& month) {
@@ -150,80 +141,89 @@ ExportFiles exportFilesIn(const std::string& directory, const Date& month) {
           (dir / "tz.gif").string()};
 }
 
-std::string ExportResult::describe() const {
-  switch (failure) {
-    case Failure::None:
-      return "exported " + path;
-    case Failure::TemplateMissing:
-      return "the template " + path + " does not exist";
-    case Failure::TemplateUnreadable:
-      return "cannot use the template: " + detail;
-    case Failure::LogoNotWritable:
-      return "cannot write the logo file: " + detail;
-    case Failure::ResultNotWritable:
-      return "cannot write the report: " + detail;
-    case Failure::Stopped:
-      return "stopped; " + path + " not written";
+namespace {
+
+enum class FailedFile { Result, Logo, MissingTemplate, Template };
+
+// Which of the export's files a failure names. A result that would replace
+// the template counts as the result: the template was read before.
+FailedFile failedFile(const Status& failed, const ExportFiles& files) {
+  if (failed.file == files.resultPath) return FailedFile::Result;
+  if (!files.logoPath.empty() && failed.file == files.logoPath) return FailedFile::Logo;
+  std::error_code error;
+  return std::filesystem::exists(files.templatePath, error) ? FailedFile::Template
+                                                            : FailedFile::MissingTemplate;
+}
+
+}  // namespace
+
+std::string exportFailureMessage(const Status& failed, const ExportFiles& files) {
+  const std::string reason = failed.error.empty() ? std::string() : "\n（" + failed.error + "）";
+  switch (failedFile(failed, files)) {
+    case FailedFile::Result:
+      break;
+    case FailedFile::Logo:
+      return "无法写入标志文件：" + files.logoPath + reason;
+    case FailedFile::MissingTemplate:
+      return "找不到报表模板文件：" + files.templatePath;
+    case FailedFile::Template:
+      return "报表模板文件无法读取：" + files.templatePath;
   }
-  return detail;
+  return "无法保存导出的报表：" + files.resultPath + reason;
 }
 
-std::string ExportResult::reasonLine() const {
-  return detail.empty() ? std::string() : "\n（" + detail + "）";
-}
-
-std::string ExportResult::userMessage() const {
-  switch (failure) {
-    case Failure::None:
-      return "报表已导出：" + path;
-    case Failure::TemplateMissing:
-      return "找不到报表模板文件：" + path;
-    case Failure::TemplateUnreadable:
-      return "报表模板文件无法读取：" + path;
-    case Failure::LogoNotWritable:
-      return "无法写入标志文件：" + path + reasonLine();
-    case Failure::ResultNotWritable:
-      return "无法保存导出的报表：" + path + reasonLine();
-    case Failure::Stopped:
-      return "导出已取消，未保存报表。";
+std::string exportFailureLine(const Status& failed, const ExportFiles& files) {
+  switch (failedFile(failed, files)) {
+    case FailedFile::Result:
+      break;
+    case FailedFile::Logo:
+      return "cannot write the logo file: " + failed.error;
+    case FailedFile::MissingTemplate:
+      return "the template " + files.templatePath + " does not exist";
+    case FailedFile::Template:
+      return "cannot use the template: " + failed.error;
   }
-  return detail;
+  return "cannot write the report: " + failed.error;
 }
 
-ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files,
-                            WorkProgress* progress) {
+Status exportWorkbook(const ReportInputs& inputs, const ExportFiles& files,
+                      WorkProgress* progress) {
+  const auto stopped = [&] {
+    return Status::failure("stopped before anything was written", files.resultPath);
+  };
+  const auto failedAt = [](const std::string& path, const Status& status) {
+    return Status::failure(status.error, path);
+  };
   std::error_code error;
   if (!std::filesystem::exists(files.templatePath, error)) {
-    return failed(ExportResult::Failure::TemplateMissing, files.templatePath, "no such file");
+    return Status::failure("no such file", files.templatePath);
   }
   XlsxWorkbook book;
   if (Status loaded = book.load(files.templatePath); !loaded.ok()) {
-    return failed(ExportResult::Failure::TemplateUnreadable, files.templatePath, loaded.error);
+    return failedAt(files.templatePath, loaded);
   }
   // A third of the work is filling the lines, two thirds compressing them.
   const std::int64_t lines = inputs.rows ? std::max(1, inputs.rows->count(RowKind::AssetLine)) : 1;
   if (progress != nullptr) progress->setTotal(3 * lines);
   fillSheet(book, inputs, progress);
-  if (stopRequested(progress)) return failed(ExportResult::Failure::Stopped, files.resultPath, {});
+  if (stopRequested(progress)) return stopped();
   book.setDocumentProperties(
       {std::string(kProgramName), inputs.now ? inputs.now() : std::chrono::system_clock::now()});
 
   // Both targets are checked before either is written, so that a result that
   // cannot be replaced (a link, a device) leaves no new logo file behind.
   if (Status replaceable = checkReplaceable(files.resultPath); !replaceable.ok()) {
-    return failed(ExportResult::Failure::ResultNotWritable, files.resultPath, replaceable.error);
+    return failedAt(files.resultPath, replaceable);
   }
   if (!files.logoPath.empty()) {
     if (Status replaceable = checkReplaceable(files.logoPath); !replaceable.ok())
-      return failed(ExportResult::Failure::LogoNotWritable, files.logoPath, replaceable.error);
+      return failedAt(files.logoPath, replaceable);
   }
-  ExportResult result;
   // A logo that a workbook cannot hold leaves the sheet without a picture; the rest is complete.
   const std::string_view logo(reinterpret_cast<const char*>(inputs.logo.data()),
                               inputs.logo.size());
   const std::optional<PixelSize> logoSize = pictureSize(logo);
-  result.pictureAdded =
-      book.addPicture(logo, logoSize ? fitInside(kLogoBox, *logoSize) : kLogoBox).ok();
+  book.addPicture(logo, logoSize ? fitInside(kLogoBox, *logoSize) : kLogoBox);
   // The whole workbook is made before any file is written, so that a stop
   // leaves every file as it was.
   std::string archive;
@@ -234,20 +234,17 @@ ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files
     counted = std::max(counted, reached);
     return !stopRequested(progress);
   });
-  if (stopRequested(progress)) return failed(ExportResult::Failure::Stopped, files.resultPath, {});
-  if (!made.ok()) {
-    return failed(ExportResult::Failure::ResultNotWritable, files.resultPath, made.error);
-  }
+  if (stopRequested(progress)) return stopped();
+  if (!made.ok()) return failedAt(files.resultPath, made);
   if (!files.logoPath.empty()) {
     if (Status written = writeFileAtomically(files.logoPath, logo); !written.ok()) {
-      return failed(ExportResult::Failure::LogoNotWritable, files.logoPath, written.error);
+      return failedAt(files.logoPath, written);
     }
   }
   if (Status saved = book.writeTo(files.resultPath, archive); !saved.ok()) {
-    return failed(ExportResult::Failure::ResultNotWritable, files.resultPath, saved.error);
+    return failedAt(files.resultPath, saved);
   }
-  result.path = files.resultPath;
-  return result;
+  return Status::success();
 }
 
 }  // namespace fa

@@ -34,11 +34,13 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "register/DateText.h"
 #include "schedule/Grid.h"
 #include "schedule/RowKinds.h"
+#include "store/Status.h"
 #include "store/Value.h"
 #include "store/WorkProgress.h"
 
@@ -71,34 +73,22 @@ std::string reportMonthTitle(const Date& month);
 // the program, the result's directory for the command-line tool).
 ExportFiles exportFilesIn(const std::string& directory, const Date& month);
 
-struct ExportResult {
-  enum class Failure {
-    None,
-    TemplateMissing,
-    TemplateUnreadable,
-    LogoNotWritable,
-    ResultNotWritable,
-    Stopped,  // asked to stop: nothing was written, an earlier result is unchanged
-  };
-  Failure failure = Failure::None;
-  std::string path;           // the file concerned: the result on success
-  std::string detail;         // the technical reason of a failure
-  bool pictureAdded = false;  // false when the logo is empty or not a picture a workbook holds
+// What to say of an export that failed (not one that was stopped), by the
+// file that failed: the template missing or unreadable, the logo or the
+// result not written. The sentence for the user's message box gives the
+// technical reason of a file that could not be written on a second line (a
+// full disk, say); the line is for a log or standard error.
+std::string exportFailureMessage(const Status& failed, const ExportFiles& files);
+std::string exportFailureLine(const Status& failed, const ExportFiles& files);
+// What the window says of an export stopped before it wrote anything.
+inline constexpr std::string_view kExportStoppedMessage = "导出已取消，未保存报表。";
 
-  bool ok() const { return failure == Failure::None; }
-  // One line for a log or standard error.
-  std::string describe() const;
-  // The sentence for the user's message box; a file that could not be
-  // written gets the technical reason on a second line (a full disk, say).
-  std::string userMessage() const;
-
- private:
-  std::string reasonLine() const;
-};
-
+// Writes the logo file (when files names one) and the result. On failure the
+// status's file is the one that failed and its error the technical reason.
 // With progress, counts the lines filled and the compressing, and stops when
-// asked to (Stopped) without writing any file. May run on any one thread.
-ExportResult exportWorkbook(const ReportInputs& inputs, const ExportFiles& files,
-                            WorkProgress* progress = nullptr);
+// asked to without writing any file (a failure naming the result). May run on
+// any one thread.
+Status exportWorkbook(const ReportInputs& inputs, const ExportFiles& files,
+                      WorkProgress* progress = nullptr);
 
 }  // namespace fa

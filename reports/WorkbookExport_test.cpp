@@ -58,10 +58,11 @@ class WorkbookExportTest : public testing::Test {
   }
 
   test::WorkbookReader exportAndRead(const ReportInputs& in) {
-    const ExportResult result = exportWorkbook(in, exportFilesIn(m_dir.path().string(), in.month));
-    EXPECT_TRUE(result.ok()) << result.describe();
+    const ExportFiles files = exportFilesIn(m_dir.path().string(), in.month);
+    const Status result = exportWorkbook(in, files);
+    EXPECT_TRUE(result.ok()) << result.error;
     test::WorkbookReader reader;
-    const Status read = reader.read(result.path);
+    const Status read = reader.read(files.resultPath);
     EXPECT_TRUE(read.ok()) << read.error;
     return reader;
   }
@@ -203,11 +204,11 @@ TEST_F(WorkbookExportTest, WithoutAUsableLogoTheSheetHasNoPicture) {
   for (const std::string& logo : cases) {
     ReportInputs in = inputs(0);
     in.logo.assign(logo.begin(), logo.end());
-    const ExportResult result = exportWorkbook(in, exportFilesIn(m_dir.path().string(), in.month));
-    ASSERT_TRUE(result.ok()) << result.describe();
-    EXPECT_FALSE(result.pictureAdded) << logo;
+    const ExportFiles files = exportFilesIn(m_dir.path().string(), in.month);
+    const Status result = exportWorkbook(in, files);
+    ASSERT_TRUE(result.ok()) << result.error;
     test::WorkbookReader sheet;
-    ASSERT_TRUE(sheet.read(result.path).ok());
+    ASSERT_TRUE(sheet.read(files.resultPath).ok());
     EXPECT_TRUE(sheet.pictures().empty()) << logo;
     EXPECT_EQ(std::string::npos, sheet.sheetXml().find("<drawing")) << logo;
     EXPECT_EQ("服务器", sheet.text("A6")) << logo;
@@ -226,30 +227,40 @@ TEST_F(WorkbookExportTest, FailuresNameTheFileAndLeaveNoHalfResult) {
 
   struct Case {
     ExportFiles files;
-    ExportResult::Failure failure;
     std::string path;
+    const char* message;  // how the window's message begins
+    const char* line;     // how the tool's line begins
   } cases[] = {
       {{m_dir.file("nothing.xlsx"), good.resultPath, good.logoPath},
-       ExportResult::Failure::TemplateMissing,
-       m_dir.file("nothing.xlsx")},
+       m_dir.file("nothing.xlsx"),
+       "找不到报表模板文件：",
+       "the template "},
       {{notAZip, good.resultPath, good.logoPath},
-       ExportResult::Failure::TemplateUnreadable,
-       notAZip},
+       notAZip,
+       "报表模板文件无法读取：",
+       "cannot use the template: "},
       {{good.templatePath, good.resultPath, m_dir.file("no-folder/tz.gif")},
-       ExportResult::Failure::LogoNotWritable,
-       m_dir.file("no-folder/tz.gif")},
+       m_dir.file("no-folder/tz.gif"),
+       "无法写入标志文件：",
+       "cannot write the logo file: "},
       {{good.templatePath, m_dir.file("no-folder/report.xlsx"), good.logoPath},
-       ExportResult::Failure::ResultNotWritable,
-       m_dir.file("no-folder/report.xlsx")},
+       m_dir.file("no-folder/report.xlsx"),
+       "无法保存导出的报表：",
+       "cannot write the report: "},
       {{good.templatePath, good.templatePath, good.logoPath},
-       ExportResult::Failure::ResultNotWritable,
-       good.templatePath},
+       good.templatePath,
+       "无法保存导出的报表：",
+       "cannot write the report: "},
   };
   for (const Case& c : cases) {
-    const ExportResult result = exportWorkbook(in, c.files);
-    EXPECT_EQ(c.failure, result.failure) << c.path;
-    EXPECT_EQ(c.path, result.path);
-    EXPECT_NE(std::string::npos, result.userMessage().find(c.path)) << result.userMessage();
+    const Status result = exportWorkbook(in, c.files);
+    ASSERT_FALSE(result.ok()) << c.path;
+    EXPECT_EQ(c.path, result.file);
+    const std::string message = exportFailureMessage(result, c.files);
+    EXPECT_EQ(0u, message.find(c.message)) << message;
+    EXPECT_NE(std::string::npos, message.find(c.path)) << message;
+    const std::string line = exportFailureLine(result, c.files);
+    EXPECT_EQ(0u, line.find(c.line)) << line;
   }
   EXPECT_EQ(earlier, test::readFile(good.resultPath));
   EXPECT_EQ(templateBytes, test::readFile(good.templatePath));
@@ -277,8 +288,9 @@ TEST_F(WorkbookExportTest, AStoppedExportWritesNoFile) {
       highest = percent;
       if (percent >= c.stopAtPercent) progress.requestStop();
     });
-    const ExportResult result = exportWorkbook(in, files, &progress);
-    EXPECT_EQ(ExportResult::Failure::Stopped, result.failure) << c.when;
+    const Status result = exportWorkbook(in, files, &progress);
+    EXPECT_FALSE(result.ok()) << c.when;
+    EXPECT_EQ(files.resultPath, result.file) << c.when;
     EXPECT_LT(highest, 100) << c.when;
     EXPECT_TRUE(filesIn(folder).empty()) << c.when;
   }

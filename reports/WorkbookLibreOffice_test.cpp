@@ -83,14 +83,14 @@ class LibreOfficeTest : public testing::Test {
 TEST_F(LibreOfficeTest, ASumOverAnAmountColumnEqualsTheTotalRow) {
   const int n = m_schedule.assetCount(0);
   ASSERT_EQ(2, n);
-  const ExportResult result =
-      exportWorkbook(inputs(0), exportFilesIn(m_dir.path().string(), kMarch2015));
-  ASSERT_TRUE(result.ok()) << result.describe();
+  const ExportFiles files = exportFilesIn(m_dir.path().string(), kMarch2015);
+  const Status result = exportWorkbook(inputs(0), files);
+  ASSERT_TRUE(result.ok()) << result.error;
 
   // A copy of the sheet with a row of sums under the report, formatted like
   // the own total row; converted to CSV as LibreOffice shows the cells.
   ZipPackage package;
-  ASSERT_TRUE(package.read(result.path).ok());
+  ASSERT_TRUE(package.read(files.resultPath).ok());
   std::string sheetXml = *package.find("xl/worksheets/sheet1.xml");
   const std::string totalRow = std::to_string(n + 7);
   const std::regex totalStyle("<c r=\"C" + totalRow + "\" s=\"([0-9]+)\"");
@@ -154,11 +154,11 @@ TEST_F(LibreOfficeTest, ALongNamePrintsWhole) {
       test::addAsset(m_db, {"生产设备", "车床", "1台", "20130110", "20130115", "50000", 10, 4}));
   m_schedule.recompute(kMarch2015, "生产设备");
   ASSERT_EQ(longName, m_schedule.grid(1).text(2, 0));
-  const ExportResult result =
-      exportWorkbook(inputs(1), exportFilesIn(m_dir.path().string(), kMarch2015));
-  ASSERT_TRUE(result.ok()) << result.describe();
+  const ExportFiles files = exportFilesIn(m_dir.path().string(), kMarch2015);
+  const Status result = exportWorkbook(inputs(1), files);
+  ASSERT_TRUE(result.ok()) << result.error;
   test::TempDir out;
-  const std::string pdf = convertWithLibreOffice(result.path, "pdf", out);
+  const std::string pdf = convertWithLibreOffice(files.resultPath, "pdf", out);
   ASSERT_NE("", pdf);
   // The name's pieces, in reading order, make the whole name on several
   // lines, each lying left of the line's first figure.
@@ -214,11 +214,11 @@ TEST_F(LibreOfficeTest, ALongReportPrintsWithoutBlankPages) {
   in.rows = &rows;
   in.category = "电子设备";
   in.month = kMarch2015;
-  const ExportResult result =
-      exportWorkbook(in, {kTemplate, m_dir.file("long.xlsx"), std::string()});
-  ASSERT_TRUE(result.ok()) << result.describe();
+  const ExportFiles files{kTemplate, m_dir.file("long.xlsx"), std::string()};
+  const Status result = exportWorkbook(in, files);
+  ASSERT_TRUE(result.ok()) << result.error;
 
-  const std::string pdf = convertWithLibreOffice(result.path, "pdf", m_dir);
+  const std::string pdf = convertWithLibreOffice(files.resultPath, "pdf", m_dir);
   ASSERT_NE("", pdf);
   const std::vector<std::string> pages = pdfPages(pdf);
   ASSERT_GE(pages.size(), 50u);

@@ -43,7 +43,7 @@ TEST(WorkbookTexts, AnEscapeLookalikeReadsBackFromEveryWorkbook) {
 
   const std::string table = dir.file("table.xlsx");
   ASSERT_TRUE(
-      writeTableWorkbook(table, {{"部门", "电子设备"}, {kName, "1.00"}}, "公司", "表", "").ok());
+      writeTableWorkbook(table, {{"部门", "电子设备"}, {{kName, {1}}}}, "公司", "表", "").ok());
   EXPECT_TRUE(holds(test::readFile(table), kName)) << "month-end table";
 
   SqliteDB db;
@@ -60,9 +60,10 @@ TEST(WorkbookTexts, AnEscapeLookalikeReadsBackFromEveryWorkbook) {
   in.category = schedule.categoryName(0);
   in.month = {2011, 3, 1};
   in.departments = schedule.departments();
-  const ExportResult result = exportWorkbook(in, exportFilesIn(dir.path().string(), in.month));
-  ASSERT_TRUE(result.ok()) << result.describe();
-  EXPECT_TRUE(holds(test::readFile(result.path), kName)) << "schedule";
+  const ExportFiles files = exportFilesIn(dir.path().string(), in.month);
+  const Status result = exportWorkbook(in, files);
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_TRUE(holds(test::readFile(files.resultPath), kName)) << "schedule";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ int rowOf(const Schedule& schedule, int g, const std::string& name) {
 TEST(LineExplanation, EachKindOfLineSaysWhy) {
   test::TempDir dir;
   const std::string path = dir.file("test.sdb");
-  ASSERT_EQ("", schema::createDatabase(path, {"123456", {}}));
+  ASSERT_EQ("", schema::createDatabase(path, {"123456", {}}).error);
   Register reg;
   ASSERT_TRUE(reg.open(path).ok());
   // Received and depreciated as the asset page stores them, with the years of

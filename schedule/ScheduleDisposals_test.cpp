@@ -39,7 +39,7 @@ std::vector<std::string> scheduleTexts(Register& reg, const Date& month) {
 TEST(ScheduleDisposals, AMonthShowsTheRegisterWithoutTheAssetsDisposedOfBeforeIt) {
   test::TempDir dir;
   const std::string path = dir.file("test.sdb");
-  ASSERT_EQ("", schema::createDatabase(path, {"123456", {}}));
+  ASSERT_EQ("", schema::createDatabase(path, {"123456", {}}).error);
   Register reg(RegisterOptions{kBusyTimeoutMs, [] { return Moment{{2010, 9, 17}, 9, 0, 0}; }});
   ASSERT_TRUE(reg.open(path).ok());
   const AssetFields assets[] = {

@@ -1,57 +1,65 @@
 #include "schedule/SummaryTables.h"
 
+#include <algorithm>
+
 #include "formats/CsvTable.h"
 #include "register/Amount.h"
 
 namespace fa {
 
+std::vector<std::string> SummaryTable::rowTexts(std::size_t r) const {
+  std::vector<std::string> texts{rows[r].label};
+  for (const double figure : rows[r].figures) texts.push_back(amountText(figure));
+  return texts;
+}
+
 SummaryTable allocationTable(const Allocation& a) {
   SummaryTable table;
-  std::vector<std::string> header{"部门"};
-  header.insert(header.end(), a.categories.begin(), a.categories.end());
-  header.emplace_back(kSummaryTotalLabel);
-  table.push_back(std::move(header));
+  table.header = {"部门"};
+  table.header.insert(table.header.end(), a.categories.begin(), a.categories.end());
+  table.header.emplace_back(kSummaryTotalLabel);
   for (int row = 0; row < kAllocationRows; ++row) {
-    std::vector<std::string> line{a.rowLabels[row]};
-    for (const double cell : a.cells[row]) line.push_back(amountText(cell));
-    table.push_back(std::move(line));
+    SummaryTable::Row& line = table.rows.emplace_back();
+    line.label = a.rowLabels[row];
+    for (const double cell : a.cells[row]) line.figures.push_back(amountTextValue(cell));
   }
   return table;
 }
 
 SummaryTable yearTable(const YearSummary& summary) {
   SummaryTable table;
-  std::vector<std::string> header{"月份"};
-  header.insert(header.end(), summary.categories.begin(), summary.categories.end());
-  header.insert(header.end(), {std::string(kSummaryTotalLabel), "已提折旧", "净值"});
-  table.push_back(std::move(header));
-  const auto line = [](std::string label, const YearRow& row) {
-    std::vector<std::string> cells{std::move(label)};
-    for (const double figure : row.monthly) cells.push_back(amountText(figure));
-    cells.push_back(amountText(row.accumulated));
-    cells.push_back(amountText(row.net));
-    return cells;
+  table.header = {"月份"};
+  table.header.insert(table.header.end(), summary.categories.begin(), summary.categories.end());
+  table.header.insert(table.header.end(), {std::string(kSummaryTotalLabel), "已提折旧", "净值"});
+  const auto line = [&table](std::string label, const YearRow& row) {
+    SummaryTable::Row& added = table.rows.emplace_back();
+    added.label = std::move(label);
+    for (const double figure : row.monthly) added.figures.push_back(amountTextValue(figure));
+    added.figures.push_back(amountTextValue(row.accumulated));
+    added.figures.push_back(amountTextValue(row.net));
   };
   for (int m = 1; m <= 12; ++m) {
-    table.push_back(line(monthLabel(m, summary.months[m - 1].forecast), summary.months[m - 1]));
+    line(monthLabel(m, summary.months[m - 1].forecast), summary.months[m - 1]);
   }
-  table.push_back(line(std::string(kYearTotalLabel), summary.total));
+  line(std::string(kYearTotalLabel), summary.total);
   return table;
 }
 
 std::string tableText(const SummaryTable& table, bool csv) {
   std::string text;
-  for (const std::vector<std::string>& row : table) {
-    for (std::size_t c = 0; c < row.size(); ++c) {
+  const auto line = [&](const std::vector<std::string>& cells) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
       if (c > 0) text += csv ? ',' : '\t';
       if (csv) {
-        appendCsvField(text, row[c]);
+        appendCsvField(text, cells[c]);
       } else {
-        text += row[c];
+        text += cells[c];
       }
     }
     text += csv ? "\r\n" : "\n";
-  }
+  };
+  line(table.header);
+  for (std::size_t r = 0; r < table.rows.size(); ++r) line(table.rowTexts(r));
   return text;
 }
 
@@ -60,8 +68,8 @@ std::string tableText(const SummaryTable& table, bool csv) {
 namespace fa {
 
 Grid tableGrid(const SummaryTable& table, std::string_view heading) {
-  const int columns = table.empty() ? 1 : static_cast<int>(table.front().size());
-  const int rows = 1 + static_cast<int>(table.size());
+  const int columns = std::max<int>(1, static_cast<int>(table.header.size()));
+  const int rows = 2 + static_cast<int>(table.rows.size());
   Grid grid(rows, columns);
   grid.setHeaderRows(2);
   grid.setHeaderBackground(0xFFFFFF);
@@ -71,8 +79,8 @@ Grid tableGrid(const SummaryTable& table, std::string_view heading) {
   grid.setAlignment({0, 0, 1, columns - 1}, kAlignCentre);
   grid.setColumnWidth(0, 110);
   for (int c = 1; c < columns; ++c) grid.setColumnWidth(c, 100);
-  for (int r = 0; r < static_cast<int>(table.size()); ++r) {
-    const std::vector<std::string>& cells = table[r];
+  for (int r = 0; r <= static_cast<int>(table.rows.size()); ++r) {
+    const std::vector<std::string> cells = r == 0 ? table.header : table.rowTexts(r - 1);
     for (int c = 0; c < columns && c < static_cast<int>(cells.size()); ++c) {
       grid.setText(1 + r, c, cells[c]);
     }

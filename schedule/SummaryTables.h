@@ -1,9 +1,8 @@
 #pragma once
-// The month-end reports as tables of texts, as the command-line tool prints
-// them and the window, the print layout and the workbook show them: the
-// allocation table (折旧费用分配表) and the year view (年度折旧汇总),
-// a header line first, then the rows in the table's order, every figure its
-// amount text as the grids show it (1,234.50).
+// The month-end reports as tables, as the command-line tool prints them and
+// the window, the print layout and the workbook show them: the allocation
+// table (折旧费用分配表) and the year view (年度折旧汇总), a header line
+// first, then the rows in the table's order, each a label and its figures.
 
 #include <string>
 #include <string_view>
@@ -15,8 +14,20 @@
 
 namespace fa {
 
-// The rows of a table, cells as shown: the header row first.
-using SummaryTable = std::vector<std::vector<std::string>>;
+// A figure is what its amount text as the grids show it (1,234.50) reads
+// back as: the workbook writes the figure as a number, every other view
+// writes its text, and all of them agree to the cent.
+struct SummaryTable {
+  struct Row {
+    std::string label;
+    std::vector<double> figures;
+  };
+  std::vector<std::string> header;
+  std::vector<Row> rows;
+
+  // The cells of row r as shown: the label, then each figure's amount text.
+  std::vector<std::string> rowTexts(std::size_t r) const;
+};
 
 // 部门, the three categories, 合计; then the six departments, 未分配, 合计.
 SummaryTable allocationTable(const Allocation& allocation);

@@ -29,7 +29,7 @@ std::string compactDate(int year, int month, int day) {
 // use the category does not have (lives shorter and longer than the month
 // caps), department columns empty or not matching, and disposals.
 void makeRandomRegister(const std::string& path, unsigned seed, int count) {
-  ASSERT_EQ("", schema::createDatabase(path, {"123456", {}}));
+  ASSERT_EQ("", schema::createDatabase(path, {"123456", {}}).error);
   std::mt19937 random(seed);
   const auto pick = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);

@@ -62,15 +62,15 @@ bool populate(SqliteDB& db, const NewDatabase& contents) {
 
 }  // namespace
 
-std::string createDatabase(const std::string& path, const NewDatabase& contents) {
+Status createDatabase(const std::string& path, const NewDatabase& contents) {
   // O_EXCL claims the name atomically: an existing file is never opened for writing.
   if (!encipherPassword(contents.password)) {
-    return "the password contains characters that GBK cannot represent";
+    return Status::failure("the password contains characters that GBK cannot represent");
   }
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
   if (fd < 0) {
-    if (errno == EEXIST) return path + " already exists; it is left untouched";
-    return "cannot create " + path + ": " + std::strerror(errno);
+    if (errno == EEXIST) return Status::failure(path + " already exists; it is left untouched");
+    return Status::failure("cannot create " + path + ": " + std::strerror(errno));
   }
   ::close(fd);
   SqliteDB db;
@@ -78,9 +78,9 @@ std::string createDatabase(const std::string& path, const NewDatabase& contents)
   db.close();
   if (!ok) {
     std::remove(path.c_str());
-    return "cannot write the new database " + path;
+    return Status::failure("cannot write the new database " + path);
   }
-  return {};
+  return Status::success();
 }
 
 }  // namespace fa::schema

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/Status.h"
 #include "store/Value.h"
 
 namespace fa::schema {
@@ -53,8 +54,8 @@ struct NewDatabase {
 
 // Writes a new database at path in the delivered layout (tables, fixed rows,
 // indexes for the schedule query and a unique index on the asset name). Never
-// touches an existing file: returns an error text when path exists or on any
-// failure (and then leaves no file behind); an empty text on success.
-std::string createDatabase(const std::string& path, const NewDatabase& contents);
+// touches an existing file: fails when path exists or on any failure (and then
+// leaves no file behind).
+Status createDatabase(const std::string& path, const NewDatabase& contents);
 
 }  // namespace fa::schema

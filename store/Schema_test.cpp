@@ -17,7 +17,7 @@ namespace {
 TEST(Schema, NewDatabaseHasTheDeliveredLayoutAndRows) {
   test::TempDir dir;
   const std::string path = dir.file("test.sdb");
-  ASSERT_EQ("", schema::createDatabase(path, {"口令1", Bytes{'P', 'N', 'G'}}));
+  ASSERT_EQ("", schema::createDatabase(path, {"口令1", Bytes{'P', 'N', 'G'}}).error);
 
   SqliteDB db;
   ASSERT_TRUE(db.open(path));
@@ -47,7 +47,7 @@ TEST(Schema, NewDatabaseHasTheDeliveredLayoutAndRows) {
 TEST(Schema, AssetNamesAreUniqueAndTypedTextsStayAsTyped) {
   test::TempDir dir;
   const std::string path = dir.file("test.sdb");
-  ASSERT_EQ("", schema::createDatabase(path, {"", {}}));
+  ASSERT_EQ("", schema::createDatabase(path, {"", {}}).error);
   SqliteDB db;
   ASSERT_TRUE(db.open(path));
   const char* insert = "INSERT INTO 记录表 (固定资产名称, 原值, 月折旧额) VALUES (?, ?, ?)";
@@ -68,14 +68,14 @@ TEST(Schema, NeverOverwritesAnExistingFile) {
   test::TempDir dir;
   const std::string path = dir.file("test.sdb");
   test::writeFile(path, "precious");
-  EXPECT_NE("", schema::createDatabase(path, {"", {}}));
+  EXPECT_NE("", schema::createDatabase(path, {"", {}}).error);
   EXPECT_EQ("precious", test::readFile(path));
 }
 
 TEST(Schema, RefusesAPasswordWithoutGbkFormAndLeavesNoFile) {
   test::TempDir dir;
   const std::string path = dir.file("test.sdb");
-  EXPECT_NE("", schema::createDatabase(path, {"😀", {}}));
+  EXPECT_NE("", schema::createDatabase(path, {"😀", {}}).error);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 

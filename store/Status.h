@@ -1,7 +1,9 @@
 #pragma once
-// Status: the outcome of a step that can fail for a reason the user should
-// hear. An empty error means success; otherwise error is one sentence (no
-// trailing period) that names the file or thing concerned.
+// Status: the outcome of a step of I/O or of a file format that can fail for
+// a reason the user should hear. An empty error means success; otherwise
+// error is one sentence (no trailing period) that names the file or thing
+// concerned. A step that touches several files also names in `file` the one
+// that failed, so that a window can say which in its own words.
 
 #include <string>
 #include <utility>
@@ -10,10 +12,13 @@ namespace fa {
 
 struct Status {
   std::string error;
+  std::string file;
 
   bool ok() const { return error.empty(); }
   static Status success() { return {}; }
-  static Status failure(std::string text) { return {std::move(text)}; }
+  static Status failure(std::string text, std::string file = {}) {
+    return {std::move(text), std::move(file)};
+  }
 };
 
 }  // namespace fa

@@ -114,7 +114,7 @@ class UnwritableFile {
 inline bool makeRegister(const std::string& path) {
   // The logo's bytes are no GBK text, as a picture file's never are.
   const Bytes logo{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0xFF, 0x80, 0x00, 0xB5};
-  if (!schema::createDatabase(path, {"secret", logo}).empty()) return false;
+  if (!schema::createDatabase(path, {"secret", logo}).ok()) return false;
   SqliteDB db;
   if (!db.open(path) || !db.execute("BEGIN")) return false;
   const char* insert =

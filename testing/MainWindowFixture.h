@@ -115,7 +115,7 @@ inline bool insertAsset(SqliteDB& db, const SeedAsset& a) {
 // Makes a new database at path holding the seed register; an error text, or
 // an empty one on success.
 inline std::string createSeededDatabase(const std::string& path, const Bytes& logo) {
-  std::string error = schema::createDatabase(path, {"123456", logo});
+  std::string error = schema::createDatabase(path, {"123456", logo}).error;
   if (!error.empty()) return error;
   SqliteDB db;
   if (!db.open(path)) return "cannot open " + path;

@@ -27,7 +27,7 @@ struct StoredAsset {
 
 // Makes a new database at path and opens db on it.
 inline void createRegister(const std::string& path, SqliteDB& db) {
-  ASSERT_EQ("", schema::createDatabase(path, {"123456", {}}));
+  ASSERT_EQ("", schema::createDatabase(path, {"123456", {}}).error);
   ASSERT_TRUE(db.open(path));
 }
 
