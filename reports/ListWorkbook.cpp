@@ -5,44 +5,14 @@
 
 #include "formats/CellName.h"
 #include "formats/CellNumber.h"
-#include "formats/PackageParts.h"
+#include "formats/OneSheetWorkbook.h"
 #include "formats/SharedStrings.h"
 #include "formats/SheetCells.h"
-#include "formats/ZipPackage.h"
 #include "store/AtomicFile.h"
 
 namespace fa {
 
 namespace {
-
-constexpr std::string_view kContentTypes =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    "\n"
-    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-    R"(<Default Extension="xml" ContentType="application/xml"/>)"
-    R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
-    R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
-    R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
-    R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
-    R"(</Types>)";
-
-constexpr std::string_view kWorkbookRelationships =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    "\n"
-    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-    R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
-    R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
-    R"(</Relationships>)";
-
-constexpr std::string_view kWorkbook =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    "\n"
-    R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-    R"(<bookViews><workbookView/></bookViews>)"
-    R"(<sheets><sheet name="资产清单" sheetId="1" r:id="rId1"/></sheets></workbook>)";
 
 // Cell styles by index: 0 text, 1 header, 2 date, 3 month, 4 amount, 5 whole.
 enum Style { kText, kHeader, kDate, kMonth, kAmount, kWhole };
@@ -182,16 +152,12 @@ Status listWorkbookBytes(const TextTable& list, std::string& bytes) {
   sheet += "</sheetData></worksheet>";
 
   const std::string strings = texts.xml(uses);
-  const std::vector<ZipSource> entries = {
-      {"[Content_Types].xml", kContentTypes},
-      {"_rels/.rels", opc::kWorkbookPackageRelationships},
-      {"xl/workbook.xml", kWorkbook},
-      {"xl/_rels/workbook.xml.rels", kWorkbookRelationships},
-      {"xl/styles.xml", kStyles},
-      {"xl/sharedStrings.xml", strings},
-      {"xl/worksheets/sheet1.xml", sheet},
-  };
-  return makeZip(entries, bytes);
+  OneSheetWorkbook book;
+  book.sheetName = "资产清单";
+  book.styles = kStyles;
+  book.sheet = sheet;
+  book.sharedStrings = strings;
+  return oneSheetWorkbookBytes(book, bytes);
 }
 
 Status writeListWorkbook(const std::string& path, const TextTable& list) {

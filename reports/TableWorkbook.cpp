@@ -5,32 +5,15 @@
 
 #include "formats/CellName.h"
 #include "formats/DrawingPart.h"
+#include "formats/OneSheetWorkbook.h"
 #include "formats/PackageParts.h"
 #include "formats/XmlText.h"
-#include "formats/ZipPackage.h"
 #include "schedule/MonthSummary.h"
 #include "schedule/YearSummary.h"
 #include "store/AtomicFile.h"
 
 namespace fa {
 namespace {
-
-constexpr const char* kContentTypes =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-    R"(<Default Extension="xml" ContentType="application/xml"/>)"
-    R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
-    R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
-    R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
-    R"(</Types>)";
-
-constexpr const char* kWorkbookRelationships =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-    R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
-    R"(</Relationships>)";
 
 // Cell formats (cellXfs): 0 plain, 1 the heading, 2 the title, 3 a bordered
 // header text, 4 a bordered label, 5 a bordered figure (#,##0.00, built-in
@@ -161,12 +144,13 @@ Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
     margins.append_attribute(name) = value;
   }
 
-  std::string contentTypes = kContentTypes;
-  std::vector<std::pair<std::string, std::string>> extra;
+  OneSheetWorkbook book;
+  book.sheetName = "Sheet1";
+  book.styles = kStyles;
+  std::string drawingXml, drawingRelationships, sheetRelationships;
   const PictureFormat format = pictureFormat(logo);
   if (format != PictureFormat::Unknown) {
     const PictureKind kind = pictureKind(format);
-    const std::string media = std::string("xl/media/image1.") + kind.extension;
     pugi::xml_document drawing;
     makeDrawing(drawing);
     addPictureAnchor(drawing, "rId1", {193, 1.5, 36, 35});
@@ -177,31 +161,21 @@ Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
     sheetRels.makeEmpty();
     const std::string drawingId = sheetRels.add(opc::kDrawing, "../drawings/drawing1.xml");
     worksheet.append_child("drawing").append_attribute("r:id") = drawingId.c_str();
-    extra.push_back({media, std::string(logo)});
-    extra.push_back({"xl/drawings/drawing1.xml", opc::xmlText(drawing)});
-    extra.push_back({"xl/drawings/_rels/drawing1.xml.rels", drawingRels.xml()});
-    extra.push_back({"xl/worksheets/_rels/sheet1.xml.rels", sheetRels.xml()});
-    opc::ContentTypes types;
-    types.parse(contentTypes);
-    types.addDefault(kind.extension, kind.contentType);
-    types.addOverride("/xl/drawings/drawing1.xml", opc::kDrawingType);
-    contentTypes = types.xml();
+    drawingXml = opc::xmlText(drawing);
+    drawingRelationships = drawingRels.xml();
+    sheetRelationships = sheetRels.xml();
+    book.extensionTypes.push_back({kind.extension, kind.contentType});
+    book.extraParts = {
+        {std::string("xl/media/image1.") + kind.extension, logo, {}},
+        {"xl/drawings/drawing1.xml", drawingXml, opc::kDrawingType},
+        {"xl/drawings/_rels/drawing1.xml.rels", drawingRelationships, {}},
+        {"xl/worksheets/_rels/sheet1.xml.rels", sheetRelationships, {}},
+    };
   }
-
-  const std::string workbook =
-      std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
-      "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + opc::kRelationshipsNamespace +
-      "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
   const std::string sheetXml = opc::xmlText(sheet);
-  std::vector<ZipSource> entries{{"[Content_Types].xml", contentTypes},
-                                 {"_rels/.rels", opc::kWorkbookPackageRelationships},
-                                 {"xl/workbook.xml", workbook},
-                                 {"xl/_rels/workbook.xml.rels", kWorkbookRelationships},
-                                 {"xl/styles.xml", kStyles},
-                                 {"xl/worksheets/sheet1.xml", sheetXml}};
-  for (const auto& [name, bytes] : extra) entries.push_back({name, bytes});
+  book.sheet = sheetXml;
   std::string archive;
-  if (Status zipped = makeZip(entries, archive); !zipped.ok()) return zipped;
+  if (Status zipped = oneSheetWorkbookBytes(book, archive); !zipped.ok()) return zipped;
   return writeFileAtomically(path, archive);
 }
 
