@@ -1,7 +1,5 @@
 #include "schedule/RowTexts.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -86,61 +84,21 @@ void encode(char* out, const Cells& cells, std::size_t count) {
 
 }  // namespace
 
-// A buffer this large asks for its memory in huge pages (2 MiB) where the
-// kernel gives them on request: a large register writes tens of megabytes
-// here, and each small page costs a fault or a step of populateAhead of its
-// own. At most one huge page past the end is taken before it is written.
-constexpr std::size_t kHugeEnough = std::size_t{4} << 20;
-
 void RowTexts::ensureCapacity(std::size_t capacity) {
   if (capacity <= m_capacity) return;
   capacity = std::max({capacity, m_capacity * 2, std::size_t{4096}});
   char* bigger = static_cast<char*>(std::realloc(m_buffer.get(), capacity));
   if (bigger == nullptr) throw std::bad_alloc();
-  if (bigger != m_buffer.get()) m_populated = std::min(m_populated, m_used);
   m_buffer.release();
   m_buffer.reset(bigger);
   m_capacity = capacity;
-#ifdef MADV_HUGEPAGE
-  if (m_capacity >= kHugeEnough) {
-    const std::size_t huge = std::size_t{2} << 20;
-    const auto base = reinterpret_cast<std::uintptr_t>(m_buffer.get());
-    const std::uintptr_t first = (base + huge - 1) & ~(huge - 1);
-    const std::uintptr_t last = (base + m_capacity) & ~(huge - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  }
-#endif
 }
 
 char* RowTexts::grow(std::size_t more) {
   ensureCapacity(m_used + more);
   char* end = m_buffer.get() + m_used;
   m_used += more;
-  if (m_used > m_populated) populateAhead();
   return end;
-}
-
-void RowTexts::populateAhead() {
-  // A fresh page costs a fault when first written; asking the kernel for a
-  // whole stretch at once costs much less per page (a large register writes
-  // tens of megabytes here). Only what the rows are about to fill, so
-  // memory that is never written is never taken.
-  constexpr std::size_t kStretch = std::size_t{1} << 20;
-  const std::size_t end = std::min(m_capacity, m_used + kStretch);
-#ifdef MADV_POPULATE_WRITE
-  if (m_capacity >= 4 * kStretch) {
-    const std::size_t page = 4096;
-    const auto base = reinterpret_cast<std::uintptr_t>(m_buffer.get());
-    const std::uintptr_t first = (base + m_populated + page - 1) & ~(page - 1);
-    const std::uintptr_t last = (base + end) & ~(page - 1);
-    // Fails harmlessly where the kernel does not know it: the pages then
-    // come one at a time as before.
-    if (last > first) {
-      madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-    }
-  }
-#endif
-  m_populated = end;
 }
 
 void RowTexts::resize(int rows) {

@@ -53,8 +53,6 @@ class RowTexts {
   // grows in place or by remapping, without copying or touching old pages).
   char* grow(std::size_t more);
   void ensureCapacity(std::size_t capacity);
-  // Has the pages just ahead of the end made ready in one go.
-  void populateAhead();
   // The row's cells as views into the buffer, trailing ones empty.
   void decode(int row, std::vector<std::string_view>& cells) const;
   // Writes the encoded cells as the row's new bytes.
@@ -69,8 +67,7 @@ class RowTexts {
   std::unique_ptr<char, FreeDeleter> m_buffer;
   std::size_t m_used = 0;
   std::size_t m_capacity = 0;
-  std::size_t m_stale = 0;      // bytes no row refers to any more
-  std::size_t m_populated = 0;  // bytes from the start whose pages are made
+  std::size_t m_stale = 0;  // bytes no row refers to any more
   std::string m_scratch;
 };
 
