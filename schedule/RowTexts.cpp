@@ -47,37 +47,12 @@ std::size_t encodedSize(const Cells& cells, std::size_t& count) {
   return size;
 }
 
-// Copies n bytes. A cell is a few bytes: they are moved in at most two
-// overlapping words, without the library's general copy.
-void copyBytes(char* out, const char* in, std::size_t n) {
-  if (n > 16) {
-    std::memcpy(out, in, n);
-  } else if (n >= 8) {
-    // Two words that overlap where n < 16 cover the bytes.
-    std::uint64_t head, tail;
-    std::memcpy(&head, in, 8);
-    std::memcpy(&tail, in + n - 8, 8);
-    std::memcpy(out, &head, 8);
-    std::memcpy(out + n - 8, &tail, 8);
-  } else if (n >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, in, 4);
-    std::memcpy(&tail, in + n - 4, 4);
-    std::memcpy(out, &head, 4);
-    std::memcpy(out + n - 4, &tail, 4);
-  } else if (n > 0) {
-    out[0] = in[0];
-    out[n / 2] = in[n / 2];
-    out[n - 1] = in[n - 1];
-  }
-}
-
 template <typename Cells>
 void encode(char* out, const Cells& cells, std::size_t count) {
   for (std::size_t c = 0; c < count; ++c) {
     out = putVarint(out, cells[c].size());
     // An empty cell may have no storage at all: nothing is read from it.
-    copyBytes(out, cells[c].data(), cells[c].size());
+    if (!cells[c].empty()) std::memcpy(out, cells[c].data(), cells[c].size());
     out += cells[c].size();
   }
 }
