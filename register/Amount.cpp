@@ -343,9 +343,6 @@ std::optional<std::string> typedAmount(std::string_view text) {
 }
 
 double numberOfRealText(double x) {
-  // Where the text is a plain decimal of at most 15 significant digits, both
-  // ways of reading it in scanNumber round correctly, as the value does.
-  if (double value; plainRealTextValue(x, value)) return value;
   char text[kNumberTextCapacity];
   return numberOfText(std::string_view(text, realText(x, text)));
 }

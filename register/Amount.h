@@ -62,8 +62,7 @@ std::string plainNumberText(double x);
 double numberOfText(std::string_view text);
 
 // What numberOfText reads from SQLite's own text of a stored REAL x
-// (realText in store/SqliteText.h), without writing that text where it can
-// be spared.
+// (realText in store/SqliteText.h).
 double numberOfRealText(double x);
 
 // A figure read back from an amount text: every "," is deleted, then the rest

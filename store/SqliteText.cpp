@@ -225,19 +225,6 @@ std::size_t realText(double value, char* out) {
   return static_cast<std::size_t>(p - out);
 }
 
-bool plainRealTextValue(double value, double& read) {
-  std::uint64_t digits = 0;
-  int exponent = 0;
-  if (!exactDigits(std::fabs(value), digits, exponent)) return false;
-  // The text is digits * 10^(exponent - 14), trailing zeros dropped or not:
-  // both factors are exact doubles (below 2^53 and at most 10^18), so one
-  // division rounds the quotient correctly.
-  const double magnitude =
-      static_cast<double>(digits) / static_cast<double>(kPowersOfTen[kDigitsAfterFirst - exponent]);
-  read = value < 0 ? -magnitude : magnitude;
-  return true;
-}
-
 std::size_t integerText(std::int64_t value, char* out) {
   return static_cast<std::size_t>(std::to_chars(out, out + kNumberTextCapacity, value).ptr - out);
 }

@@ -29,13 +29,6 @@ inline constexpr std::size_t kNumberTextCapacity = 32;
 // terminating zero) and returns its length.
 std::size_t realText(double value, char* out);
 
-// The value of the text realText writes for value, rounded correctly to a
-// double, where that text is the plain decimal form of a magnitude from
-// 1e-4 to below 1e15 (every amount of a register) and its digits are known
-// without the long double steps; false otherwise (read the text then). Spares
-// writing and reading back the text of a number that is wanted as a number.
-bool plainRealTextValue(double value, double& read);
-
 // Writes the text of an INTEGER to out (kNumberTextCapacity bytes of room, no
 // terminating zero) and returns its length.
 std::size_t integerText(std::int64_t value, char* out);
