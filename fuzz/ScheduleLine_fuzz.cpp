@@ -81,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FA_FUZZ_CHECK(same(evaluationOnce.at(c), evaluationSums.at(c)),
                   "input \"%s\": sum of column %d differs", input.c_str(), c);
   }
+  FA_FUZZ_CHECK(same(evaluationOnce.withoutDepartment, evaluationSums.withoutDepartment),
+                "input \"%s\": the sum of lines without a department differs", input.c_str());
 
   const fa::OwnTotals totals = fa::ownTotals(fillSums, evaluationSums);
   (void)totals;

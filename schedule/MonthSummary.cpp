@@ -32,40 +32,30 @@ Allocation allocationOf(const Schedule& schedule) {
   a.rowLabels[kUnassignedRow] = kUnassignedLabel;
   a.rowLabels[kAllocationTotalRow] = kSummaryTotalLabel;
 
-  const auto figure = [&](int g, int row, int column) {
-    return row < 0 ? 0.0 : amountOfText(schedule.grid(g).textView(row, column));
-  };
-  // The 月折旧额 of the lines without any department amount, per grid.
+  // Each grid's figures as its own total row shows them; the 合计 column as
+  // the grand total row shows their sums.
   std::array<double, kScheduleGridCount> withoutDepartment{};
+  std::array<double, kDepartmentCount> grandSums{};
+  double grandMonthlySum = 0;
   for (int g = 0; g < kScheduleGridCount; ++g) {
-    const int own = schedule.rowKinds(g).find(RowKind::OwnTotal);
+    const GridMonthFigures& figures = schedule.monthFigures(g);
     double departments = 0;
     for (int k = 0; k < kDepartmentCount; ++k) {
-      a.cells[k][g] = figure(g, own, col::kFirstDepartment + k);
+      a.cells[k][g] = figures.departments[k];
       departments += a.cells[k][g];
+      grandSums[k] += figures.departments[k];
     }
-    const double monthly = figure(g, own, col::kMonthly);
-    a.cells[kAllocationTotalRow][g] = monthly;
-    a.cells[kUnassignedRow][g] = amountTextValue(monthly - departments);
-
-    const Grid& grid = schedule.grid(g);
-    for (int r = 0; r < grid.rowCount(); ++r) {
-      if (schedule.rowKind(g, r) != RowKind::AssetLine) continue;
-      bool carried = false;
-      for (int k = 0; k < kDepartmentCount && !carried; ++k) {
-        carried = amountOfText(grid.textView(r, col::kFirstDepartment + k)) != 0;
-      }
-      if (!carried) withoutDepartment[g] += amountOfText(grid.textView(r, col::kMonthly));
-    }
+    a.cells[kAllocationTotalRow][g] = figures.monthly;
+    a.cells[kUnassignedRow][g] = amountTextValue(figures.monthly - departments);
+    withoutDepartment[g] = figures.withoutDepartment;
+    grandMonthlySum += figures.monthly;
   }
-  // The 合计 column: the grand total row, written alike into every grid.
-  const int grand = schedule.rowKinds(0).find(RowKind::GrandTotal);
   double grandDepartments = 0;
   for (int k = 0; k < kDepartmentCount; ++k) {
-    a.cells[k][kAllocationTotalColumn] = figure(0, grand, col::kFirstDepartment + k);
+    a.cells[k][kAllocationTotalColumn] = amountTextValue(grandSums[k]);
     grandDepartments += a.cells[k][kAllocationTotalColumn];
   }
-  const double grandMonthly = figure(0, grand, col::kMonthly);
+  const double grandMonthly = amountTextValue(grandMonthlySum);
   a.cells[kAllocationTotalRow][kAllocationTotalColumn] = grandMonthly;
   a.cells[kUnassignedRow][kAllocationTotalColumn] =
       amountTextValue(grandMonthly - grandDepartments);

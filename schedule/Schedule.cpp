@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "register/Amount.h"
 #include "register/ScheduleReads.h"
 #include "schedule/LineExplanation.h"
 #include "schedule/ScheduleLine.h"
@@ -181,6 +182,12 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     grid.setAlignment({0, 0, totalRow, kLastShownColumn}, kAlignCentre);
     const OwnTotals totals = ownTotals(sums[g].fill, sums[g].evaluation);
     grid.setRowTexts(totalRow, totals.texts);
+    GridMonthFigures& figures = m_monthFigures[g];
+    for (int k = 0; k < kDepartmentCount; ++k) {
+      figures.departments[k] = amountTextValue(sums[g].evaluation.at(col::kFirstDepartment + k));
+    }
+    figures.monthly = amountTextValue(sums[g].evaluation.at(col::kMonthly));
+    figures.withoutDepartment = sums[g].evaluation.withoutDepartment;
     if (totals.labelled) {
       grid.setTextColour({totalRow, 0, totalRow, kLastShownColumn}, kOwnTotalTextColour);
     }

@@ -28,6 +28,7 @@
 #include "register/DateText.h"
 #include "schedule/Grid.h"
 #include "schedule/RowKinds.h"
+#include "schedule/ScheduleLine.h"
 #include "store/SqliteDB.h"
 
 namespace fa {
@@ -53,6 +54,15 @@ inline constexpr std::string_view kNoCategoryChosen = "请选择资产类别";
 // stored one is missing, empty or not valid GBK.
 std::array<std::string, 2 * kScheduleGridCount> gridNames(
     const std::vector<std::string>& categoryList);
+
+// A grid's figures of the month as its own total row shows them, each what
+// its amount text reads back as: the six department columns and 月折旧额;
+// and the 月折旧额 of its lines that carry no department amount.
+struct GridMonthFigures {
+  std::array<double, kDepartmentCount> departments{};
+  double monthly = 0;
+  double withoutDepartment = 0;
+};
 
 class Schedule {
  public:
@@ -111,6 +121,8 @@ class Schedule {
   RowKind rowKind(int grid, int row) const { return m_rowKinds.at(grid).kind(row); }
   bool isMarked(int grid, int row) const { return m_rowKinds.at(grid).isMarked(row); }
   const RowKinds& rowKinds(int grid) const { return m_rowKinds.at(grid); }
+  // The figures of a grid in the last recompute (all zero before the first).
+  const GridMonthFigures& monthFigures(int grid) const { return m_monthFigures.at(grid); }
 
   // Why row r of a grid shows what it shows, in one sentence
   // (LineExplanation.h), for the month of the last recompute; empty for every
@@ -132,6 +144,7 @@ class Schedule {
   std::array<Grid, kScheduleGridCount> m_grids;
   std::array<int, kScheduleGridCount> m_assetCounts{};
   std::array<RowKinds, kScheduleGridCount> m_rowKinds;
+  std::array<GridMonthFigures, kScheduleGridCount> m_monthFigures{};
   std::vector<std::string> m_departments;
   std::vector<std::string> m_categoryList;
   std::string m_caption;

@@ -181,7 +181,13 @@ void evaluateLine(ScheduleLine& line, const Date& selected, int monthCap, Evalua
     t[col::kAccumulated] = kZeroAmount;
     line.marked = true;
   }
-  for (int c = col::kMonthly; c <= col::kLastDepartment; ++c) sums.at(c) += amountOfText(t[c]);
+  bool carried = false;
+  for (int c = col::kMonthly; c <= col::kLastDepartment; ++c) {
+    const double shown = amountOfText(t[c]);
+    sums.at(c) += shown;
+    carried = carried || (c >= col::kFirstDepartment && shown != 0);
+  }
+  if (!carried) sums.withoutDepartment += amountOfText(t[col::kMonthly]);
 }
 
 namespace {
@@ -284,7 +290,13 @@ bool figuresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f,
     f[col::kAccumulated] = Figure::zero();
     marked = true;
   }
-  for (int c = col::kMonthly; c <= lastColumn; ++c) evaluationSums.at(c) += f[c].readBack();
+  bool carried = false;
+  for (int c = col::kMonthly; c <= lastColumn; ++c) {
+    const double shown = f[c].readBack();
+    evaluationSums.at(c) += shown;
+    carried = carried || (c >= col::kFirstDepartment && shown != 0);
+  }
+  if (departments && !carried) evaluationSums.withoutDepartment += f[col::kMonthly].readBack();
   return marked;
 }
 

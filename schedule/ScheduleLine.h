@@ -79,9 +79,12 @@ struct FillSums {
   double net = 0;
 };
 
-// Sums of the evaluation pass, columns 3 to 11.
+// Sums of the evaluation pass, columns 3 to 11, and the 月折旧额 of the
+// lines whose department columns all show nothing or zero (what the
+// allocation puts under 未分配), each figure as its text reads back.
 struct EvaluationSums {
   std::array<double, 9> columns{};
+  double withoutDepartment = 0;
   double& at(int column) { return columns[column - col::kAccumulated]; }
   double at(int column) const { return columns[column - col::kAccumulated]; }
 };

@@ -316,6 +316,8 @@ TEST(ComputeLine, SameAsFillThenEvaluate) {
               for (int c = col::kAccumulated; c <= col::kLastDepartment; ++c) {
                 ASSERT_EQ(bits(evaluation.at(c)), bits(evaluationOnce.at(c))) << what << " " << c;
               }
+              ASSERT_EQ(bits(evaluation.withoutDepartment), bits(evaluationOnce.withoutDepartment))
+                  << what;
               ++compared;
             }
           }
