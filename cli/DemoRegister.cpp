@@ -62,8 +62,8 @@ bool addDemoRegister(SqliteDB& db, const std::tm& today) {
     const StoredFields stored = storedFields(asset.cost, asset.years, start, day);
     // Received a month before depreciation starts, never after this month.
     const std::string received = dateMonthsAgo(today, std::max(asset.startMonthsAgo, 0) + 1);
-    const AssetFields row{asset.category, received,   start,           asset.name,
-                          asset.quantity, asset.cost, asset.department};
+    const TypedAsset row{asset.category, received,   start,           asset.name,
+                         asset.quantity, asset.cost, asset.department};
     if (!appendAssetRow(db, row, stored)) return false;
   }
   return transaction.commit();

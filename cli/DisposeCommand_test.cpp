@@ -24,7 +24,9 @@ class DisposeCommandTest : public test::CliTest {
     ASSERT_EQ("", schema::createDatabase(m_path, {"123456", {}}).error);
     Register reg;
     ASSERT_TRUE(reg.open(m_path).ok());
-    ASSERT_TRUE(addAsset(reg, {"电子设备", "2010年1月10日", "", "打印机", "2", "7200", 2}).ok());
+    ASSERT_TRUE(
+        addAsset(reg, {"电子设备", Date{2010, 1, 10}, std::nullopt, "打印机", "2", "7200", 2})
+            .ok());
   }
 
   std::vector<Disposal> disposals() const {

@@ -29,7 +29,7 @@ class ImportCommandTest : public test::CliTest {
     Register reg;
     ASSERT_TRUE(reg.open(m_path).ok());
     ASSERT_TRUE(
-        addAsset(reg, {"电子设备", "2010年1月10日", "2010年2月1日", "打印机", "2", "7200", 2})
+        addAsset(reg, {"电子设备", Date{2010, 1, 10}, Date{2010, 2, 1}, "打印机", "2", "7200", 2})
             .ok());
   }
 
@@ -102,14 +102,11 @@ TEST_F(ImportCommandTest, TheRegistersListImportedElsewhereGivesTheSameSchedules
         return std::uniform_int_distribution<int>(low, high)(random);
       };
       const int year = pick(2005, 2015), month = pick(1, 12), day = pick(1, 28);
-      const std::string received =
-          std::to_string(year) + "年" + std::to_string(month) + "月" + std::to_string(day) + "日";
+      const Date received{year, month, day};
       // 计提日期 the day of receipt, or the first day of the next month.
-      const std::string start =
-          pick(0, 3) == 0
-              ? (month == 12 ? std::to_string(year + 1) + "年1月1日"
-                             : std::to_string(year) + "年" + std::to_string(month + 1) + "月1日")
-              : received;
+      const Date start = pick(0, 3) == 0
+                             ? (month == 12 ? Date{year + 1, 1, 1} : Date{year, month + 1, 1})
+                             : received;
       const std::string cost =
           std::to_string(pick(1, 9999999)) + (pick(0, 1) ? "." + std::to_string(pick(10, 99)) : "");
       ASSERT_TRUE(

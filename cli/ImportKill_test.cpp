@@ -67,7 +67,9 @@ TEST(ImportKill, AnImportKilledAnywhereStoresAllOfTheFileOrNothing) {
   {
     Register reg;
     ASSERT_TRUE(reg.open(original).ok());
-    ASSERT_TRUE(addAsset(reg, {"电子设备", "2010年1月10日", "", "打印机", "1", "7200", 1}).ok());
+    ASSERT_TRUE(
+        addAsset(reg, {"电子设备", Date{2010, 1, 10}, std::nullopt, "打印机", "1", "7200", 1})
+            .ok());
   }
   std::string csv = "资产类别,入厂日期,计提日期,固定资产名称,数量,原值,使用部门\n";
   for (int n = 0; n < kRows; ++n) {

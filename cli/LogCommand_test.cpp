@@ -24,9 +24,10 @@ class LogCommandTest : public test::CliTest {
     ASSERT_EQ("", schema::createDatabase(m_path, {"123456", {}}).error);
     Register reg(RegisterOptions{kBusyTimeoutMs, [] { return Moment{{2010, 9, 17}, 9, 30, 5}; }});
     ASSERT_TRUE(reg.open(m_path).ok());
-    AssetFields printer{"电子设备", "2010年1月10日", "", "打印机", "2", "7200", 2};
+    AssetFields printer{"电子设备", Date{2010, 1, 10}, std::nullopt, "打印机", "2", "7200", 2};
     ASSERT_TRUE(addAsset(reg, printer).ok());
-    ASSERT_TRUE(addAsset(reg, {"生产设备", "2010年1月10日", "", "车床", "1", "900", 1}).ok());
+    ASSERT_TRUE(
+        addAsset(reg, {"生产设备", Date{2010, 1, 10}, std::nullopt, "车床", "1", "900", 1}).ok());
     printer.quantity = "2,\"台\"";
     ASSERT_TRUE(modifyAsset(reg, "打印机", printer).ok());
   }

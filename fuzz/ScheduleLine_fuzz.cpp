@@ -87,10 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fa::OwnTotals totals = fa::ownTotals(fillSums, evaluationSums);
   (void)totals;
   const fa::LifeStatus status =
-      fa::lifeStatus(line.texts[fa::col::kStartDate], line.texts[fa::col::kCost],
+      fa::lifeStatus(fa::dateOfText(line.texts[fa::col::kStartDate]), line.texts[fa::col::kCost],
                      line.texts[fa::col::kMonthly2], selected, monthCap);
   FA_FUZZ_CHECK(!status.text.empty(), "input \"%s\"", input.c_str());
-  const std::string dates = fa::dateLine(fields[0], fields[2], fields[2]);
+  const std::string dates =
+      fa::dateLine(fields[0], fa::dateOfText(fields[2]), fa::dateOfText(fields[2]));
   FA_FUZZ_CHECK(dates.starts_with(fields[0]), "input \"%s\"", input.c_str());
   return 0;
 }

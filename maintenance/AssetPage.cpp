@@ -126,7 +126,7 @@ void AssetPage::proposeStart() {
 bool AssetPage::checkFields() {
   // The register's rules; the page tells the first fault and puts the focus
   // where the operator has to type next.
-  const AssetFields typed = typedFields();
+  const TypedAsset typed = typedFields();
   const std::vector<FieldProblem> problems = fieldProblems(typed);
   if (problems.empty()) return true;
   const FieldProblem& first = problems.front();
@@ -163,7 +163,7 @@ bool AssetPage::checkFields() {
   return false;
 }
 
-AssetFields AssetPage::typedFields() const {
+TypedAsset AssetPage::typedFields() const {
   // Dates and the cost are read as an import reads them: 2010-09-17 is
   // 2010年9月17日, and 12,800.00 is stored as 12800.00.
   const std::string cost = m_cost->text().trimmed().toStdString();
@@ -180,7 +180,7 @@ void AssetPage::addAsset() {
   if (!checkFields()) return;
   Session& session = m_host.session();
   session.openDatabase();
-  const AssetFields fields = typedFields();
+  const AssetFields fields = assetFieldsOf(typedFields());
   const QString category = m_category->currentText();
   // The register checks and inserts in one write transaction, ended before
   // any message: an open message box must not keep the register locked.
@@ -211,7 +211,7 @@ void AssetPage::addAsset() {
 void AssetPage::modifyAsset() {
   if (!checkFields()) return;
   Session& session = m_host.session();
-  const AssetFields fields = typedFields();
+  const AssetFields fields = assetFieldsOf(typedFields());
   const OutcomeContext context{m_pickedName, m_category->currentText(),
                                QStringLiteral("修改未保存")};
   // A second row of the same name would be deleted together with this one;

@@ -42,7 +42,8 @@ class QPushButton;
 
 namespace fa {
 
-struct AssetFields;
+struct Date;
+struct TypedAsset;
 class DateBox;
 class DropDownList;
 class ScheduleHost;
@@ -83,11 +84,11 @@ class AssetPage final : public QWidget {
   void modifyAsset();
   // Tells the first fault of the typed fields and puts the focus there.
   bool checkFields();
-  // The fields as they stand on the page, for the register.
-  AssetFields typedFields() const;
+  // The fields as they stand on the page, for the rules.
+  TypedAsset typedFields() const;
   // 入厂日期 entered: an empty 计提日期 gets the first day of the next month.
   void proposeStart();
-  void loadAsset(int grid, int row, const std::string& received, const std::string& start);
+  void loadAsset(int grid, int row, const Date& received, const Date& start);
   void clearFields();
   bool isAssetLine(int grid, int row) const;
 

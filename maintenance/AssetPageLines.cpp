@@ -43,8 +43,7 @@ Message notDeletedMessage() {
 
 // A stored date as the date box shows it; a text that names no date leaves
 // the box empty rather than showing the stand-in year 100.
-QDate shownDate(std::string_view stored) {
-  const Date date = dateOfText(stored);
+QDate shownDate(const Date& date) {
   if (date == kUnreadableDate) return {};
   return QDate(date.year, date.month, date.day);
 }
@@ -62,8 +61,8 @@ void AssetPage::pickAssetLine(int g) {
   m_host.showPickedStatus({}, {}, Qt::black, {});
   // Total, separator and grand-total rows show nothing.
   const bool assetLine = isAssetLine(g, row);
-  std::string received;
-  std::string start;
+  Date received;
+  Date start;
   const std::string name = assetLine ? grid.text(row, col::kName) : std::string();
   if (!name.empty()) {
     // An asset the register no longer holds, or cannot read, shows without dates.
@@ -89,7 +88,7 @@ void AssetPage::pickAssetLine(int g) {
   }
 }
 
-void AssetPage::loadAsset(int g, int row, const std::string& received, const std::string& start) {
+void AssetPage::loadAsset(int g, int row, const Date& received, const Date& start) {
   const Grid& grid = m_host.schedule().grid(g);
   // The name stored now at the grid's position: a modify keeps the asset there.
   std::vector<std::string> categories;

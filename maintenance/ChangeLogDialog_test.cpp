@@ -25,8 +25,10 @@ class ChangeLogDialogTest : public test::MainWindowFixture {
 
 TEST_F(ChangeLogDialogTest, ShowsTheLogNewestFirstFiltersByNameAndExportsWhatItShows) {
   Register& reg = session.assetRegister;
-  ASSERT_TRUE(addAsset(reg, {"电子设备", "2024年1月2日", "", "扫描仪", "1", "1200", 1}).ok());
-  ASSERT_TRUE(addAsset(reg, {"电子设备", "2024年1月2日", "", "复印机", "1", "9000", 2}).ok());
+  ASSERT_TRUE(
+      addAsset(reg, {"电子设备", Date{2024, 1, 2}, std::nullopt, "扫描仪", "1", "1200", 1}).ok());
+  ASSERT_TRUE(
+      addAsset(reg, {"电子设备", Date{2024, 1, 2}, std::nullopt, "复印机", "1", "9000", 2}).ok());
   ASSERT_TRUE(deleteAssets(reg, "扫描仪").ok());
 
   ChangeLogDialog* dialog = window->showChangeLog();

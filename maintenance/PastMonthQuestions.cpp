@@ -28,26 +28,26 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 std::optional<Message> pastModifyQuestion(Register& reg, const std::string& picked,
-                                          const AssetFields& typed) {
+                                          const AssetFields& fields) {
   StoredAsset stored;
   if (!readStoredAsset(reg, picked, stored).ok()) return std::nullopt;
   // A list that cannot be read leaves each grid its own category name.
   std::vector<std::string> categories;
   readCategoryNames(reg, categories);
   const LineBasis before{listingGrids(stored.category, categories),
-                         dateOfText(stored.received),
-                         dateOfText(stored.start),
+                         stored.received,
+                         stored.start,
                          numberOfText(stored.cost),
                          numberOfText(stored.monthly),
                          stored.department};
-  LineBasis after{listingGrids(typed.category, categories),
-                  dateOfText(typed.received),
-                  dateOfText(typed.start),
-                  numberOfText(typed.cost),
+  LineBasis after{listingGrids(fields.category, categories),
+                  fields.received.value_or(kUnreadableDate),
+                  fields.start.value_or(kUnreadableDate),
+                  numberOfText(fields.cost),
                   before.monthly,
-                  typed.department};
+                  fields.department};
   // The monthly amount the modify itself would write.
-  if (const std::optional<double> monthly = rewrittenMonthly(reg, stored, typed)) {
+  if (const std::optional<double> monthly = rewrittenMonthly(reg, stored, fields)) {
     after.monthly = *monthly;
   }
   Disposal disposal;
@@ -64,10 +64,9 @@ std::optional<Message> pastModifyQuestion(Register& reg, const std::string& pick
 
 std::optional<Message> pastDisposalQuestion(Register& reg, const std::string& name,
                                             const std::optional<Date>& before, const Date& after) {
-  std::string received;
-  std::string start;
-  if (!readAssetDates(reg, name, received, start).ok()) return std::nullopt;
-  const Date receipt = dateOfText(received);
+  Date receipt;
+  Date start;
+  if (!readAssetDates(reg, name, receipt, start).ok()) return std::nullopt;
   if (after.year * 12 + after.month < receipt.year * 12 + receipt.month) return std::nullopt;
   const std::optional<Date> first =
       pastMonth(firstMonthChangedByDisposal(before, after), reg.today());

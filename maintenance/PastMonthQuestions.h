@@ -22,11 +22,11 @@ namespace fa {
 class Register;
 struct AssetFields;
 
-// Before the asset now named `picked` takes the typed fields. It merges the
+// Before the asset now named `picked` takes the fields. It merges the
 // modify's own question: "修改“笔记本电脑”将改变 2024年1月 起已过月份的折旧数字，
 // 确认要保存修改后的数据吗？".
 std::optional<Message> pastModifyQuestion(Register& reg, const std::string& picked,
-                                          const AssetFields& typed);
+                                          const AssetFields& fields);
 
 // Before the asset's disposal month goes from `before` (none: not disposed
 // of) to `after`. A month before the asset's receipt asks nothing: the

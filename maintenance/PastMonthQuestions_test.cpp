@@ -153,8 +153,8 @@ TEST_F(PastMonthQuestionsTest, AModifyThatChangesPastMonthsAsksThatInstead) {
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << (answer == Answer::Yes ? ", Yes" : ", No"));
       startOver();
-      ASSERT_TRUE(addAsset(session.assetRegister,
-                           {"电子设备", "2024年6月3日", "2024年6月3日", "扫描仪", "1", "1200", 1})
+      ASSERT_TRUE(addAsset(session.assetRegister, {"电子设备", Date{2024, 6, 3}, Date{2024, 6, 3},
+                                                   "扫描仪", "1", "1200", 1})
                       .ok());
       window->refreshSchedule();
       openPage(kRecordPage);

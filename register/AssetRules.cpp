@@ -55,7 +55,7 @@ bool isWrittenInFull(std::string_view date) {
          pos == date.size();
 }
 
-std::vector<FieldProblem> fieldProblems(const AssetFields& typed) {
+std::vector<FieldProblem> fieldProblems(const TypedAsset& typed) {
   std::vector<FieldProblem> problems;
   const struct {
     AssetField field;
@@ -89,6 +89,15 @@ std::vector<FieldProblem> fieldProblems(const AssetFields& typed) {
   }
   if (!gbk::canEncode(typed.name)) problems.push_back({AssetField::Name, FieldFault::NotStorable});
   return problems;
+}
+
+AssetFields assetFieldsOf(const TypedAsset& typed) {
+  const auto date = [](const std::string& text) -> std::optional<Date> {
+    if (text.empty()) return std::nullopt;
+    return dateOfText(text);
+  };
+  return {typed.category, date(typed.received), date(typed.start), typed.name,
+          typed.quantity, typed.cost,           typed.department};
 }
 
 }  // namespace fa

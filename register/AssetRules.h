@@ -41,7 +41,11 @@ struct FieldProblem {
 // fields are checked in the form the register stores: every way in first
 // turns what was typed into it with typedDateText (DateText.h) and
 // typedAmount (Amount.h), so that all of them take the same texts.
-std::vector<FieldProblem> fieldProblems(const AssetFields& typed);
+std::vector<FieldProblem> fieldProblems(const TypedAsset& typed);
+
+// The fields as the register's writes take them, of typed fields that have no
+// problems: the dates read as dates, every other field as it is.
+AssetFields assetFieldsOf(const TypedAsset& typed);
 
 // True for a date written in full with its units, year of one to four digits,
 // month and day of one or two (2010年9月17日), whatever the day.

@@ -2,29 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include "register/DateText.h"
+
 namespace fa {
 namespace {
 
 using enum AssetField;
 using enum FieldFault;
 
-AssetFields lathe() {
+TypedAsset lathe() {
   return {"生产设备", "2024年5月17日", "2024年6月1日", "车床", "3", "1500.50", 2};
 }
 
 TEST(AssetRules, EveryProblemOfTheTypedFieldsInTheRecordPagesOrder) {
   const struct {
     const char* what;
-    void (*change)(AssetFields&);
+    void (*change)(TypedAsset&);
     std::vector<FieldProblem> problems;
   } cases[] = {
-      {"complete", [](AssetFields&) {}, {}},
-      {"no start date", [](AssetFields& f) { f.start.clear(); }, {{Start, Missing}}},
-      {"cost without decimals", [](AssetFields& f) { f.cost = "1500"; }, {}},
-      {"cost with a point only", [](AssetFields& f) { f.cost = "1500."; }, {}},
-      {"cost of cents only", [](AssetFields& f) { f.cost = ".5"; }, {}},
+      {"complete", [](TypedAsset&) {}, {}},
+      {"no start date", [](TypedAsset& f) { f.start.clear(); }, {{Start, Missing}}},
+      {"cost without decimals", [](TypedAsset& f) { f.cost = "1500"; }, {}},
+      {"cost with a point only", [](TypedAsset& f) { f.cost = "1500."; }, {}},
+      {"cost of cents only", [](TypedAsset& f) { f.cost = ".5"; }, {}},
       {"everything empty",
-       [](AssetFields& f) { f = {}; },
+       [](TypedAsset& f) { f = {}; },
        {{Category, Missing},
         {Received, Missing},
         {Start, Missing},
@@ -32,28 +34,26 @@ TEST(AssetRules, EveryProblemOfTheTypedFieldsInTheRecordPagesOrder) {
         {Quantity, Missing},
         {Cost, Missing},
         {Department, Missing}}},
-      {"department 7", [](AssetFields& f) { f.department = 7; }, {{Department, Missing}}},
-      {"no such day",
-       [](AssetFields& f) { f.received = "2023年2月30日"; },
-       {{Received, NoSuchDay}}},
-      {"no 13th month", [](AssetFields& f) { f.start = "2023年13月1日"; }, {{Start, NoSuchDay}}},
+      {"department 7", [](TypedAsset& f) { f.department = 7; }, {{Department, Missing}}},
+      {"no such day", [](TypedAsset& f) { f.received = "2023年2月30日"; }, {{Received, NoSuchDay}}},
+      {"no 13th month", [](TypedAsset& f) { f.start = "2023年13月1日"; }, {{Start, NoSuchDay}}},
       {"not written with units",
-       [](AssetFields& f) { f.received = "2024-05-17"; },
+       [](TypedAsset& f) { f.received = "2024-05-17"; },
        {{Received, BadDate}}},
-      {"no day", [](AssetFields& f) { f.start = "2024年5月"; }, {{Start, BadDate}}},
+      {"no day", [](TypedAsset& f) { f.start = "2024年5月"; }, {{Start, BadDate}}},
       {"a year of three digits",
-       [](AssetFields& f) { f.received = "999年1月1日"; },
+       [](TypedAsset& f) { f.received = "999年1月1日"; },
        {{Received, BadDate}}},
-      {"a decimal quantity", [](AssetFields& f) { f.quantity = "2.5"; }, {{Quantity, NotQuantity}}},
-      {"full-width digits", [](AssetFields& f) { f.quantity = "３"; }, {{Quantity, NotQuantity}}},
-      {"ten digits", [](AssetFields& f) { f.quantity = "1234567890"; }, {{Quantity, NotQuantity}}},
-      {"thousands commas", [](AssetFields& f) { f.cost = "1,500.00"; }, {{Cost, NotCost}}},
-      {"three decimals", [](AssetFields& f) { f.cost = "1500.505"; }, {{Cost, NotCost}}},
-      {"a point alone", [](AssetFields& f) { f.cost = "."; }, {{Cost, NotCost}}},
-      {"negative", [](AssetFields& f) { f.cost = "-5"; }, {{Cost, NotCost}}},
-      {"emoji in the name", [](AssetFields& f) { f.name = "车床😀"; }, {{Name, NotStorable}}},
+      {"a decimal quantity", [](TypedAsset& f) { f.quantity = "2.5"; }, {{Quantity, NotQuantity}}},
+      {"full-width digits", [](TypedAsset& f) { f.quantity = "３"; }, {{Quantity, NotQuantity}}},
+      {"ten digits", [](TypedAsset& f) { f.quantity = "1234567890"; }, {{Quantity, NotQuantity}}},
+      {"thousands commas", [](TypedAsset& f) { f.cost = "1,500.00"; }, {{Cost, NotCost}}},
+      {"three decimals", [](TypedAsset& f) { f.cost = "1500.505"; }, {{Cost, NotCost}}},
+      {"a point alone", [](TypedAsset& f) { f.cost = "."; }, {{Cost, NotCost}}},
+      {"negative", [](TypedAsset& f) { f.cost = "-5"; }, {{Cost, NotCost}}},
+      {"emoji in the name", [](TypedAsset& f) { f.name = "车床😀"; }, {{Name, NotStorable}}},
       {"all the kinds at once",
-       [](AssetFields& f) {
+       [](TypedAsset& f) {
          f.category.clear();
          f.start = "2023年2月29日";
          f.quantity = "x";
@@ -67,9 +67,37 @@ TEST(AssetRules, EveryProblemOfTheTypedFieldsInTheRecordPagesOrder) {
         {Name, NotStorable}}},
   };
   for (const auto& c : cases) {
-    AssetFields fields = lathe();
+    TypedAsset fields = lathe();
     c.change(fields);
     EXPECT_EQ(c.problems, fieldProblems(fields)) << c.what;
+  }
+}
+
+// What the rules let through reaches the register as dates, whichever form
+// was typed (each way in turns it into the form the rules check first); the
+// register stores each as YYYYMMDD, a year below 1000 with its leading zero.
+TEST(AssetRules, FieldsTheRulesLetThroughCarryTheirDatesAsDates) {
+  const struct {
+    const char* typed;
+    Date date;
+    const char* stored;
+  } cases[] = {
+      {"2010-09-17", {2010, 9, 17}, "20100917"},
+      {"2010/9/7", {2010, 9, 7}, "20100907"},
+      {"2010年9月17日", {2010, 9, 17}, "20100917"},
+      {"0999.1.31", {999, 1, 31}, "09990131"},
+  };
+  for (const auto& c : cases) {
+    TypedAsset typed = lathe();
+    typed.received = typedDateText(c.typed);
+    ASSERT_TRUE(fieldProblems(typed).empty()) << c.typed;
+    const AssetFields fields = assetFieldsOf(typed);
+    EXPECT_EQ(c.date, fields.received) << c.typed;
+    EXPECT_EQ((Date{2024, 6, 1}), fields.start) << c.typed;
+    EXPECT_EQ(c.stored, storedDateText(c.date)) << c.typed;
+    EXPECT_EQ(typed.name, fields.name);
+    EXPECT_EQ(typed.cost, fields.cost);
+    EXPECT_EQ(typed.department, fields.department);
   }
 }
 

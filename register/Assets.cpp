@@ -68,21 +68,21 @@ bool nameExists(Register& reg, const std::string& name) {
 }
 
 // The typed columns of an asset, as stored, for the change log.
-std::vector<FieldChange> loggedFields(const AssetFields& stored) {
+std::vector<FieldChange> loggedFields(const TypedAsset& stored) {
   return {{"资产类别", {}, stored.category}, {"入厂日期", {}, stored.received},
           {"计提日期", {}, stored.start},    {"固定资产名称", {}, stored.name},
           {"数量", {}, stored.quantity},     {"原值", {}, stored.cost}};
 }
 
 // The typed columns of every asset of the name, in storage order.
-std::vector<AssetFields> storedAssets(Register& reg, const std::string& name) {
+std::vector<TypedAsset> storedAssets(Register& reg, const std::string& name) {
   SqliteDataset result = reg.db().query(
       "SELECT 资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值 FROM 记录表 "
       "WHERE 固定资产名称 = ? ORDER BY _ROWID_",
       {name});
-  std::vector<AssetFields> assets;
+  std::vector<TypedAsset> assets;
   while (result.next()) {
-    AssetFields asset;
+    TypedAsset asset;
     std::string* columns[] = {&asset.category, &asset.received, &asset.start,
                               &asset.name,     &asset.quantity, &asset.cost};
     for (int c = 0; c < 6; ++c) result.readField(c + 1, *columns[c]);
@@ -110,12 +110,14 @@ bool rewritesAmounts(const std::string& category, const std::string& cost, int d
          numberOfText(cost) != numberOfText(fields.cost);
 }
 
-// The fields as stored: the dates in their compact form.
-AssetFields storedForm(const AssetFields& fields) {
-  AssetFields stored = fields;
-  stored.received = compactDateText(fields.received);
-  stored.start = compactDateText(fields.start);
-  return stored;
+// The fields as stored: the dates in their compact form, none as the empty text.
+TypedAsset storedForm(const AssetFields& fields) {
+  const auto stored = [](const std::optional<Date>& date) {
+    return date ? storedDateText(*date) : std::string();
+  };
+  return {fields.category,  stored(fields.received), stored(fields.start),
+          fields.name,      fields.quantity,         fields.cost,
+          fields.department};
 }
 
 // An asset made ready to store: its row and its change-log entry encoded.
@@ -143,7 +145,7 @@ class AssetInserter {
 
   void encode(const AssetFields& fields, int years, const std::string& action,
               EncodedAsset& asset) const {
-    const AssetFields stored = storedForm(fields);
+    const TypedAsset stored = storedForm(fields);
     std::vector<FieldChange> logged = loggedFields(stored);
     logged.push_back({"使用部门", {}, m_departments.at(fields.department)});
     asset.encoded = m_rows.encode(stored, storedFields(fields.cost, years, stored.start, m_today),
@@ -275,7 +277,7 @@ class EncodedAhead {
 
 // The six texts of an asset row, in the order of AssetRowWriter's named columns.
 using AssetTexts = std::array<const std::string*, 6>;
-AssetTexts textsOf(const AssetFields& stored) {
+AssetTexts textsOf(const TypedAsset& stored) {
   return {&stored.category, &stored.received, &stored.start,
           &stored.name,     &stored.quantity, &stored.cost};
 }
@@ -333,7 +335,7 @@ AssetRowWriter::AssetRowWriter(SqliteDB& db) : m_db(db) {
   }
 }
 
-int AssetRowWriter::shapeOf(const AssetFields& stored) const {
+int AssetRowWriter::shapeOf(const TypedAsset& stored) const {
   const AssetTexts texts = textsOf(stored);
   int shape = m_departmentsNamed ? 0 : std::max(stored.department, 0) << 6;
   for (int f = 0; f < 6; ++f) {
@@ -380,7 +382,7 @@ int AssetRowWriter::columnsOf(int shape, int department, Named (&named)[kNamedMo
   return count;
 }
 
-bool AssetRowWriter::encode(const AssetFields& stored, const StoredFields& amounts, EncodedRow& row,
+bool AssetRowWriter::encode(const TypedAsset& stored, const StoredFields& amounts, EncodedRow& row,
                             int& shape) const {
   const AssetTexts texts = textsOf(stored);
   const double numbers[] = {amounts.monthly, amounts.monthly, amounts.accumulated, amounts.net,
@@ -424,13 +426,13 @@ bool AssetRowWriter::flush() {
   return waiting == nullptr || waiting->flush();
 }
 
-bool AssetRowWriter::append(const AssetFields& stored, const StoredFields& amounts) {
+bool AssetRowWriter::append(const TypedAsset& stored, const StoredFields& amounts) {
   EncodedRow row;
   int shape = 0;
   return encode(stored, amounts, row, shape) && store(shape, row) && flush();
 }
 
-bool appendAssetRow(SqliteDB& db, const AssetFields& stored, const StoredFields& amounts) {
+bool appendAssetRow(SqliteDB& db, const TypedAsset& stored, const StoredFields& amounts) {
   return AssetRowWriter(db).append(stored, amounts);
 }
 
@@ -522,7 +524,7 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
     if (const std::string fault = disposalFault(disposal); !fault.empty()) {
       return Outcome::failed(Outcome::Failure::BadDisposal, fault);
     }
-    const Date receipt = dateOfText(asset->second->received);
+    const Date receipt = asset->second->received.value_or(kUnreadableDate);
     if (Date{disposal.month.year, disposal.month.month, 1} < Date{receipt.year, receipt.month, 1}) {
       return Outcome::failed(Outcome::Failure::BadDisposal, "before the asset was received");
     }
@@ -643,12 +645,12 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
                            static_cast<int>(before.size()));
   }
   const StoredRow& old = before.front();
-  const AssetFields stored = storedForm(fields);
+  const TypedAsset stored = storedForm(fields);
   // When what the stored depreciation fields are computed from changes, they
   // are rewritten as an add writes them. Any other change, 计提日期 included,
   // leaves them as they are, byte for byte.
   const bool rewritten =
-      rewritesAmounts(old.typed.category, old.typed.cost, old.typed.department, stored);
+      rewritesAmounts(old.typed.category, old.typed.cost, old.typed.department, fields);
   std::string set =
       "资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, 固定资产名称 = ?";
   std::vector<Value> values = {stored.category, stored.quantity, stored.cost,
@@ -703,7 +705,7 @@ std::optional<double> rewrittenMonthly(Register& reg, const StoredAsset& stored,
   }
   const std::optional<int> years = yearsOfUse(reg, fields.category);
   if (!years) return std::nullopt;
-  return storedFields(fields.cost, *years, fields.start, reg.today()).monthly;
+  return storedFields(fields.cost, *years, storedForm(fields).start, reg.today()).monthly;
 }
 
 Outcome readAssetDepartment(Register& reg, const std::string& name, int& department) {
@@ -718,14 +720,14 @@ Outcome deleteAssets(Register& reg, const std::string& name) {
   SqliteDB& db = reg.db();
   Transaction transaction(db);
   if (!transaction.begun()) return reg.notWritten();
-  const std::vector<AssetFields> removedAssets = storedAssets(reg, name);
+  const std::vector<TypedAsset> removedAssets = storedAssets(reg, name);
   if (!db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?", {name})) return reg.notWritten();
   const int removed = db.changes();
   if (removed == 0) return Outcome::failed(Outcome::Failure::AssetGone, name);
   // Its disposal goes with it.
   if (!removeDisposal(reg, name)) return reg.notWritten();
   // One entry for each asset that left the register.
-  for (const AssetFields& asset : removedAssets) {
+  for (const TypedAsset& asset : removedAssets) {
     if (!appendLogEntry(reg, "删除", "资产", name, describeFields(loggedFields(asset), false))) {
       return reg.notWritten();
     }
@@ -734,8 +736,7 @@ Outcome deleteAssets(Register& reg, const std::string& name) {
   return Outcome::done(removed);
 }
 
-Outcome readAssetDates(Register& reg, const std::string& name, std::string& received,
-                       std::string& start) {
+Outcome readAssetDates(Register& reg, const std::string& name, Date& received, Date& start) {
   SqliteDataset result =
       reg.db().query("SELECT 入厂日期, 计提日期 FROM 记录表 WHERE 固定资产名称 = ?", {name});
   if (!result.next()) {
@@ -747,8 +748,8 @@ Outcome readAssetDates(Register& reg, const std::string& name, std::string& rece
   if (!result.readField("入厂日期", receivedText) || !result.readField("计提日期", startText)) {
     return reg.notRead();
   }
-  received = std::move(receivedText);
-  start = std::move(startText);
+  received = dateOfText(receivedText);
+  start = dateOfText(startText);
   return Outcome::done(1);
 }
 

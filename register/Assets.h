@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "register/DateText.h"
 #include "register/Disposals.h"
 #include "register/Outcome.h"
 #include "register/StoredFields.h"
@@ -35,11 +36,11 @@ namespace fa {
 class Register;
 struct StoredAsset;
 
-// An asset's fields as the operator typed them. The dates are typed as
-// 2010年9月17日 and stored in their compact form (20100917); a date without
-// the units 年, 月, 日, and an empty one, is stored as nothing. Quantity and
-// cost are stored as typed. department is 1 to 6.
-struct AssetFields {
+// An asset's fields as texts: as a person typed them or a file holds them
+// (the dates in the form the rules check, 2010年9月17日), which the rules of
+// AssetRules.h check; or as a row stores them (the dates compact, 20100917).
+// department is 1 to 6.
+struct TypedAsset {
   std::string category;  // 资产类别, a name of table 类别
   std::string received;  // 入厂日期
   std::string start;     // 计提日期 (required by the rules; other tools' rows may lack it)
@@ -49,11 +50,25 @@ struct AssetFields {
   int department = 0;    // the department whose column carries the monthly amount
 };
 
+// An asset's fields as the register's writes take them, once the rules have
+// let them through (assetFieldsOf in AssetRules.h): the dates as dates,
+// stored in their compact form (20100917); no date is stored as nothing.
+// Quantity and cost are stored as given. department is 1 to 6.
+struct AssetFields {
+  std::string category;
+  std::optional<Date> received;
+  std::optional<Date> start;
+  std::string name;
+  std::string quantity;
+  std::string cost;
+  int department = 0;
+};
+
 // One asset row as stored, in the caller's transaction: the dates of `stored`
 // already in their stored form (YYYYMMDD, or empty to leave 计提日期 NULL) and
 // the amounts given. False when the row cannot be written. addAsset and the
 // sample register share it, so that both write the same columns.
-bool appendAssetRow(SqliteDB& db, const AssetFields& stored, const StoredFields& amounts);
+bool appendAssetRow(SqliteDB& db, const TypedAsset& stored, const StoredFields& amounts);
 
 // appendAssetRow for many rows: the table's columns are read once and each
 // set of columns an insert names is prepared once (an empty text or a
@@ -66,11 +81,11 @@ bool appendAssetRow(SqliteDB& db, const AssetFields& stored, const StoredFields&
 class AssetRowWriter {
  public:
   explicit AssetRowWriter(SqliteDB& db);
-  bool append(const AssetFields& stored, const StoredFields& amounts);
+  bool append(const TypedAsset& stored, const StoredFields& amounts);
 
   // The row's values in the order its insert names them, and which insert
   // that is; false when a text has no GBK form or no column would be named.
-  bool encode(const AssetFields& stored, const StoredFields& amounts, EncodedRow& row,
+  bool encode(const TypedAsset& stored, const StoredFields& amounts, EncodedRow& row,
               int& shape) const;
   // Adds an encoded row; it must stay unchanged until flush.
   bool store(int shape, const EncodedRow& row);
@@ -90,7 +105,7 @@ class AssetRowWriter {
     int place;
     int value;
   };
-  int shapeOf(const AssetFields& stored) const;
+  int shapeOf(const TypedAsset& stored) const;
   // The columns the insert of a shape names for an asset of the department,
   // in the table's order; how many.
   int columnsOf(int shape, int department, Named (&named)[kNamedMost]) const;
@@ -110,7 +125,7 @@ class AssetRowWriter {
 // inserted with the typed fields and the stored depreciation fields of
 // storedFields() for reg.today(): 月折旧额, 月折旧额2, 已提折旧, 净值 and the
 // monthly amount in the department's column. An empty text is left out of the
-// insert, so an empty 计提日期 stays NULL. NotWritten when the transaction,
+// insert, so that no 计提日期 stays NULL. NotWritten when the transaction,
 // the insert or the commit fails, or the department is not 1 to 6. Done with
 // rows 1.
 Outcome addAsset(Register& reg, const AssetFields& fields);
@@ -177,11 +192,11 @@ Outcome readAssetDepartment(Register& reg, const std::string& name, int& departm
 // there was none; NotWritten when the statement fails.
 Outcome deleteAssets(Register& reg, const std::string& name);
 
-// The stored 入厂日期 and 计提日期 of the asset of the name (compact texts, the
-// empty text for NULL). AssetGone when there is no such asset, NotRead when
-// the register cannot be read; both leave the destinations unchanged.
-Outcome readAssetDates(Register& reg, const std::string& name, std::string& received,
-                       std::string& start);
+// The stored 入厂日期 and 计提日期 of the asset of the name, as the schedule
+// reads them (NULL or a text that is no date as kUnreadableDate). AssetGone
+// when there is no such asset, NotRead when the register cannot be read; both
+// leave the destinations unchanged.
+Outcome readAssetDates(Register& reg, const std::string& name, Date& received, Date& start);
 
 // The category names of table 类别 in storage order: names[g] is the category
 // of schedule grid g. NotRead when the table cannot be read or is empty; names

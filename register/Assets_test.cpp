@@ -101,9 +101,9 @@ class AssetsTest : public testing::Test {
   }
 
   inline static const AssetFields kPrinter{
-      "电子设备", "2010年1月10日", "2010年1月15日", "打印机", "1", "7200", 1};
+      "电子设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "打印机", "1", "7200", 1};
   inline static const AssetFields kLathe{
-      "生产设备", "2009年6月1日", "2009年6月1日", "车床", "1", "12000", 4};
+      "生产设备", Date{2009, 6, 1}, Date{2009, 6, 1}, "车床", "1", "12000", 4};
 
   std::unique_ptr<test::TempDir> m_dir;
   std::unique_ptr<Register> m_reg;
@@ -115,20 +115,20 @@ TEST_F(AssetsTest, AddStoresTheTypedFieldsAndTheFormulasAmountsForToday) {
     Row stored;
   } cases[] = {
       // Eight months from January to September: 7200 x 0.9 / 5 / 12 = 108 a month.
-      {{"电子设备", "2010年1月10日", "2010年1月15日", "扫描仪", "2", "7200", 3},
+      {{"电子设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "扫描仪", "2", "7200", 3},
        {"'电子设备'", "'20100110'", "'20100115'", "'扫描仪'", "'2'", "'7200'", "108.0", "108.0",
         "864.0", "NULL", "NULL", "108.0", "NULL", "NULL", "NULL", "6336.0"}},
       // Ten years; fifteen months from June 2009; the cost stored as typed.
-      {{"生产设备", "2009年6月1日", "2009年6月1日", "铣床", "1", "12000.00", 6},
+      {{"生产设备", Date{2009, 6, 1}, Date{2009, 6, 1}, "铣床", "1", "12000.00", 6},
        {"'生产设备'", "'20090601'", "'20090601'", "'铣床'", "'1'", "'12000.00'", "90.0", "90.0",
         "1350.0", "NULL", "NULL", "NULL", "NULL", "NULL", "90.0", "10650.0"}},
       // Starting this month: nothing accumulated yet.
-      {{"运输设备", "2010年9月1日", "2010年9月30日", "O'Neil's 货车", "1", "60000", 5},
+      {{"运输设备", Date{2010, 9, 1}, Date{2010, 9, 30}, "O'Neil's 货车", "1", "60000", 5},
        {"'运输设备'", "'20100901'", "'20100930'", "'O''Neil''s 货车'", "'1'", "'60000'", "900.0",
         "900.0", "0.0", "NULL", "NULL", "NULL", "NULL", "900.0", "NULL", "60000.0"}},
-      // No start date, and a received date without units: both stay NULL; the
-      // missing start counts as the earliest date (22928 months).
-      {{"电子设备", "2010-01-10", "", "投影仪", "1", "7200", 1},
+      // No dates: both stay NULL; the missing start counts as the earliest
+      // date (22928 months).
+      {{"电子设备", std::nullopt, std::nullopt, "投影仪", "1", "7200", 1},
        {"'电子设备'", "NULL", "NULL", "'投影仪'", "'1'", "'7200'", "108.0", "108.0", "2476224.0",
         "108.0", "NULL", "NULL", "NULL", "NULL", "NULL", "-2469024.0"}},
   };
@@ -155,10 +155,10 @@ TEST_F(AssetsTest, ManyAddedAtOnceAreStoredAndLoggedAsAddedOneByOne) {
   std::vector<Disposal> disposals;
   for (int n = 0; n < 1500; ++n) {
     const bool started = n % 7 != 3 && (n / 300) % 2 == 0;
-    assets.push_back({n % 3 == 0 ? "生产设备" : "电子设备", "2009年" + std::to_string(n % 12 + 1) + "月5日",
-                      started ? "2009年12月1日" : "", "资产 '" + std::to_string(n) + "'",
-                      std::to_string(n % 9 + 1), std::to_string(100 + n * 37) + ".5",
-                      (n / 40) % 6 + 1});
+    assets.push_back({n % 3 == 0 ? "生产设备" : "电子设备", Date{2009, n % 12 + 1, 5},
+                      started ? std::optional<Date>(Date{2009, 12, 1}) : std::nullopt,
+                      "资产 '" + std::to_string(n) + "'", std::to_string(n % 9 + 1),
+                      std::to_string(100 + n * 37) + ".5", (n / 40) % 6 + 1});
     if (n % 5 == 2) {
       disposals.push_back({assets.back().name, {2010, n % 12 + 1, 1},
                            kDisposalWays[static_cast<std::size_t>(n) % kDisposalWays.size()],
@@ -222,8 +222,8 @@ TEST_F(AssetsTest, ColumnsWithADefaultKeepItWhenAnAddLeavesThemOut) {
   }
   table += ")";
   const std::vector<AssetFields> assets = {
-      {"电子设备", "2010年1月10日", "", "扫描仪", "2", "7200", 3},
-      {"电子设备", "2010年1月10日", "", "投影仪", "1", "7200", 1},
+      {"电子设备", Date{2010, 1, 10}, std::nullopt, "扫描仪", "2", "7200", 3},
+      {"电子设备", Date{2010, 1, 10}, std::nullopt, "投影仪", "1", "7200", 1},
   };
   const Row scanner = {"'电子设备'", "'20100110'", "'19000101'", "'扫描仪'", "'2'", "'7200'",
                        "108.0",      "108.0",      "2476224.0",  "NULL",     "NULL", "108.0",
@@ -265,40 +265,40 @@ TEST_F(AssetsTest, AnAddThatIsRefusedChangesNothingAndHoldsNoLock) {
   } cases[] = {
       {"years of use 0",
        "0",
-       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 1},
+       {"电子设备", Date{2010, 1, 1}, std::nullopt, "扫描仪", "1", "100", 1},
        Failure::BadYearsOfUse},
       {"years of use not a number",
        "五",
-       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 1},
+       {"电子设备", Date{2010, 1, 1}, std::nullopt, "扫描仪", "1", "100", 1},
        Failure::BadYearsOfUse},
       {"years of use with a fraction",
        "5.5",
-       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 1},
+       {"电子设备", Date{2010, 1, 1}, std::nullopt, "扫描仪", "1", "100", 1},
        Failure::BadYearsOfUse},
       {"category not stored",
        "5",
-       {"办公家具", "2010年1月1日", "", "扫描仪", "1", "100", 1},
+       {"办公家具", Date{2010, 1, 1}, std::nullopt, "扫描仪", "1", "100", 1},
        Failure::BadYearsOfUse},
       {"name of a stored asset",
        "5",
-       {"生产设备", "2010年1月1日", "", "打印机", "1", "100", 1},
+       {"生产设备", Date{2010, 1, 1}, std::nullopt, "打印机", "1", "100", 1},
        Failure::DuplicateName},
       {"no department",
        "5",
-       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 0},
+       {"电子设备", Date{2010, 1, 1}, std::nullopt, "扫描仪", "1", "100", 0},
        Failure::NotWritten},
       {"department 7",
        "5",
-       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 7},
+       {"电子设备", Date{2010, 1, 1}, std::nullopt, "扫描仪", "1", "100", 7},
        Failure::NotWritten},
       // Accepted: another tool may store the years as a real, with blanks.
       {"years of use 5.0",
        "5.0",
-       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 1},
+       {"电子设备", Date{2010, 1, 1}, std::nullopt, "扫描仪", "1", "100", 1},
        Failure::None},
       {"years of use \" 5 \"",
        " 5 ",
-       {"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 1},
+       {"电子设备", Date{2010, 1, 1}, std::nullopt, "扫描仪", "1", "100", 1},
        Failure::None},
   };
   for (const auto& c : cases) {
@@ -335,7 +335,7 @@ TEST_F(AssetsTest, AModifyRewritesTheTypedColumnsOfExactlyOneAssetOrNothing) {
       {"rename, other dates and quantity; amounts and department stay",
        false,
        "打印机",
-       {"电子设备", "2011年2月3日", "", "激光打印机", "3", "7200", 1},
+       {"电子设备", Date{2011, 2, 3}, std::nullopt, "激光打印机", "3", "7200", 1},
        Failure::None,
        1,
        {"'电子设备'", "'20110203'", "''", "'激光打印机'", "'3'", "'7200'", "108.0", "108.0",
@@ -343,7 +343,7 @@ TEST_F(AssetsTest, AModifyRewritesTheTypedColumnsOfExactlyOneAssetOrNothing) {
       {"name kept",
        false,
        "打印机",
-       {"电子设备", "2010年1月10日", "2010年1月15日", "打印机", "2", "7200", 1},
+       {"电子设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "打印机", "2", "7200", 1},
        Failure::None,
        1,
        {"'电子设备'", "'20100110'", "'20100115'", "'打印机'", "'2'", "'7200'", "108.0", "108.0",
@@ -351,28 +351,28 @@ TEST_F(AssetsTest, AModifyRewritesTheTypedColumnsOfExactlyOneAssetOrNothing) {
       {"picked asset gone",
        false,
        "扫描仪",
-       {"电子设备", "2010年1月10日", "", "扫描仪", "2", "7200", 1},
+       {"电子设备", Date{2010, 1, 10}, std::nullopt, "扫描仪", "2", "7200", 1},
        Failure::AssetGone,
        0,
        printer},
       {"new name of another asset",
        false,
        "打印机",
-       {"电子设备", "2010年1月10日", "", "车床", "2", "7200", 1},
+       {"电子设备", Date{2010, 1, 10}, std::nullopt, "车床", "2", "7200", 1},
        Failure::DuplicateName,
        0,
        printer},
       {"a category without years of use",
        false,
        "打印机",
-       {"办公家具", "2010年1月10日", "2010年1月15日", "打印机", "1", "7200", 1},
+       {"办公家具", Date{2010, 1, 10}, Date{2010, 1, 15}, "打印机", "1", "7200", 1},
        Failure::BadYearsOfUse,
        0,
        printer},
       {"a name two assets share",
        true,
        "打印机",
-       {"电子设备", "2010年1月10日", "", "打印机", "2", "7200", 1},
+       {"电子设备", Date{2010, 1, 10}, std::nullopt, "打印机", "2", "7200", 1},
        Failure::NameNotUnique,
        2,
        printer},
@@ -410,29 +410,29 @@ TEST_F(AssetsTest, AModifyRewritesTheStoredAmountsOnlyWhenTheirGroundsChange) {
     const char* logged;
   } cases[] = {
       {"another department: the amount moves to its column",
-       {"电子设备", "2010年1月10日", "2010年1月15日", "打印机", "1", "7200", 3},
+       {"电子设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "打印机", "1", "7200", 3},
        {"'电子设备'", "'20100110'", "'20100115'", "'打印机'", "'1'", "'7200'", "108.0", "108.0",
         "864.0", "NULL", "NULL", "108.0", "NULL", "NULL", "NULL", "6336.0"},
        "使用部门：办公室 → 技术部；办公室折旧额：108.0 → ；技术部折旧额： → 108.0"},
       {"another cost: 8000 over five years",
-       {"电子设备", "2010年1月10日", "2010年1月15日", "打印机", "1", "8000", 1},
+       {"电子设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "打印机", "1", "8000", 1},
        {"'电子设备'", "'20100110'", "'20100115'", "'打印机'", "'1'", "'8000'", "120.0", "120.0",
         "960.0", "120.0", "NULL", "NULL", "NULL", "NULL", "NULL", "7040.0"},
        "原值：7200 → 8000；月折旧额：108.0 → 120.0；月折旧额2：108.0 → 120.0；已提折旧：864.0 → "
        "960.0；净值：6336.0 → 7040.0；办公室折旧额：108.0 → 120.0"},
       {"another category: ten years",
-       {"生产设备", "2010年1月10日", "2010年1月15日", "打印机", "1", "7200", 1},
+       {"生产设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "打印机", "1", "7200", 1},
        {"'生产设备'", "'20100110'", "'20100115'", "'打印机'", "'1'", "'7200'", "54.0", "54.0",
         "432.0", "54.0", "NULL", "NULL", "NULL", "NULL", "NULL", "6768.0"},
        "资产类别：电子设备 → 生产设备；月折旧额：108.0 → 54.0；月折旧额2：108.0 → 54.0；已提折旧："
        "864.0 → 432.0；净值：6336.0 → 6768.0；办公室折旧额：108.0 → 54.0"},
       {"the same cost written otherwise",
-       {"电子设备", "2010年1月10日", "2010年1月15日", "打印机", "1", "7200.00", 1},
+       {"电子设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "打印机", "1", "7200.00", 1},
        {"'电子设备'", "'20100110'", "'20100115'", "'打印机'", "'1'", "'7200.00'", "108.0", "108.0",
         "864.0", "108.0", "NULL", "NULL", "NULL", "NULL", "NULL", "6336.0"},
        "原值：7200 → 7200.00"},
       {"name, quantity and dates only",
-       {"电子设备", "2009年1月1日", "2010年3月1日", "旧打印机", "2", "7200", 1},
+       {"电子设备", Date{2009, 1, 1}, Date{2010, 3, 1}, "旧打印机", "2", "7200", 1},
        {"'电子设备'", "'20090101'", "'20100301'", "'旧打印机'", "'2'", "'7200'", "108.0", "108.0",
         "864.0", "108.0", "NULL", "NULL", "NULL", "NULL", "NULL", "6336.0"},
        "入厂日期：20100110 → 20090101；计提日期：20100115 → 20100301；固定资产名称：打印机 → "
@@ -518,17 +518,19 @@ TEST_F(AssetsTest, ADeleteRemovesEveryAssetOfTheNameAndSaysHowMany) {
 }
 
 TEST_F(AssetsTest, AReadFillsItsDestinationOnlyWhenItFindsWhatItReads) {
-  std::string received = "kept";
-  std::string start = "kept";
+  const Date kept{1999, 9, 9};
+  Date received = kept;
+  Date start = kept;
   std::vector<std::string> categories = {"kept"};
 
   EXPECT_EQ(Failure::AssetGone, readAssetDates(reg(), "扫描仪", received, start).failure);
-  EXPECT_EQ("kept", received);
-  EXPECT_EQ("kept", start);
-  ASSERT_TRUE(addAsset(reg(), {"电子设备", "2010年1月10日", "", "扫描仪", "1", "100", 1}).ok());
+  EXPECT_EQ(kept, received);
+  EXPECT_EQ(kept, start);
+  ASSERT_TRUE(
+      addAsset(reg(), {"电子设备", Date{2010, 1, 10}, std::nullopt, "扫描仪", "1", "100", 1}).ok());
   EXPECT_TRUE(readAssetDates(reg(), "扫描仪", received, start).ok());
-  EXPECT_EQ("20100110", received);
-  EXPECT_EQ("", start) << "NULL reads as the empty text";
+  EXPECT_EQ((Date{2010, 1, 10}), received);
+  EXPECT_EQ(kUnreadableDate, start) << "NULL reads as the earliest date, as the schedule reads it";
   EXPECT_TRUE(readCategoryNames(reg(), categories).ok());
   EXPECT_EQ((std::vector<std::string>{"电子设备", "生产设备", "运输设备"}), categories);
 
@@ -536,7 +538,7 @@ TEST_F(AssetsTest, AReadFillsItsDestinationOnlyWhenItFindsWhatItReads) {
   categories = {"kept"};
   EXPECT_EQ(Failure::NotRead, readAssetDates(reg(), "打印机", received, start).failure);
   EXPECT_EQ(Failure::NotRead, readCategoryNames(reg(), categories).failure);
-  EXPECT_EQ("20100110", received);
+  EXPECT_EQ((Date{2010, 1, 10}), received);
   EXPECT_EQ((std::vector<std::string>{"kept"}), categories);
 }
 

@@ -18,7 +18,8 @@
 namespace fa {
 namespace {
 
-const AssetFields kPrinter{"电子设备", "2010年1月10日", "2010年1月15日", "打印机", "2", "7200", 2};
+const AssetFields kPrinter{"电子设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "打印机", "2", "7200",
+                           2};
 
 // A new register whose clock stands at 17 September 2010, 09:30:05.
 class ChangeLogTest : public testing::Test {
@@ -47,7 +48,8 @@ TEST_F(ChangeLogTest, EveryWriteLeavesOneEntryWithTheFieldsItChanged) {
   } cases[] = {
       {"add",
        [&] {
-         return addAsset(reg, {"生产设备", "2011年3月1日", "", "车床", "1", "50000", 4});
+         return addAsset(reg,
+                         {"生产设备", Date{2011, 3, 1}, std::nullopt, "车床", "1", "50000", 4});
        },
        {"2010-09-17 09:30:05", "添加", "资产", "车床",
         "资产类别：生产设备；入厂日期：20110301；计提日期：；固定资产名称：车床；数量：1；原值：500"

@@ -117,6 +117,12 @@ std::string compactDateText(std::string_view text) {
   return compact;
 }
 
+std::string storedDateText(const Date& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", date.year, date.month, date.day);
+  return text;
+}
+
 std::string typedDateText(std::string_view text) {
   // One to `most` digits at pos, their value in `number`.
   auto digits = [&](std::size_t& pos, std::size_t most, int& number) {

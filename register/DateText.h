@@ -45,6 +45,10 @@ std::string dateText(const Date& date);
 // without any unit gives the empty text.
 std::string compactDateText(std::string_view text);
 
+// The stored form of a date: YYYYMMDD (20100917), as the register writes 入厂日期
+// and 计提日期.
+std::string storedDateText(const Date& date);
+
 // The stored-date key that ends the month of `month` (its day ignored):
 // YYYYMM31, which every stored date of the month (YYYYMMDD) sorts before or
 // equals, as the register's comparisons of stored dates need.

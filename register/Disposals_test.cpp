@@ -15,7 +15,8 @@
 namespace fa {
 namespace {
 
-const AssetFields kPrinter{"电子设备", "2010年1月10日", "2010年1月15日", "打印机", "2", "7200", 2};
+const AssetFields kPrinter{"电子设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "打印机", "2", "7200",
+                           2};
 
 // A new register holding 打印机 (received January 2010).
 class DisposalsTest : public testing::Test {

@@ -130,7 +130,7 @@ struct Known {
 
 // The disposal a row's last columns describe, telling what is wrong with it.
 template <typename Tell>
-Disposal disposalOfRow(const std::string (&cells)[kColumns], const AssetFields& asset, Tell tell) {
+Disposal disposalOfRow(const std::string (&cells)[kColumns], const TypedAsset& asset, Tell tell) {
   Disposal disposal{asset.name, {}, cells[kWay], cells[kProceeds], cells[kNote]};
   if (cells[kMonth].empty()) {
     tell(kMonth, "未填写（填写了处置信息的资产须有处置月份）");
@@ -321,13 +321,13 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan) {
 
     // Dates and the cost as the record page takes them, and the cost stored
     // as the page stores it (12,800.00 as 12800.00).
-    AssetFields asset{cells[kCategory],
-                      typedDateText(cells[kReceived]),
-                      typedDateText(cells[kStart]),
-                      cells[kName],
-                      cells[kQuantity],
-                      typedAmount(cells[kCost]).value_or(cells[kCost]),
-                      0};
+    TypedAsset asset{cells[kCategory],
+                     typedDateText(cells[kReceived]),
+                     typedDateText(cells[kStart]),
+                     cells[kName],
+                     cells[kQuantity],
+                     typedAmount(cells[kCost]).value_or(cells[kCost]),
+                     0};
     bool departmentTold = false;
     if (!cells[kDepartment].empty()) {
       const auto found =
@@ -370,7 +370,7 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan) {
                        return std::find(captions.begin(), captions.end(), a.column) <
                               std::find(captions.begin(), captions.end(), b.column);
                      });
-    plan.assets.push_back(std::move(asset));
+    plan.assets.push_back(assetFieldsOf(asset));
     plan.lines.push_back(row.line);
   }
   if (!plan.ok()) {

@@ -21,7 +21,9 @@ class ImportTest : public testing::Test {
   void SetUp() override {
     ASSERT_EQ("", schema::createDatabase(m_dir.file("test.sdb"), {"123456", {}}).error);
     ASSERT_TRUE(m_reg.open(m_dir.file("test.sdb")).ok());
-    ASSERT_TRUE(addAsset(m_reg, {"电子设备", "2010年1月10日", "", "打印机", "1", "7200", 1}).ok());
+    ASSERT_TRUE(
+        addAsset(m_reg, {"电子设备", Date{2010, 1, 10}, std::nullopt, "打印机", "1", "7200", 1})
+            .ok());
   }
 
   ImportPlan plan(const TextTable& table) {
@@ -66,12 +68,12 @@ TEST_F(ImportTest, ColumnsInAnyOrderDatesAndAmountsAsUsersWriteThem) {
   EXPECT_EQ((std::vector<int>{2, 4, 5}), p.lines);
   const AssetFields& lathe = p.assets[0];
   EXPECT_EQ("生产设备", lathe.category);
-  EXPECT_EQ("2009年6月1日", lathe.received);
-  EXPECT_EQ("2009年7月1日", lathe.start);
+  EXPECT_EQ((Date{2009, 6, 1}), lathe.received);
+  EXPECT_EQ((Date{2009, 7, 1}), lathe.start);
   EXPECT_EQ("1500.50", lathe.cost);
   EXPECT_EQ(4, lathe.department);
   EXPECT_EQ("12000", p.assets[1].cost);
-  EXPECT_EQ("2010年9月1日", p.assets[1].received);
+  EXPECT_EQ((Date{2010, 9, 1}), p.assets[1].received);
 
   ASSERT_TRUE(addAssets(m_reg, p.assets, "导入").ok());
   EXPECT_EQ((std::vector<std::string>{"打印机", "车床", "货车", "台灯"}), names());
@@ -233,8 +235,9 @@ TEST_F(ImportTest, AFaultyDisposalIsListedWithItsColumn) {
 }
 
 TEST_F(ImportTest, StoringIsAllOrNothing) {
-  const std::vector<AssetFields> good = {{"电子设备", "2010年1月1日", "", "扫描仪", "1", "100", 2},
-                                         {"生产设备", "2010年1月1日", "", "铣床", "1", "100", 4}};
+  const std::vector<AssetFields> good = {
+      {"电子设备", Date{2010, 1, 1}, std::nullopt, "扫描仪", "1", "100", 2},
+      {"生产设备", Date{2010, 1, 1}, std::nullopt, "铣床", "1", "100", 4}};
   const struct {
     const char* what;
     std::vector<AssetFields> assets;
@@ -242,11 +245,11 @@ TEST_F(ImportTest, StoringIsAllOrNothing) {
     std::vector<Disposal> disposals = {};
   } cases[] = {
       {"a name another copy stored meanwhile",
-       {good[0], {"电子设备", "2010年1月1日", "", "打印机", "1", "100", 2}},
+       {good[0], {"电子设备", Date{2010, 1, 1}, std::nullopt, "打印机", "1", "100", 2}},
        Failure::DuplicateName},
       {"a name twice", {good[0], good[0]}, Failure::DuplicateName},
       {"a category gone meanwhile",
-       {good[0], {"家具", "2010年1月1日", "", "书柜", "1", "100", 2}},
+       {good[0], {"家具", Date{2010, 1, 1}, std::nullopt, "书柜", "1", "100", 2}},
        Failure::BadYearsOfUse},
       {"a disposal of an asset not in the list",
        good,
@@ -268,7 +271,8 @@ TEST_F(ImportTest, StoringIsAllOrNothing) {
   const std::vector<AssetFields> many = [] {
     std::vector<AssetFields> list;
     for (int n = 0; n < 2000; ++n) {
-      list.push_back({"电子设备", "2010年1月1日", "", "资产" + std::to_string(n), "1", "100", n % 6 + 1});
+      list.push_back({"电子设备", Date{2010, 1, 1}, std::nullopt, "资产" + std::to_string(n), "1",
+                      "100", n % 6 + 1});
     }
     return list;
   }();

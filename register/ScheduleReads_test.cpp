@@ -124,7 +124,8 @@ TEST(ScheduleFields, ReadBackWhatTheRegisterAdded) {
   ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"123456", {}}).error);
   Register reg;
   ASSERT_TRUE(reg.open(dir.file("test.sdb")).ok());
-  const AssetFields added{"生产设备", "2010年3月5日", "2010年4月1日", "车床", "2", "12000.50", 3};
+  const AssetFields added{"生产设备", Date{2010, 3, 5}, Date{2010, 4, 1}, "车床", "2", "12000.50",
+                          3};
   ASSERT_TRUE(addAsset(reg, added).ok());
 
   const std::array<std::string, 6> names = {"电子设备", "电子设备", "生产设备",

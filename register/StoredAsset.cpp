@@ -1,5 +1,6 @@
 #include "register/StoredAsset.h"
 
+#include "register/DateText.h"
 #include "register/Register.h"
 #include "store/SqliteDB.h"
 
@@ -54,8 +55,12 @@ Outcome readStoredAsset(Register& reg, const std::string& name, StoredAsset& ass
     return Outcome::failed(Outcome::Failure::NameNotUnique, name, static_cast<int>(rows.size()));
   }
   const StoredRow& row = rows.front();
-  asset = {row.typed.category, row.typed.received, row.typed.start,
-           row.typed.cost,     row.amounts[1],     row.typed.department};
+  asset = {row.typed.category,
+           dateOfText(row.typed.received),
+           dateOfText(row.typed.start),
+           row.typed.cost,
+           row.amounts[1],
+           row.typed.department};
   return Outcome::done(1);
 }
 

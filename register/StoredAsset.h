@@ -22,8 +22,8 @@ class Register;
 
 struct StoredAsset {
   std::string category;  // 资产类别
-  std::string received;  // 入厂日期 as stored (20100917); the empty text for NULL
-  std::string start;     // 计提日期 as stored; the empty text for NULL
+  Date received;         // 入厂日期 as the schedule reads it (NULL: kUnreadableDate)
+  Date start;            // 计提日期 likewise
   std::string cost;      // 原值 as SQLite's text of the value
   std::string monthly;   // 月折旧额2 likewise: the amount the schedule charges
   // The department whose column carries the asset's amount: 1 to 6 for the
@@ -38,7 +38,7 @@ struct StoredAsset {
 // (the dates compact; department as in StoredAsset), and the texts of its
 // stored depreciation fields (SQLite's own, the empty text for NULL).
 struct StoredRow {
-  AssetFields typed;
+  TypedAsset typed;
   std::array<std::string, 4> amounts;  // kStoredAmountColumns
   std::array<std::string, schema::kDepartmentCount> departmentAmounts;
 };

@@ -57,7 +57,11 @@ TEST_F(StoredAssetTest, ReadsTheFieldsAndTheDepartmentWhoseColumnHoldsAValue) {
     StoredAsset asset;
     const Outcome read = readStoredAsset(reg, c.name, asset);
     ASSERT_TRUE(read.ok()) << c.name;
-    EXPECT_EQ((StoredAsset{"电子设备", "20100110", c.start ? c.start : "", "7200.0", "108.0",
+    EXPECT_EQ((StoredAsset{"电子设备",
+                           {2010, 1, 10},
+                           c.start ? Date{2010, 1, 15} : kUnreadableDate,
+                           "7200.0",
+                           "108.0",
                            c.department}),
               asset)
         << c.name;
@@ -69,7 +73,7 @@ TEST_F(StoredAssetTest, NoAssetOrSeveralOfTheNameLeaveTheDestinationAlone) {
   ASSERT_TRUE(reg.db().execute("DROP INDEX 记录表_固定资产名称"));
   store("重名", "20100115", deps);
   store("重名", "20100115", deps);
-  const StoredAsset untouched{"x", "y", "z", "1", "2", 4};
+  const StoredAsset untouched{"x", {1999, 9, 9}, {1999, 9, 10}, "1", "2", 4};
   const struct {
     const char* name;
     Outcome::Failure failure;

@@ -27,10 +27,11 @@ class SheetLibreOfficeTest : public testing::Test {
     if (!haveLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     ASSERT_EQ("", schema::createDatabase(m_path, {"123456", {}}).error);
     ASSERT_TRUE(m_register.open(m_path).ok());
-    ASSERT_TRUE(
-        addAsset(m_register, {"电子设备", "2010年9月17日", "", "打印机", "2", "1500", 2}).ok());
     ASSERT_TRUE(addAsset(m_register,
-                         {"生产设备", "2009年6月1日", "2009年7月1日", "车床", "1", "1234567.5", 4})
+                         {"电子设备", Date{2010, 9, 17}, std::nullopt, "打印机", "2", "1500", 2})
+                    .ok());
+    ASSERT_TRUE(addAsset(m_register, {"生产设备", Date{2009, 6, 1}, Date{2009, 7, 1}, "车床", "1",
+                                      "1234567.5", 4})
                     .ok());
   }
 

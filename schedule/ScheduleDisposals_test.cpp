@@ -43,10 +43,10 @@ TEST(ScheduleDisposals, AMonthShowsTheRegisterWithoutTheAssetsDisposedOfBeforeIt
   Register reg(RegisterOptions{kBusyTimeoutMs, [] { return Moment{{2010, 9, 17}, 9, 0, 0}; }});
   ASSERT_TRUE(reg.open(path).ok());
   const AssetFields assets[] = {
-      {"电子设备", "2010年1月10日", "2010年1月15日", "打印机", "2", "7200", 2},
-      {"电子设备", "2010年3月1日", "2010年3月1日", "服务器", "1", "36000", 3},
-      {"生产设备", "2010年2月1日", "2010年2月1日", "车床", "1", "120000", 4},
-      {"运输设备", "2010年5月1日", "2010年5月1日", "货车", "1", "90000", 5},
+      {"电子设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "打印机", "2", "7200", 2},
+      {"电子设备", Date{2010, 3, 1}, Date{2010, 3, 1}, "服务器", "1", "36000", 3},
+      {"生产设备", Date{2010, 2, 1}, Date{2010, 2, 1}, "车床", "1", "120000", 4},
+      {"运输设备", Date{2010, 5, 1}, Date{2010, 5, 1}, "货车", "1", "90000", 5},
   };
   for (const AssetFields& asset : assets) ASSERT_TRUE(addAsset(reg, asset).ok());
   reg.close();

@@ -399,9 +399,9 @@ OwnTotals ownTotals(const FillSums& fill, const EvaluationSums& evaluation) {
   return totals;
 }
 
-LifeStatus lifeStatus(std::string_view startDateText, std::string_view costText,
-                      std::string_view monthly2Text, const Date& selected, int monthCap) {
-  const std::int64_t used = monthsElapsed(selected, dateOfText(startDateText));
+LifeStatus lifeStatus(const Date& start, std::string_view costText, std::string_view monthly2Text,
+                      const Date& selected, int monthCap) {
+  const std::int64_t used = monthsElapsed(selected, start);
   const double monthly = roundToCents(numberOfText(monthly2Text));
   const auto lifeEnd = lifeEndMonths(monthly, amountOfText(costText));
   const std::int64_t end = lifeEnd ? std::min<std::int64_t>(monthCap, *lifeEnd) : monthCap;
@@ -413,13 +413,12 @@ LifeStatus lifeStatus(std::string_view startDateText, std::string_view costText,
           kLifeRunningColour};
 }
 
-std::string dateLine(std::string_view name, std::string_view arrivalDateText,
-                     std::string_view startDateText) {
+std::string dateLine(std::string_view name, const Date& arrival, const Date& start) {
   std::string line(name);
   line += ",";
-  line += dateText(dateOfText(arrivalDateText));
+  line += dateText(arrival);
   line += "入厂,计提日期";
-  line += dateText(dateOfText(startDateText));
+  line += dateText(start);
   return line;
 }
 

@@ -192,15 +192,14 @@ struct LifeStatus {
   int colour = kLifeRunningColour;
 };
 
-// How far an asset is through its life in the selected month, from the texts
-// of its line: 已使用12个月还有48个月到期 (black), 已经到期！ (red) or
-// 未投入使用！ (blue). costText is column 2 (an amount text), monthly2Text
-// column 13 and startDateText column 12.
-LifeStatus lifeStatus(std::string_view startDateText, std::string_view costText,
-                      std::string_view monthly2Text, const Date& selected, int monthCap);
+// How far an asset is through its life in the selected month, from its
+// 计提日期 and the texts of its line: 已使用12个月还有48个月到期 (black),
+// 已经到期！ (red) or 未投入使用！ (blue). costText is column 2 (an amount
+// text), monthly2Text column 13.
+LifeStatus lifeStatus(const Date& start, std::string_view costText, std::string_view monthly2Text,
+                      const Date& selected, int monthCap);
 
 // 笔记本电脑,2010年9月17日入厂,计提日期2010年9月17日
-std::string dateLine(std::string_view name, std::string_view arrivalDateText,
-                     std::string_view startDateText);
+std::string dateLine(std::string_view name, const Date& arrival, const Date& start);
 
 }  // namespace fa

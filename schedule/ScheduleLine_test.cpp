@@ -262,7 +262,8 @@ TEST(LifeStatus, CountsDownToTheEndOfLife) {
       {"unreadable date", "", "36,000.00", "900.0", 0, 60, "已经到期！", 0x0000FF},
   };
   for (const Case& c : cases) {
-    const LifeStatus status = lifeStatus(c.start, c.cost, c.monthly2, monthsAfter(c.months), c.cap);
+    const LifeStatus status =
+        lifeStatus(dateOfText(c.start), c.cost, c.monthly2, monthsAfter(c.months), c.cap);
     EXPECT_EQ(c.text, status.text) << c.what;
     EXPECT_EQ(c.colour, status.colour) << c.what;
   }
@@ -270,8 +271,9 @@ TEST(LifeStatus, CountsDownToTheEndOfLife) {
 
 TEST(DateLine, NameAndBothDates) {
   EXPECT_EQ("笔记本电脑,2010年9月17日入厂,计提日期2010年9月17日",
-            dateLine("笔记本电脑", "20100917", "20100917"));
-  EXPECT_EQ("车,2009年1月5日入厂,计提日期100年1月1日", dateLine("车", "2009-1-5", ""));
+            dateLine("笔记本电脑", {2010, 9, 17}, {2010, 9, 17}));
+  EXPECT_EQ("车,2009年1月5日入厂,计提日期100年1月1日",
+            dateLine("车", {2009, 1, 5}, kUnreadableDate));
 }
 
 // The one-step computation the schedule runs must give what the two passes
