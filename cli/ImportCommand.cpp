@@ -60,7 +60,7 @@ int runImportCommand(const std::vector<std::string>& args) {
   const std::string& path = options["--db"];
   if (path.empty() || file.empty()) return fail(kCommand, std::string("usage: ") + kUsage);
   std::string bytes;
-  if (!readListFile(file, bytes)) return fail(kCommand, "cannot read " + file);
+  if (const Status read = readListFile(file, bytes); !read.ok()) return fail(kCommand, read.error);
 
   TextTable table;
   if (isWorkbookFile(file, bytes)) {

@@ -131,7 +131,7 @@ void RegisterTransfer::importList() {
       m_host.dialogParent(), {kImportTitle, QStringLiteral("正在读取并检查“%1”…").arg(path)},
       [&](WorkProgress&) {
         std::string bytes;
-        if (!readListFile(path.toStdString(), bytes)) {
+        if (!readListFile(path.toStdString(), bytes).ok()) {
           fault = "文件无法读取";
           return;
         }

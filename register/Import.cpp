@@ -392,9 +392,9 @@ bool isWorkbookFile(std::string_view fileName, std::string_view bytes) {
   return extension == ".xlsx";
 }
 
-bool readListFile(const std::string& path, std::string& bytes) {
+Status readListFile(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return false;
+  if (!in.is_open()) return Status::failure("cannot read " + path, path);
   std::string read;
   // A regular file's size is known: room for it at once.
   std::error_code unknown;
@@ -404,9 +404,9 @@ bool readListFile(const std::string& path, std::string& bytes) {
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     read.append(buffer, static_cast<std::size_t>(in.gcount()));
   }
-  if (in.bad()) return false;
+  if (in.bad()) return Status::failure("cannot read " + path, path);
   bytes = std::move(read);
-  return true;
+  return Status::success();
 }
 
 std::string plannedLine(const ImportPlan& plan, std::size_t asset) {

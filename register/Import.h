@@ -26,6 +26,7 @@
 #include "register/Assets.h"
 #include "register/Disposals.h"
 #include "register/Outcome.h"
+#include "store/Status.h"
 
 namespace fa {
 
@@ -83,9 +84,9 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan);
 // refused as no workbook rather than read as CSV.
 bool isWorkbookFile(std::string_view fileName, std::string_view bytes);
 
-// The whole of the file at path in bytes, read in one piece; false when it
-// cannot be opened or read.
-bool readListFile(const std::string& path, std::string& bytes);
+// The whole of the file at path in bytes, read in one piece; a failure when
+// it cannot be opened or read ("cannot read PATH"), bytes then unchanged.
+Status readListFile(const std::string& path, std::string& bytes);
 
 // "第 3 行\t车床\t生产设备\t12000": the line of the file an asset of the plan
 // comes from, its name, category and cost, as a dry run and the preview list it.
