@@ -29,10 +29,7 @@ std::string corePropertiesXml(const std::string* xml, const DocumentProperties& 
   pugi::xml_document core;
   if (!xml || !opc::parseXml(core, *xml) || !core.document_element()) {
     core.reset();
-    pugi::xml_node declaration = core.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    declaration.append_attribute("standalone") = "yes";
+    opc::appendDeclaration(core);
     core.append_child("cp:coreProperties").append_attribute("xmlns:cp") =
         "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
   }

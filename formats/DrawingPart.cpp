@@ -133,10 +133,7 @@ std::string namespacePrefix(pugi::xml_node element, const char* uri, const std::
 
 void makeDrawing(pugi::xml_document& drawing) {
   drawing.reset();
-  pugi::xml_node declaration = drawing.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = "UTF-8";
-  declaration.append_attribute("standalone") = "yes";
+  opc::appendDeclaration(drawing);
   pugi::xml_node root = drawing.append_child("xdr:wsDr");
   root.append_attribute("xmlns:xdr") = kDrawingNamespace;
   root.append_attribute("xmlns:a") = kDrawingMLNamespace;

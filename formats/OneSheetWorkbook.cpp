@@ -23,10 +23,7 @@ constexpr const char* kStylesType =
 
 std::string workbookXml(const std::string& sheetName) {
   pugi::xml_document document;
-  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = "UTF-8";
-  declaration.append_attribute("standalone") = "yes";
+  opc::appendDeclaration(document);
   pugi::xml_node workbook = document.append_child("workbook");
   workbook.append_attribute("xmlns") = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
   workbook.append_attribute("xmlns:r") = opc::kRelationshipsNamespace;

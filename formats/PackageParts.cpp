@@ -91,6 +91,13 @@ std::string xmlText(const pugi::xml_document& document) {
   return writer.text;
 }
 
+void appendDeclaration(pugi::xml_document& document) {
+  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  declaration.append_attribute("standalone") = "yes";
+}
+
 std::string markupOf(const pugi::xml_node& node) {
   StringWriter writer;
   node.print(writer, "", pugi::format_raw);
@@ -109,10 +116,7 @@ bool Relationships::parse(std::string_view xml) {
 
 void Relationships::makeEmpty() {
   m_document.reset();
-  pugi::xml_node declaration = m_document.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = "UTF-8";
-  declaration.append_attribute("standalone") = "yes";
+  appendDeclaration(m_document);
   m_document.append_child("Relationships").append_attribute("xmlns") =
       "http://schemas.openxmlformats.org/package/2006/relationships";
 }

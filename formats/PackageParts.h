@@ -56,6 +56,9 @@ std::string relativeTarget(std::string_view sourcePart, std::string_view targetP
 // string of blanks; false when the text is not well-formed.
 bool parseXml(pugi::xml_document& document, std::string_view xml);
 std::string xmlText(const pugi::xml_document& document);
+// Starts a part written from scratch with the declaration every part of the
+// package carries: <?xml version="1.0" encoding="UTF-8" standalone="yes"?>.
+void appendDeclaration(pugi::xml_document& document);
 // The markup of one node, or of all children of a node, without indentation.
 std::string markupOf(const pugi::xml_node& node);
 std::string markupOfChildren(const pugi::xml_node& node);

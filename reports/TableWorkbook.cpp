@@ -83,10 +83,7 @@ Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
                           std::string_view heading, std::string_view title, std::string_view logo) {
   const int columns = std::max<int>(1, static_cast<int>(table.header.size()));
   pugi::xml_document sheet;
-  pugi::xml_node declaration = sheet.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = "UTF-8";
-  declaration.append_attribute("standalone") = "yes";
+  opc::appendDeclaration(sheet);
   pugi::xml_node worksheet = sheet.append_child("worksheet");
   worksheet.append_attribute("xmlns") = kMain;
   worksheet.append_attribute("xmlns:r") = opc::kRelationshipsNamespace;
