@@ -48,7 +48,8 @@ bool fillRegister(const std::string& path, int count) {
     char cost[32];
     std::snprintf(cost, sizeof cost, "%d.%02d", 1000 + (i * 37) % 200000, i % 100);
     // Stored as on the day depreciation starts: nothing accumulated yet.
-    const StoredFields stored = storedFields(cost, years[category], date, dateOfText(date));
+    const Date start = dateOfText(date);
+    const StoredFields stored = storedFields(cost, years[category], start, start);
     const std::string name = prefix + std::to_string(i);
     sqlite3_reset(insert);
     sqlite3_clear_bindings(insert);

@@ -59,7 +59,7 @@ bool addDemoRegister(SqliteDB& db, const std::tm& today) {
   const Date day{today.tm_year + 1900, today.tm_mon + 1, today.tm_mday};
   for (const DemoAsset& asset : kAssets) {
     const std::string start = dateMonthsAgo(today, asset.startMonthsAgo);
-    const StoredFields stored = storedFields(asset.cost, asset.years, start, day);
+    const StoredFields stored = storedFields(asset.cost, asset.years, dateOfText(start), day);
     // Received a month before depreciation starts, never after this month.
     const std::string received = dateMonthsAgo(today, std::max(asset.startMonthsAgo, 0) + 1);
     const TypedAsset row{asset.category, received,   start,           asset.name,

@@ -120,6 +120,9 @@ TypedAsset storedForm(const AssetFields& fields) {
           fields.department};
 }
 
+// The 计提日期 the formula charges from: none counts as the earliest date.
+Date startOf(const AssetFields& fields) { return fields.start.value_or(kUnreadableDate); }
+
 // An asset made ready to store: its row and its change-log entry encoded.
 struct EncodedAsset {
   int shape = 0;  // which insert its row needs (AssetRowWriter)
@@ -148,10 +151,11 @@ class AssetInserter {
     const TypedAsset stored = storedForm(fields);
     std::vector<FieldChange> logged = loggedFields(stored);
     logged.push_back({"使用部门", {}, m_departments.at(fields.department)});
-    asset.encoded = m_rows.encode(stored, storedFields(fields.cost, years, stored.start, m_today),
-                                  asset.row, asset.shape) &&
-                    LogAppender::encode(action, "资产", fields.name, describeFields(logged, false),
-                                        asset.entry);
+    asset.encoded =
+        m_rows.encode(stored, storedFields(fields.cost, years, startOf(fields), m_today), asset.row,
+                      asset.shape) &&
+        LogAppender::encode(action, "资产", fields.name, describeFields(logged, false),
+                            asset.entry);
   }
 
   // Adds an encoded asset; it must stay unchanged until flush.
@@ -658,7 +662,7 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
   if (rewritten) {
     const std::optional<int> years = yearsOfUse(reg, stored.category);
     if (!years) return Outcome::failed(Outcome::Failure::BadYearsOfUse, stored.category);
-    const StoredFields amounts = storedFields(stored.cost, *years, stored.start, reg.today());
+    const StoredFields amounts = storedFields(fields.cost, *years, startOf(fields), reg.today());
     if (!rewrittenFields(reg, fields.department, amounts, set, values)) return reg.notWritten();
   }
   values.emplace_back(picked);
@@ -705,7 +709,7 @@ std::optional<double> rewrittenMonthly(Register& reg, const StoredAsset& stored,
   }
   const std::optional<int> years = yearsOfUse(reg, fields.category);
   if (!years) return std::nullopt;
-  return storedFields(fields.cost, *years, storedForm(fields).start, reg.today()).monthly;
+  return storedFields(fields.cost, *years, startOf(fields), reg.today()).monthly;
 }
 
 Outcome readAssetDepartment(Register& reg, const std::string& name, int& department) {

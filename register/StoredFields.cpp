@@ -4,12 +4,11 @@
 
 namespace fa {
 
-StoredFields storedFields(std::string_view cost, int years, std::string_view start,
-                          const Date& today) {
+StoredFields storedFields(std::string_view cost, int years, const Date& start, const Date& today) {
   const double value = numberOfText(cost);
   StoredFields fields;
   fields.monthly = value * kDepreciableShare / years / 12;
-  fields.accumulated = fields.monthly * monthsElapsed(today, dateOfText(start));
+  fields.accumulated = fields.monthly * monthsElapsed(today, start);
   fields.net = value - fields.accumulated;
   return fields;
 }

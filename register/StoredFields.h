@@ -27,9 +27,8 @@ struct StoredFields {
 };
 
 // cost: the 原值 text as typed (a text that is not a number counts as 0);
-// years: the category's years of use, at least 1; start: the 计提日期 text
-// (an unreadable or empty one counts as the earliest date, as everywhere).
-StoredFields storedFields(std::string_view cost, int years, std::string_view start,
-                          const Date& today);
+// years: the category's years of use, at least 1; start: the 计提日期 (none
+// counts as the earliest date, kUnreadableDate, as everywhere).
+StoredFields storedFields(std::string_view cost, int years, const Date& start, const Date& today);
 
 }  // namespace fa

@@ -20,7 +20,7 @@ TEST(StoredFields, MonthlyAmountOnNinetyPercentAndWhatAccumulatedUntilToday) {
       {"abc", 5, "20100115", 0, 0, 0},  // not a number counts as 0
   };
   for (const auto& c : cases) {
-    const StoredFields fields = storedFields(c.cost, c.years, c.start, today);
+    const StoredFields fields = storedFields(c.cost, c.years, dateOfText(c.start), today);
     EXPECT_DOUBLE_EQ(c.monthly, fields.monthly) << c.cost << " " << c.start;
     EXPECT_DOUBLE_EQ(c.accumulated, fields.accumulated) << c.cost << " " << c.start;
     EXPECT_DOUBLE_EQ(c.net, fields.net) << c.cost << " " << c.start;

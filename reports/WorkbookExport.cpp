@@ -194,10 +194,6 @@ Status exportWorkbook(const ReportInputs& inputs, const ExportFiles& files,
   const auto failedAt = [](const std::string& path, const Status& status) {
     return Status::failure(status.error, path);
   };
-  std::error_code error;
-  if (!std::filesystem::exists(files.templatePath, error)) {
-    return Status::failure("no such file", files.templatePath);
-  }
   XlsxWorkbook book;
   if (Status loaded = book.load(files.templatePath); !loaded.ok()) {
     return failedAt(files.templatePath, loaded);

@@ -52,7 +52,8 @@ void makeRandomRegister(const std::string& path, unsigned seed, int count) {
           std::to_string(pick(100, 2000000)) + "." + std::to_string(pick(10, 99));
       const std::string name = "资产" + std::to_string(i);
       const TypedAsset fields{categories[pick(0, 4)], received, start, name, "1", cost, pick(1, 6)};
-      ASSERT_TRUE(appendAssetRow(db, fields, storedFields(cost, pick(1, 15), start, {2006, 1, 1})));
+      ASSERT_TRUE(appendAssetRow(db, fields,
+                                 storedFields(cost, pick(1, 15), dateOfText(start), {2006, 1, 1})));
       names.push_back(name);
       const int shape = pick(0, 9);
       if (shape == 0) {

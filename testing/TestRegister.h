@@ -34,7 +34,8 @@ inline void createRegister(const std::string& path, SqliteDB& db) {
 // The amounts are those of an add on the day depreciation starts: nothing has
 // accumulated yet, the net value is the cost.
 inline void addAsset(SqliteDB& db, const StoredAsset& a) {
-  const StoredFields stored = storedFields(a.cost, a.years, a.startDate, dateOfText(a.startDate));
+  const Date start = dateOfText(a.startDate);
+  const StoredFields stored = storedFields(a.cost, a.years, start, start);
   ASSERT_TRUE(appendAssetRow(
       db, {a.category, a.arrivalDate, a.startDate, a.name, a.quantity, a.cost, a.department},
       stored))
