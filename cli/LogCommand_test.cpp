@@ -39,10 +39,10 @@ class LogCommandTest : public test::CliTest {
 TEST_F(LogCommandTest, PrintsTheEntriesNewestFirst) {
   const std::string printerAdded =
       "资产类别：电子设备；入厂日期：20100110；计提日期：；固定资产名称：打印机；数量：2；"
-      "原值：7200；使用部门：财务部";
+      "原值：7200；使用部门：财务部；使用年限：5；残值率：10%；折旧方法：年限平均法";
   const std::string latheAdded =
       "资产类别：生产设备；入厂日期：20100110；计提日期：；固定资产名称：车床；数量：1；"
-      "原值：900；使用部门：办公室";
+      "原值：900；使用部门：办公室；使用年限：10；残值率：10%；折旧方法：年限平均法";
   const std::string changed = "数量：2 → 2,\"台\"";
   const struct {
     std::string arguments;

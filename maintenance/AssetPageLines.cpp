@@ -69,7 +69,7 @@ void AssetPage::pickAssetLine(int g) {
     readAssetDates(m_host.session().assetRegister, name, received, start);
     const LifeStatus life =
         lifeStatus(start, grid.textView(row, col::kCost), grid.textView(row, col::kMonthly2),
-                   m_host.selectedDate(), Schedule::monthCap(g));
+                   m_host.selectedDate(), Schedule::monthCap(g), schedule.planOf(name));
     // A disposed asset says when and how it left, beside its life status.
     QString lifeText = QString::fromStdString(life.text);
     const QString disposed = DisposalActions::disposedText(m_host.session().assetRegister, name);

@@ -65,6 +65,9 @@ Message outcomeMessage(const Outcome& outcome, const OutcomeContext& context) {
     case Failure::BadDisposal:
       return {QStringLiteral("资产处置信息有误，未能保存！"), QStringLiteral("注意："),
               MessageIcon::Exclamation};
+    case Failure::BadPlan:
+      return {QString::fromStdString(outcome.detail), QStringLiteral("注意："),
+              MessageIcon::Exclamation};
     case Failure::None:
     case Failure::NotRead:
     case Failure::NotWritten:

@@ -96,8 +96,15 @@ AssetFields assetFieldsOf(const TypedAsset& typed) {
     if (text.empty()) return std::nullopt;
     return dateOfText(text);
   };
-  return {typed.category, date(typed.received), date(typed.start), typed.name,
-          typed.quantity, typed.cost,           typed.department};
+  AssetFields fields;
+  fields.category = typed.category;
+  fields.received = date(typed.received);
+  fields.start = date(typed.start);
+  fields.name = typed.name;
+  fields.quantity = typed.quantity;
+  fields.cost = typed.cost;
+  fields.department = typed.department;
+  return fields;
 }
 
 }  // namespace fa

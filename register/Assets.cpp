@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "register/Amount.h"
+#include "register/AssetPlans.h"
 #include "register/ChangeLog.h"
 #include "register/DateText.h"
 #include "register/Disposals.h"
@@ -123,6 +124,32 @@ TypedAsset storedForm(const AssetFields& fields) {
 // The 计提日期 the formula charges from: none counts as the earliest date.
 Date startOf(const AssetFields& fields) { return fields.start.value_or(kUnreadableDate); }
 
+// The plan an asset is added with: its own, else its category's; none when
+// the category's years cannot be used.
+std::optional<AssetPlan> planOf(Register& reg, const AssetFields& fields) {
+  if (!categoryPlan(reg, fields.category)) return std::nullopt;
+  return fields.plan ? fields.plan : categoryPlan(reg, fields.category);
+}
+
+// The asset's cost in cents as the schedule reads it (its amount text).
+std::int64_t costCents(const std::string& cost) {
+  return centsOf(amountTextValue(numberOfText(cost)));
+}
+
+// BadPlan when an opening balance does not fit the asset's cost and plan.
+Outcome openingFits(const AssetFields& fields, const AssetPlan& plan) {
+  if (!fields.opening) return Outcome::done();
+  const std::string fault = openingFault(*fields.opening, costCents(fields.cost), plan);
+  if (fault.empty()) return Outcome::done();
+  return Outcome::failed(Outcome::Failure::BadPlan, fields.name + "：" + fault);
+}
+
+// The plan, and the opening balance when given, as the asset's own.
+bool writePlans(Register& reg, const AssetFields& fields, const AssetPlan& plan) {
+  return writeAssetPlan(reg, fields.name, plan) &&
+         (!fields.opening || writeOpeningBalance(reg, fields.name, *fields.opening));
+}
+
 // An asset made ready to store: its row and its change-log entry encoded.
 struct EncodedAsset {
   int shape = 0;  // which insert its row needs (AssetRowWriter)
@@ -146,16 +173,19 @@ class AssetInserter {
     if (isNew) name->second = departmentName(m_reg, n);
   }
 
-  void encode(const AssetFields& fields, int years, const std::string& action,
+  void encode(const AssetFields& fields, const AssetPlan& plan, const std::string& action,
               EncodedAsset& asset) const {
     const TypedAsset stored = storedForm(fields);
     std::vector<FieldChange> logged = loggedFields(stored);
     logged.push_back({"使用部门", {}, m_departments.at(fields.department)});
-    asset.encoded =
-        m_rows.encode(stored, storedFields(fields.cost, years, startOf(fields), m_today), asset.row,
-                      asset.shape) &&
-        LogAppender::encode(action, "资产", fields.name, describeFields(logged, false),
-                            asset.entry);
+    const std::vector<FieldChange> planned = planFields(plan);
+    logged.insert(logged.end(), planned.begin(), planned.end());
+    asset.encoded = m_rows.encode(stored,
+                                  storedFields(fields.cost, plan.years, startOf(fields), m_today,
+                                               plan.residualRate),
+                                  asset.row, asset.shape) &&
+                    LogAppender::encode(action, "资产", fields.name, describeFields(logged, false),
+                                        asset.entry);
   }
 
   // Adds an encoded asset; it must stay unchanged until flush.
@@ -166,10 +196,11 @@ class AssetInserter {
   // Inserts the rows and entries of every asset stored and not yet inserted.
   bool flush() { return m_rows.flush() && m_log.flush(); }
 
-  bool insert(const AssetFields& fields, int years, const std::string& action = "添加") {
+  bool insert(const AssetFields& fields, const AssetPlan& plan,
+              const std::string& action = "添加") {
     EncodedAsset asset;
     readDepartment(fields.department);
-    encode(fields, years, action, asset);
+    encode(fields, plan, action, asset);
     return store(asset) && flush();
   }
 
@@ -187,10 +218,10 @@ class AssetInserter {
 // encoded in place, as is everything when no thread can be started.
 class EncodedAhead {
  public:
-  // The inserter and yearsOf are read, never changed, while encoding.
+  // The inserter and plans are read, never changed, while encoding.
   EncodedAhead(const AssetInserter& inserter, const std::vector<AssetFields>& assets,
-               const std::vector<int>& yearsOf, const std::string& action)
-      : m_inserter(inserter), m_assets(assets), m_yearsOf(yearsOf), m_action(action) {
+               const std::vector<AssetPlan>& plans, const std::string& action)
+      : m_inserter(inserter), m_assets(assets), m_plans(plans), m_action(action) {
     if (assets.size() <= 2 * kBatch) return;
     try {
       m_thread = std::thread([this] { encodeAll(); });
@@ -240,7 +271,7 @@ class EncodedAhead {
   void encodeBatch(std::size_t first, std::vector<EncodedAsset>& batch) const {
     batch.resize(std::min(kBatch, m_assets.size() - first));
     for (std::size_t i = 0; i < batch.size(); ++i) {
-      m_inserter.encode(m_assets[first + i], m_yearsOf[first + i], m_action, batch[i]);
+      m_inserter.encode(m_assets[first + i], m_plans[first + i], m_action, batch[i]);
     }
   }
 
@@ -267,7 +298,7 @@ class EncodedAhead {
 
   const AssetInserter& m_inserter;
   const std::vector<AssetFields>& m_assets;
-  const std::vector<int>& m_yearsOf;
+  const std::vector<AssetPlan>& m_plans;
   const std::string& m_action;
   std::size_t m_given = 0;  // assets handed out, on the register's thread
 
@@ -450,12 +481,15 @@ Outcome addAsset(Register& reg, const AssetFields& fields) {
   // copy cannot store the same name in between.
   Transaction transaction(reg.db());
   if (!transaction.begun()) return reg.notWritten();
-  const std::optional<int> years = yearsOfUse(reg, fields.category);
-  if (!years) return Outcome::failed(Outcome::Failure::BadYearsOfUse, fields.category);
+  const std::optional<AssetPlan> plan = planOf(reg, fields);
+  if (!plan) return Outcome::failed(Outcome::Failure::BadYearsOfUse, fields.category);
   if (nameExists(reg, fields.name)) {
     return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
   }
-  if (!AssetInserter(reg).insert(fields, *years)) return reg.notWritten();
+  if (Outcome fits = openingFits(fields, *plan); !fits.ok()) return fits;
+  if (!AssetInserter(reg).insert(fields, *plan) || !writePlans(reg, fields, *plan)) {
+    return reg.notWritten();
+  }
   if (!transaction.commit()) return reg.notWritten();
   return Outcome::done(1);
 }
@@ -480,20 +514,21 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
   const std::unordered_set<std::string_view> taken(stored.begin(), stored.end());
   // Every asset is checked before the first is stored; the first that fails
   // is told, as if they were stored one by one.
-  std::map<std::string, std::optional<int>> years;
-  std::vector<int> yearsOf;
-  yearsOf.reserve(assets.size());
+  std::map<std::string, std::optional<AssetPlan>> categoryPlans;
+  std::vector<AssetPlan> plans;
+  plans.reserve(assets.size());
   std::unordered_map<std::string_view, const AssetFields*> added;
   added.reserve(assets.size());
   AssetInserter inserter(reg);
   for (const AssetFields& fields : assets) {
-    auto [known, isNew] = years.try_emplace(fields.category);
-    if (isNew) known->second = yearsOfUse(reg, fields.category);
+    auto [known, isNew] = categoryPlans.try_emplace(fields.category);
+    if (isNew) known->second = categoryPlan(reg, fields.category);
     if (!known->second) return Outcome::failed(Outcome::Failure::BadYearsOfUse, fields.category);
     if (!added.try_emplace(fields.name, &fields).second || taken.count(fields.name) > 0) {
       return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
     }
-    yearsOf.push_back(*known->second);
+    plans.push_back(fields.plan.value_or(*known->second));
+    if (Outcome fits = openingFits(fields, plans.back()); !fits.ok()) return fits;
     inserter.readDepartment(fields.department);
   }
   // Adding at least as many assets as there are, and many: the indexes of
@@ -505,7 +540,7 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
     return reg.notWritten();
   }
   {
-    EncodedAhead encoded(inserter, assets, yearsOf, action);
+    EncodedAhead encoded(inserter, assets, plans, action);
     std::vector<EncodedAsset> batch;
     while (encoded.next(batch)) {
       for (EncodedAsset& asset : batch) {
@@ -519,6 +554,13 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
   }
   for (const std::string& index : indexes) {
     if (!reg.db().execute(index)) return reg.notWritten();
+  }
+  {
+    PlanWriter planWriter(reg);
+    for (std::size_t a = 0; a < assets.size(); ++a) {
+      if (!planWriter.add(assets[a].name, plans[a], assets[a].opening)) return reg.notWritten();
+    }
+    if (!planWriter.flush()) return reg.notWritten();
   }
   DisposalWriter disposalWriter(reg);
   for (const Disposal& disposal : disposals) {
@@ -626,15 +668,16 @@ bool rewrittenFields(Register& reg, int department, const StoredFields& amounts,
 
 }  // namespace
 
-Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields& fields) {
+namespace {
+
+// modifyAsset within the caller's transaction.
+Outcome modifyInTransaction(Register& reg, const std::string& picked, const AssetFields& fields) {
   // Never a named column in place of a department's.
   if (fields.department < 1 || fields.department > schema::kDepartmentCount) {
     return Outcome::failed(Outcome::Failure::NotWritten,
                            "no department " + std::to_string(fields.department));
   }
   SqliteDB& db = reg.db();
-  Transaction transaction(db);
-  if (!transaction.begun()) return reg.notWritten();
   // A second row of the same name would be deleted together with this one.
   if (fields.name != picked && nameExists(reg, fields.name)) {
     return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
@@ -653,16 +696,45 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
   // When what the stored depreciation fields are computed from changes, they
   // are rewritten as an add writes them. Any other change, 计提日期 included,
   // leaves them as they are, byte for byte.
+  // An asset moves only to a category whose years of use can be used, as an
+  // add goes only to one.
+  if (fields.category != old.typed.category && !yearsOfUse(reg, fields.category)) {
+    return Outcome::failed(Outcome::Failure::BadYearsOfUse, fields.category);
+  }
+  std::optional<AssetPlan> own;
+  if (Outcome read = readOwnAssetPlan(reg, picked, own); !read.ok()) return read;
+  // The plan the asset has now: its own, or the one its stored fields imply.
+  const AssetPlan had =
+      own ? *own : impliedPlan(numberOfText(old.typed.cost), numberOfText(old.amounts[1]));
+  // An asset with a plan of its own that moves to another category without
+  // being given one takes the new category's, as it would be added there.
+  std::optional<AssetPlan> wanted = fields.plan;
+  if (!wanted && own && fields.category != old.typed.category) {
+    wanted = categoryPlan(reg, fields.category);
+  }
+  const bool planChanged = wanted && *wanted != had;
+  const std::optional<AssetPlan> plan = planChanged ? wanted : own;
   const bool rewritten =
-      rewritesAmounts(old.typed.category, old.typed.cost, old.typed.department, fields);
+      rewritesAmounts(old.typed.category, old.typed.cost, old.typed.department, fields) ||
+      (planChanged && (wanted->years != had.years || wanted->residualRate != had.residualRate));
+  if (plan) {
+    OpeningBalance opening;
+    const Outcome hasOpening = readOpeningBalance(reg, picked, opening);
+    if (!hasOpening.ok()) return hasOpening;
+    if (hasOpening.rows == 1) {
+      const std::string fault = openingFault(opening, costCents(fields.cost), *plan);
+      if (!fault.empty()) return Outcome::failed(Outcome::Failure::BadPlan, fault);
+    }
+  }
   std::string set =
       "资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, 固定资产名称 = ?";
   std::vector<Value> values = {stored.category, stored.quantity, stored.cost,
                                stored.received, stored.start,    stored.name};
   if (rewritten) {
-    const std::optional<int> years = yearsOfUse(reg, stored.category);
+    const std::optional<int> years = plan ? plan->years : yearsOfUse(reg, stored.category);
     if (!years) return Outcome::failed(Outcome::Failure::BadYearsOfUse, stored.category);
-    const StoredFields amounts = storedFields(fields.cost, *years, startOf(fields), reg.today());
+    const StoredFields amounts = storedFields(fields.cost, *years, startOf(fields), reg.today(),
+                                              plan ? plan->residualRate : kDefaultResidualRate);
     if (!rewrittenFields(reg, fields.department, amounts, set, values)) return reg.notWritten();
   }
   values.emplace_back(picked);
@@ -671,7 +743,11 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
   }
   if (db.changes() != 1) return reg.notWritten();
   // A disposal follows the asset's new name.
-  if (fields.name != picked && !renameDisposal(reg, picked, fields.name)) return reg.notWritten();
+  if (fields.name != picked &&
+      (!renameDisposal(reg, picked, fields.name) || !renameAssetPlans(reg, picked, fields.name))) {
+    return reg.notWritten();
+  }
+  if (planChanged && !writeAssetPlan(reg, fields.name, *wanted)) return reg.notWritten();
   // The fields that changed, old and new; a store of the same values is no
   // change. The rewritten amounts as the file now holds them.
   std::vector<FieldChange> changes = loggedFields(stored);
@@ -694,12 +770,49 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
           {departmentAmountLabel(reg, d), old.departmentAmounts[k], now.departmentAmounts[k]});
     }
   }
+  if (planChanged) {
+    std::vector<FieldChange> planned = planFields(wanted);
+    const std::vector<FieldChange> wasPlanned = planFields(had);
+    for (std::size_t f = 0; f < planned.size(); ++f) planned[f].before = wasPlanned[f].after;
+    changes.insert(changes.end(), planned.begin(), planned.end());
+  }
   const std::string details = describeChanges(changes);
   if (!details.empty() && !appendLogEntry(reg, "修改", "资产", fields.name, details)) {
     return reg.notWritten();
   }
-  if (!transaction.commit()) return reg.notWritten();
   return Outcome::done(1);
+}
+
+}  // namespace
+
+Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields& fields) {
+  Transaction transaction(reg.db());
+  if (!transaction.begun()) return reg.notWritten();
+  Outcome modified = modifyInTransaction(reg, picked, fields);
+  if (!modified.ok()) return modified;
+  if (!transaction.commit()) return reg.notWritten();
+  return modified;
+}
+
+Outcome changeAssetPlan(Register& reg, const std::string& name, const AssetPlan& plan) {
+  std::vector<StoredRow> rows;
+  if (!readStoredRows(reg, name, rows)) return reg.notRead();
+  if (rows.empty()) return Outcome::failed(Outcome::Failure::AssetGone, name);
+  if (rows.size() > 1) {
+    return Outcome::failed(Outcome::Failure::NameNotUnique, name, static_cast<int>(rows.size()));
+  }
+  const TypedAsset& typed = rows.front().typed;
+  AssetFields fields;
+  fields.category = typed.category;
+  fields.received =
+      typed.received.empty() ? std::nullopt : std::optional(dateOfText(typed.received));
+  fields.start = typed.start.empty() ? std::nullopt : std::optional(dateOfText(typed.start));
+  fields.name = typed.name;
+  fields.quantity = typed.quantity;
+  fields.cost = typed.cost;
+  fields.department = typed.department;
+  fields.plan = plan;
+  return modifyInTransaction(reg, name, fields);
 }
 
 std::optional<double> rewrittenMonthly(Register& reg, const StoredAsset& stored,
@@ -707,9 +820,14 @@ std::optional<double> rewrittenMonthly(Register& reg, const StoredAsset& stored,
   if (!rewritesAmounts(stored.category, stored.cost, stored.department, fields)) {
     return std::nullopt;
   }
-  const std::optional<int> years = yearsOfUse(reg, fields.category);
+  std::optional<AssetPlan> own;
+  readOwnAssetPlan(reg, fields.name, own);
+  const std::optional<AssetPlan> plan = fields.plan ? fields.plan : own;
+  const std::optional<int> years = plan ? plan->years : yearsOfUse(reg, fields.category);
   if (!years) return std::nullopt;
-  return storedFields(fields.cost, *years, startOf(fields), reg.today()).monthly;
+  return storedFields(fields.cost, *years, startOf(fields), reg.today(),
+                      plan ? plan->residualRate : kDefaultResidualRate)
+      .monthly;
 }
 
 Outcome readAssetDepartment(Register& reg, const std::string& name, int& department) {
@@ -729,7 +847,7 @@ Outcome deleteAssets(Register& reg, const std::string& name) {
   const int removed = db.changes();
   if (removed == 0) return Outcome::failed(Outcome::Failure::AssetGone, name);
   // Its disposal goes with it.
-  if (!removeDisposal(reg, name)) return reg.notWritten();
+  if (!removeDisposal(reg, name) || !removeAssetPlans(reg, name)) return reg.notWritten();
   // One entry for each asset that left the register.
   for (const TypedAsset& asset : removedAssets) {
     if (!appendLogEntry(reg, "删除", "资产", name, describeFields(loggedFields(asset), false))) {

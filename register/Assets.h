@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "register/DateText.h"
+#include "register/DepreciationPlan.h"
 #include "register/Disposals.h"
 #include "register/Outcome.h"
 #include "register/StoredFields.h"
@@ -62,6 +63,11 @@ struct AssetFields {
   std::string quantity;
   std::string cost;
   int department = 0;
+  // The asset's own years, rate and method (AssetPlans.h): an add without one
+  // takes its category's; a modify without one keeps what the asset has.
+  std::optional<AssetPlan> plan{};
+  // An opening balance to add the asset with (an add or an import only).
+  std::optional<OpeningBalance> opening{};
 };
 
 // One asset row as stored, in the caller's transaction: the dates of `stored`
@@ -121,9 +127,11 @@ class AssetRowWriter {
 
 // Adds an asset. In one write transaction: the category's years of use must
 // be a positive whole number (BadYearsOfUse otherwise, also for a category
-// not in 类别), no asset may have the name (DuplicateName), then the row is
-// inserted with the typed fields and the stored depreciation fields of
-// storedFields() for reg.today(): 月折旧额, 月折旧额2, 已提折旧, 净值 and the
+// not in 类别), no asset may have the name (DuplicateName), an opening
+// balance must fit (BadPlan), then the row is inserted with the typed fields
+// and the stored depreciation fields of storedFields() for reg.today() with
+// the asset's plan (fields.plan, else its category's settings), which is
+// stored as the asset's own, with its opening balance: 月折旧额, 月折旧额2, 已提折旧, 净值 and the
 // monthly amount in the department's column. An empty text is left out of the
 // insert, so that no 计提日期 stays NULL. NotWritten when the transaction,
 // the insert or the commit fails, or the department is not 1 to 6. Done with
@@ -163,7 +171,13 @@ Outcome checkNameFree(Register& reg, const std::string& name);
 // positive whole number): 月折旧额, 月折旧额2, 已提折旧, 净值, the monthly amount
 // in the department's column and in the other five what an add leaves there.
 // Any other modify (name, quantity, the dates, 计提日期 included) leaves those
-// fields byte for byte as they are.
+// fields byte for byte as they are. A plan in fields that differs from the
+// asset's own (or from the one it implies, without a row) becomes its own,
+// and a change of its years or rate rewrites the stored fields too; an
+// opening balance that no longer fits refuses the modify (BadPlan). The
+// rewritten fields take the asset's own years and rate where it has them,
+// else its category's years at 10 %. A rename carries the plan and the
+// opening balance.
 // In one write transaction: a new name (fields.name other than picked) that
 // another asset has is refused (DuplicateName); no asset of the name picked is
 // AssetGone (another copy deleted or renamed it), several are NameNotUnique
@@ -188,8 +202,13 @@ std::optional<double> rewrittenMonthly(Register& reg, const StoredAsset& stored,
 // department unchanged.
 Outcome readAssetDepartment(Register& reg, const std::string& name, int& department);
 
-// Deletes every asset of the name. Done with rows = how many; AssetGone when
-// there was none; NotWritten when the statement fails.
+// Within the caller's write transaction: the asset of the name takes the plan
+// as its own and its stored amounts are rewritten, as modifyAsset with the
+// plan and its other fields as they are.
+Outcome changeAssetPlan(Register& reg, const std::string& name, const AssetPlan& plan);
+
+// Deletes every asset of the name (its plan and opening balance with it). Done with rows = how
+// many; AssetGone when there was none; NotWritten when the statement fails.
 Outcome deleteAssets(Register& reg, const std::string& name);
 
 // The stored 入厂日期 and 计提日期 of the asset of the name, as the schedule

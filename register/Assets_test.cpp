@@ -37,6 +37,8 @@ const char* failureName(Failure failure) {
       return "BadYearsOfUse";
     case Failure::Stopped:
       return "Stopped";
+    case Failure::BadPlan:
+      return "BadPlan";
     case Failure::BadDisposal:
       return "BadDisposal";
     case Failure::Damaged:
@@ -425,7 +427,8 @@ TEST_F(AssetsTest, AModifyRewritesTheStoredAmountsOnlyWhenTheirGroundsChange) {
        {"'生产设备'", "'20100110'", "'20100115'", "'打印机'", "'1'", "'7200'", "54.0", "54.0",
         "432.0", "54.0", "NULL", "NULL", "NULL", "NULL", "NULL", "6768.0"},
        "资产类别：电子设备 → 生产设备；月折旧额：108.0 → 54.0；月折旧额2：108.0 → 54.0；已提折旧："
-       "864.0 → 432.0；净值：6336.0 → 6768.0；办公室折旧额：108.0 → 54.0"},
+       "864.0 → 432.0；净值：6336.0 → 6768.0；办公室折旧额：108.0 → 54.0；"
+       "使用年限：5 → 10"},
       {"the same cost written otherwise",
        {"电子设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "打印机", "1", "7200.00", 1},
        {"'电子设备'", "'20100110'", "'20100115'", "'打印机'", "'1'", "'7200.00'", "108.0", "108.0",

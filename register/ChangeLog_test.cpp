@@ -54,7 +54,7 @@ TEST_F(ChangeLogTest, EveryWriteLeavesOneEntryWithTheFieldsItChanged) {
        {"2010-09-17 09:30:05", "添加", "资产", "车床",
         "资产类别：生产设备；入厂日期：20110301；计提日期：；固定资产名称：车床；数量：1；原值：500"
         "00；"
-        "使用部门：生产部"}},
+        "使用部门：生产部；使用年限：10；残值率：10%；折旧方法：年限平均法"}},
       {"modify",
        [&] {
          AssetFields changed = kPrinter;

@@ -286,7 +286,9 @@ TEST_F(ImportTest, StoringIsAllOrNothing) {
     ASSERT_TRUE(readChangeLog(m_reg, {}, log).ok());
     EXPECT_EQ(1u, log.size()) << "only the fixture's add";
     EXPECT_EQ(std::vector<std::string>{"2"},
-              m_reg.db().readAll("SELECT count(*) FROM sqlite_master WHERE type = 'index'", false));
+              m_reg.db().readAll(
+                  "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = '记录表'",
+                  false));
   }
 }
 

@@ -23,6 +23,7 @@ struct Outcome {
     BadDisposal,    // a disposal's way, month or proceeds cannot stand; `detail` says which
     Stopped,        // the work was asked to stop before it ended; nothing was written
     Damaged,        // SQLite's check found damage in the file; it was left as it was
+    BadPlan,  // an asset's years, rate, method or opening balance cannot stand; `detail` says why
   };
 
   Failure failure = Failure::None;

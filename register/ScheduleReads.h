@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "register/AssetPlans.h"
 #include "store/SqliteDB.h"
 
 namespace fa {
@@ -34,6 +35,9 @@ struct ScheduleFields {
   double monthly2 = 0;            // 月折旧额2
   std::array<double, 6> departments{};
   unsigned departmentSet = 0;  // bit k: department k's text is not empty
+  // The asset's own plan and opening balance (readPlanBook), or null: then
+  // the figures come from the stored monthly amount as they always did.
+  const LinePlan* plan = nullptr;
 };
 
 struct AssetRows {

@@ -1,5 +1,6 @@
 #include "register/Settings.h"
 
+#include "register/AssetPlans.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
 #include "store/Schema.h"
@@ -51,8 +52,8 @@ Outcome categoryYears(Register& reg, const std::string& category, std::string& y
   return Outcome::done(found ? 1 : 0);
 }
 
-Outcome storeCategory(Register& reg, const std::string& oldName, const std::string& newName,
-                      const std::string& years) {
+Outcome storeCategoryWithin(Register& reg, const std::string& oldName, const std::string& newName,
+                            const std::string& years) {
   SqliteDB& db = reg.db();
   bool followRename = newName != oldName && !isGridCategory(oldName);
   if (followRename) {
@@ -61,17 +62,17 @@ Outcome storeCategory(Register& reg, const std::string& oldName, const std::stri
     if (same.next()) same.readField(1, rows);
     followRename = rows == 1;
   }
-  Transaction transaction(db);
   std::string oldYears;
-  bool written = transaction.begun() && categoryYears(reg, oldName, oldYears).ok() &&
+  bool written = categoryYears(reg, oldName, oldYears).ok() &&
                  db.execute("UPDATE 类别 SET 有效期限 = ? WHERE 类别名称 = ?", {years, oldName});
   int followed = 0;
   if (written && followRename) {
     written = db.execute("UPDATE 记录表 SET 资产类别 = ? WHERE 资产类别 = ?", {newName, oldName});
     followed = db.changes();
   }
-  written =
-      written && db.execute("UPDATE 类别 SET 类别名称 = ? WHERE 类别名称 = ?", {newName, oldName});
+  written = written &&
+            db.execute("UPDATE 类别 SET 类别名称 = ? WHERE 类别名称 = ?", {newName, oldName}) &&
+            renameCategorySettings(reg, oldName, newName);
   if (!written) return reg.notWritten();
   std::string details =
       describeChanges({{"类别名称", oldName, newName}, {"有效期限", oldYears, years}});
@@ -79,8 +80,17 @@ Outcome storeCategory(Register& reg, const std::string& oldName, const std::stri
   if (!details.empty() && !appendLogEntry(reg, "修改", "类别", newName, details)) {
     return reg.notWritten();
   }
-  if (!transaction.commit()) return reg.notWritten();
   return Outcome::done();
+}
+
+Outcome storeCategory(Register& reg, const std::string& oldName, const std::string& newName,
+                      const std::string& years) {
+  Transaction transaction(reg.db());
+  if (!transaction.begun()) return reg.notWritten();
+  Outcome stored = storeCategoryWithin(reg, oldName, newName, years);
+  if (!stored.ok()) return stored;
+  if (!transaction.commit()) return reg.notWritten();
+  return stored;
 }
 
 Outcome departmentNames(Register& reg, std::vector<std::string>& names) {

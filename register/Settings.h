@@ -48,6 +48,11 @@ Outcome categoryYears(Register& reg, const std::string& category, std::string& y
 Outcome storeCategory(Register& reg, const std::string& oldName, const std::string& newName,
                       const std::string& years);
 
+// storeCategory within the caller's write transaction (which it neither
+// begins nor commits); the category's row of 类别折旧 follows the rename.
+Outcome storeCategoryWithin(Register& reg, const std::string& oldName, const std::string& newName,
+                            const std::string& years);
+
 // The department names in storage order (row n: department n); a file with
 // fewer rows gives fewer names.
 Outcome departmentNames(Register& reg, std::vector<std::string>& names);

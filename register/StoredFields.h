@@ -29,6 +29,10 @@ struct StoredFields {
 // cost: the 原值 text as typed (a text that is not a number counts as 0);
 // years: the category's years of use, at least 1; start: the 计提日期 (none
 // counts as the earliest date, kUnreadableDate, as everywhere).
-StoredFields storedFields(std::string_view cost, int years, const Date& start, const Date& today);
+// residualRate in hundredths of a percent (DepreciationPlan.h): the monthly
+// amount is cost x (1 - rate) / years / 12, with the share 0.9 itself at the
+// rate of 10 %, as every asset was stored before rates could be set.
+StoredFields storedFields(std::string_view cost, int years, const Date& start, const Date& today,
+                          int residualRate = 1000);
 
 }  // namespace fa

@@ -29,13 +29,91 @@ std::int64_t yearsOfUse(double cost, double storedMonthly, std::string_view show
 
 std::string number(std::int64_t n) { return std::to_string(n); }
 
+std::string cents(std::int64_t c) { return amountText(static_cast<double>(c) / 100); }
+
+// 2025年11月: the month n months after `from`.
+std::string monthAfter(const Date& from, std::int64_t n) { return monthText(from, n); }
+
+// The sentence for a line whose asset has a plan of its own.
+std::string explainPlannedLine(const LineFacts& line, const Date& selected, int monthCap,
+                               const LinePlan& book) {
+  const double cost = amountOfText(line.cost);
+  const AssetPlan plan = *linePlan(&book, cost, numberOfText(line.monthly2));
+  const PlanLife life(centsOf(cost), plan, book.opening);
+  const Date start = dateOfText(line.startDate);
+  // The month of the life the selected month is, and the calendar month of
+  // month i of the life.
+  std::int64_t month = monthsElapsed(selected, start);
+  Date first = start;  // the month before month 1
+  if (book.opening) {
+    month = book.opening->months + 1 + monthsElapsed(selected, book.opening->month);
+    first = book.opening->month;
+  }
+  const auto calendar = [&](std::int64_t i) {
+    return book.opening ? monthAfter(first, i - book.opening->months - 1) : monthAfter(first, i);
+  };
+  const std::string rate = residualRateText(plan.residualRate) + "%";
+  const std::string residual = "残值 " + cents(life.residualCents()) + "（原值的 " + rate + "）";
+  if (month < 0) return "计提日期为 " + monthText(start, 0) + "，晚于本月，尚未开始计提折旧。";
+  if (month == 0) return "本月为计提月份，下月起开始计提折旧。";
+  const std::int64_t completed = life.completedMonth();
+  if (completed <= monthCap && month >= completed) {
+    if (month == completed) {
+      return "本月计提最后一个月折旧 " + std::string(line.monthly) +
+             "（取剩余的全部金额），净值降至" + residual + "，下月起不再计提。";
+    }
+    if (completed < life.firstMonth()) return "期初累计折旧已达原值减残值，不再计提折旧。";
+    return "已于 " + calendar(completed) + " 提足折旧（净值降至" + residual + "），此后不再计提。";
+  }
+  if (month == monthCap) {
+    return "本月满本表 " + number(monthCap) + " 个月的计提上限，下月起不再计提。";
+  }
+  if (month > monthCap) {
+    return "已于 " + calendar(monthCap) + " 满本表 " + number(monthCap) +
+           " 个月的计提上限，此后不再计提。";
+  }
+  std::string sentence(methodName(plan.method));
+  sentence += "，使用年限 " + number(plan.years) + " 年，" + residual + "：";
+  const std::int64_t opening = life.openingCents();
+  if (plan.method == DepreciationMethod::StraightLine) {
+    sentence += "(原值 " + std::string(line.cost) + " − 残值";
+    if (book.opening) sentence += " − 期初累计折旧 " + cents(opening);
+    sentence += ") ÷ " + number(life.lastMonth() - life.firstMonth() + 1) + " 个月 = 月折旧额 ";
+  } else {
+    const std::int64_t year = (month - 1) / 12 + 1;
+    sentence += "第 " + number(year) + " 个折旧年度";
+    if (plan.method == DepreciationMethod::SumOfYears) {
+      sentence += "，折旧率 " + number(plan.years - year + 1) + "/" +
+                  number(std::int64_t{plan.years} * (plan.years + 1) / 2);
+    } else if (year <= plan.years - 2) {
+      sentence += "，年初净值 × 2/" + number(plan.years);
+    } else {
+      sentence += "，最后两年平分年初净值减残值";
+    }
+    sentence += "，月折旧额 ";
+  }
+  sentence += line.monthly;
+  sentence += "；已提 " + number(std::min<std::int64_t>(month, monthCap)) + " 个月";
+  if (book.opening) {
+    sentence += "（期初已提 " + number(book.opening->months) + " 个月、" + cents(opening) +
+                "，本账自 " + monthText(book.opening->month, 0) + " 起）";
+  } else {
+    sentence += "，自 " + monthText(start, 1) + " 起";
+  }
+  sentence += "。";
+  return sentence;
+}
+
 }  // namespace
 
 std::string explainLine(const LineFacts& line, const Date& selected, int monthCap,
-                        const Disposal* disposal) {
+                        const Disposal* disposal, const LinePlan* plan) {
   if (disposal && disposal->month.year == selected.year &&
       disposal->month.month == selected.month) {
     return "已于" + disposalText(*disposal) + "：处置当月照提折旧，下月起不再列入明细表。";
+  }
+  if (linePlan(plan, amountOfText(line.cost), numberOfText(line.monthly2))) {
+    return explainPlannedLine(line, selected, monthCap, *plan);
   }
   const Date start = dateOfText(line.startDate);
   if (start == kUnreadableDate) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "register/AssetPlans.h"
 #include "register/DateText.h"
 #include "register/Disposals.h"
 
@@ -31,7 +32,9 @@ struct LineFacts {
 // cap is monthCap. disposal: the asset's disposal, or null when it has none;
 // it is told only in its own month (from the next month on the asset is not
 // listed).
+// plan: the asset's own plan and opening balance (null: none), by which the
+// sentence then tells the method, the rate and the year's amount.
 std::string explainLine(const LineFacts& line, const Date& selected, int monthCap,
-                        const Disposal* disposal);
+                        const Disposal* disposal, const LinePlan* plan = nullptr);
 
 }  // namespace fa

@@ -132,6 +132,7 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     kinds.append(RowKind::Header);
     kinds.append(RowKind::Header);
   }
+  m_plans = readPlanBook(m_db);
   AssetRows read = assetsUpTo(m_db, names, monthEnd);
   SqliteDataset& assets = read.rows;
   // Each row's texts are decoded once into one buffer; the fields are views
@@ -153,6 +154,8 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     const int gridSet = read.gridSet();
     if (gridSet == 0) continue;
     read.assetFields(rowText, fields);
+    fields.plan = m_plans.empty() ? nullptr : planOf(fields.name);
+    if (!isListed(fields.plan, selected)) continue;
     for (int g = 0; g < kScheduleGridCount; ++g) {
       if ((gridSet & (1 << g)) == 0) continue;
       computeLine(fields, selected, kMonthCaps[g], line, sums[g].fill, sums[g].evaluation);
@@ -203,7 +206,13 @@ std::string Schedule::explainRow(int g, int row, const Disposal* disposal) const
   const LineFacts facts{grid.textView(row, col::kStartDate), grid.textView(row, col::kCost),
                         grid.textView(row, col::kMonthly), grid.textView(row, col::kMonthly2),
                         isMarked(g, row)};
-  return explainLine(facts, m_selected, monthCap(g), disposal);
+  return explainLine(facts, m_selected, monthCap(g), disposal,
+                     planOf(grid.textView(row, col::kName)));
+}
+
+const LinePlan* Schedule::planOf(std::string_view name) const {
+  const auto found = m_plans.find(name);
+  return found == m_plans.end() ? nullptr : &found->second;
 }
 
 std::array<std::string, 2 * kScheduleGridCount> gridNames(

@@ -130,6 +130,10 @@ class Schedule {
   // (readDisposal), or null when it has none.
   std::string explainRow(int grid, int row, const Disposal* disposal) const;
 
+  // The plan and opening balance of the asset of a name as the last
+  // recompute read them; null when it has neither.
+  const LinePlan* planOf(std::string_view name) const;
+
  private:
   // showSelectedCategory with the names of the last read.
   void showGridOf(std::string_view chosenCategory);
@@ -146,6 +150,7 @@ class Schedule {
   std::array<RowKinds, kScheduleGridCount> m_rowKinds;
   std::array<GridMonthFigures, kScheduleGridCount> m_monthFigures{};
   std::vector<std::string> m_departments;
+  PlanBook m_plans;
   std::vector<std::string> m_categoryList;
   std::string m_caption;
   Date m_selected;

@@ -212,8 +212,61 @@ using Figures = std::array<Figure, col::kLastDepartment + 1>;
 // the figures as read back: the figures, the sums (fillSums may be null) and
 // whether the line is marked. Without departments their columns stay empty
 // and add nothing (the year view sums no department).
+// figuresOfMonth for a line with a plan of its own (in.life): month i of
+// its life charges the plan's amount until the month cap; accumulated and net
+// values stop at the cap's month or the life's completion, as they do for
+// every line. The department that carries the stored monthly amount carries
+// the month's charge (another department its share of it).
+bool planFiguresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f,
+                        FillSums* fillSums, EvaluationSums& evaluationSums, bool departments) {
+  const int lastColumn = departments ? col::kLastDepartment : col::kMonthly;
+  const PlanLife& life = *in.life;
+  const std::int64_t month = elapsed + in.lifeShift;
+  const std::int64_t cost = centsOf(in.cost);
+  const bool started = month >= 1;
+  const std::int64_t counted = std::min<std::int64_t>(month, monthCap);
+  const std::int64_t accumulated = started ? life.accumulatedThrough(counted) : 0;
+  const std::int64_t charge = started && month <= monthCap ? life.chargeOf(month) : 0;
+  const auto amount = [](std::int64_t cents) {
+    return Figure::amount(static_cast<double>(cents) / 100);
+  };
+  f[col::kCost] = Figure::amount(in.storedCost);
+  f[col::kAccumulated] = started ? amount(accumulated) : Figure::zero();
+  f[col::kNet] = amount(cost - accumulated);
+  f[col::kMonthly] = amount(charge);
+  const double monthly = static_cast<double>(charge) / 100;
+  for (int k = 0; k < kDepartmentCount && departments; ++k) {
+    if ((in.departmentSet & (1u << k)) == 0) {
+      f[col::kFirstDepartment + k] = Figure();
+    } else if (in.storedMonthly == 0 || fuzzyEqual(in.departments[k], in.storedMonthly)) {
+      f[col::kFirstDepartment + k] = amount(charge);
+    } else {
+      f[col::kFirstDepartment + k] =
+          Figure::amount(roundToCents(in.departments[k] * monthly / in.storedMonthly));
+    }
+  }
+  if (fillSums) {
+    fillSums->cost += in.storedCost;
+    fillSums->accumulated += static_cast<double>(accumulated) / 100;
+    fillSums->net += static_cast<double>(cost - accumulated) / 100;
+  }
+  addIfNotNegative(evaluationSums.at(col::kAccumulated), f[col::kAccumulated].readBack());
+  addIfNotNegative(evaluationSums.at(col::kNet), f[col::kNet].readBack());
+  bool carried = false;
+  for (int c = col::kMonthly; c <= lastColumn; ++c) {
+    const double shown = f[c].readBack();
+    evaluationSums.at(c) += shown;
+    carried = carried || (c >= col::kFirstDepartment && shown != 0);
+  }
+  if (departments && !carried) evaluationSums.withoutDepartment += f[col::kMonthly].readBack();
+  return !started || month >= monthCap || month >= life.completedMonth();
+}
+
 bool figuresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f, FillSums* fillSums,
                     EvaluationSums& evaluationSums, bool departments = true) {
+  if (in.life) {
+    return planFiguresOfMonth(in, elapsed, monthCap, f, fillSums, evaluationSums, departments);
+  }
   const int lastColumn = departments ? col::kLastDepartment : col::kMonthly;
   const auto zeroMonthlyColumns = [&] {
     for (int c = col::kMonthly; c <= lastColumn; ++c) f[c] = Figure::zero();
@@ -314,6 +367,7 @@ ScheduleFields fieldsOfTexts(const AssetTexts& asset) {
   fields.cost = numberOfText(asset.cost);
   fields.monthly = numberOfText(asset.monthly);
   fields.monthly2 = numberOfText(asset.monthly2);
+  fields.plan = asset.plan;
   for (int k = 0; k < kDepartmentCount; ++k) {
     const std::string_view field = asset.departments[k];
     if (field.empty()) continue;
@@ -337,6 +391,14 @@ LineInputs lineInputs(const ScheduleFields& asset) {
     if ((asset.departmentSet & (1u << k)) == 0) continue;
     in.departments[k] = asset.departments[k];
     in.departmentSet |= 1u << k;
+  }
+  if (const std::optional<AssetPlan> plan = linePlan(asset.plan, asset.cost, asset.monthly2)) {
+    const std::optional<OpeningBalance>& opening = asset.plan->opening;
+    in.life.emplace(centsOf(in.cost), *plan, opening);
+    if (opening) {
+      in.lifeShift = opening->months + 1 - std::int64_t{monthsElapsed(opening->month, in.start)};
+      in.listedFrom = opening->month;
+    }
   }
   return in;
 }
@@ -400,10 +462,25 @@ OwnTotals ownTotals(const FillSums& fill, const EvaluationSums& evaluation) {
 }
 
 LifeStatus lifeStatus(const Date& start, std::string_view costText, std::string_view monthly2Text,
-                      const Date& selected, int monthCap) {
-  const std::int64_t used = monthsElapsed(selected, start);
+                      const Date& selected, int monthCap, const LinePlan* plan) {
+  std::int64_t used = monthsElapsed(selected, start);
   const double monthly = roundToCents(numberOfText(monthly2Text));
-  const auto lifeEnd = lifeEndMonths(monthly, amountOfText(costText));
+  std::optional<std::int64_t> lifeEnd = lifeEndMonths(monthly, amountOfText(costText));
+  if (plan) {
+    AssetTexts texts{};
+    texts.startDate = "";
+    texts.cost = costText;
+    texts.monthly2 = monthly2Text;
+    texts.plan = plan;
+    LineInputs in = lineInputs(texts);
+    in.start = start;
+    if (in.life) {
+      if (plan->opening) {
+        used = plan->opening->months + 1 + monthsElapsed(selected, plan->opening->month);
+      }
+      lifeEnd = in.life->completedMonth();
+    }
+  }
   const std::int64_t end = lifeEnd ? std::min<std::int64_t>(monthCap, *lifeEnd) : monthCap;
   const std::int64_t remaining = end - used;
   if (used < 0) return {"未投入使用！", kLifeNotStartedColour};
@@ -411,6 +488,19 @@ LifeStatus lifeStatus(const Date& start, std::string_view costText, std::string_
   return {"已使用" + plainNumberText(static_cast<double>(used)) + "个月还有" +
               plainNumberText(static_cast<double>(remaining)) + "个月到期",
           kLifeRunningColour};
+}
+
+bool isListed(const LinePlan* plan, const Date& selected) {
+  if (!plan || !plan->opening) return true;
+  const Date& from = plan->opening->month;
+  return Date{selected.year, selected.month, 1} >= Date{from.year, from.month, 1};
+}
+
+std::optional<AssetPlan> linePlan(const LinePlan* plan, double cost, double monthly2) {
+  if (!plan) return std::nullopt;
+  if (plan->plan) return plan->plan;
+  if (plan->opening) return impliedPlan(cost, monthly2);
+  return std::nullopt;
 }
 
 std::string dateLine(std::string_view name, const Date& arrival, const Date& start) {

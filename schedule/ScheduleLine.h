@@ -27,7 +27,9 @@
 #include <string_view>
 
 #include "register/Amount.h"
+#include "register/AssetPlans.h"
 #include "register/DateText.h"
+#include "schedule/PlanFigures.h"
 
 namespace fa {
 
@@ -70,6 +72,7 @@ struct AssetTexts {
   std::string_view monthly;                                    // 月折旧额
   std::string_view monthly2;                                   // 月折旧额2
   std::array<std::string_view, kDepartmentCount> departments;  // columns 10 to 15
+  const LinePlan* plan = nullptr;                              // as ScheduleFields::plan
 };
 
 // Sums of the fill pass: acquisition costs, accumulated and net values.
@@ -132,6 +135,13 @@ struct LineInputs {
   std::optional<std::int64_t> lifeEnd;  // lifeEndMonths(monthly, cost)
   std::array<double, kDepartmentCount> departments{};
   unsigned departmentSet = 0;  // bit k: department k's field is not empty
+  // For an asset with a plan of its own: what it charges month by month, the
+  // month of its life a month `elapsed` months after its start is
+  // (elapsed + lifeShift), and the first month it is listed in (its opening
+  // balance's), if any.
+  std::optional<PlanLife> life;
+  std::int64_t lifeShift = 0;
+  std::optional<Date> listedFrom;
 };
 LineInputs lineInputs(const AssetTexts& asset);
 LineInputs lineInputs(const ScheduleFields& asset);
@@ -141,6 +151,14 @@ LineInputs lineInputs(const ScheduleFields& asset);
 // in.start)): exactly what computeLine adds for that month to columns 3 to 5;
 // the department columns get nothing.
 void addLineMonth(const LineInputs& in, int elapsed, int monthCap, EvaluationSums& sums);
+
+// Whether an asset with this plan (null: none) is listed in the month of
+// `selected`: not before its opening balance's month, where the books start.
+bool isListed(const LinePlan* plan, const Date& selected);
+
+// The plan an asset's line charges by: its own, else (with an opening
+// balance only) the one its stored fields imply; none without either.
+std::optional<AssetPlan> linePlan(const LinePlan* plan, double cost, double monthly2);
 
 // The part of a rounded cost that is depreciated: the cost less its residual
 // value, 10 % of the cost rounded to the cent.
@@ -196,8 +214,10 @@ struct LifeStatus {
 // 计提日期 and the texts of its line: 已使用12个月还有48个月到期 (black),
 // 已经到期！ (red) or 未投入使用！ (blue). costText is column 2 (an amount
 // text), monthly2Text column 13.
+// plan: the asset's plan and opening balance (null: none), which then
+// decide where its life ends.
 LifeStatus lifeStatus(const Date& start, std::string_view costText, std::string_view monthly2Text,
-                      const Date& selected, int monthCap);
+                      const Date& selected, int monthCap, const LinePlan* plan = nullptr);
 
 // 笔记本电脑,2010年9月17日入厂,计提日期2010年9月17日
 std::string dateLine(std::string_view name, const Date& arrival, const Date& start);

@@ -36,8 +36,11 @@ YearSummary yearSummary(SqliteDB& db, int year, const Date& today) {
   std::array<std::array<EvaluationSums, kScheduleGridCount>, 12> sums{};
   // Only the fields the figures come from are decoded: no name, no
   // department (the year view sums none).
-  enum { kStart, kCost, kMonthly, kMonthly2, kRead };
-  constexpr std::array<int, kRead> kFields{2, 3, 4, 5};  // in AssetRows::fields
+  enum { kStart, kCost, kMonthly, kMonthly2, kName, kRead };
+  constexpr std::array<int, kRead> kFields{2, 3, 4, 5, 0};  // in AssetRows::fields
+  // The name only where assets have plans of their own, to find theirs.
+  const PlanBook plans = readPlanBook(db);
+  const int fieldsRead = plans.empty() ? kName : kRead;
   std::string rowText;
   std::array<std::size_t, kRead + 1> ends{};
   const Date january{year, 1, 1};
@@ -49,7 +52,7 @@ YearSummary yearSummary(SqliteDB& db, int year, const Date& today) {
     assets.readField(read.lastMonthField + 1, last);
     if (first > last) continue;
     rowText.clear();
-    for (int f = 0; f < kRead; ++f) {
+    for (int f = 0; f < fieldsRead; ++f) {
       assets.appendText(read.fields[kFields[f]], rowText);
       ends[f + 1] = rowText.size();
     }
@@ -61,7 +64,16 @@ YearSummary yearSummary(SqliteDB& db, int year, const Date& today) {
     texts.cost = field(kCost);
     texts.monthly = field(kMonthly);
     texts.monthly2 = field(kMonthly2);
+    if (!plans.empty()) {
+      const auto plan = plans.find(field(kName));
+      texts.plan = plan == plans.end() ? nullptr : &plan->second;
+    }
     const LineInputs in = lineInputs(texts);
+    // The books carry an asset with an opening balance from its month on.
+    if (in.listedFrom) {
+      if (in.listedFrom->year > year) continue;
+      if (in.listedFrom->year == year) first = std::max(first, in.listedFrom->month);
+    }
     const int elapsedInJanuary = monthsElapsed(january, in.start);
     for (int g = 0; g < kScheduleGridCount; ++g) {
       if ((gridSet & (1 << g)) == 0) continue;

@@ -1,0 +1,490 @@
+#include "register/AssetPlans.h"
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+
+#include "register/Amount.h"
+#include "register/Assets.h"
+#include "register/ChangeLog.h"
+#include "register/Register.h"
+#include "register/Settings.h"
+#include "register/StoredAsset.h"
+#include "store/EncodedRow.h"
+#include "store/SqliteDB.h"
+#include "store/SqliteDataset.h"
+#include "store/Transaction.h"
+
+namespace fa {
+
+namespace {
+
+constexpr const char* kCreateAssetPlans =
+    "CREATE TABLE IF NOT EXISTS 资产折旧 (固定资产名称 TEXT PRIMARY KEY, "
+    "使用年限 INTEGER NOT NULL, 残值率 REAL NOT NULL, 折旧方法 TEXT NOT NULL)";
+constexpr const char* kCreateOpenings =
+    "CREATE TABLE IF NOT EXISTS 资产期初 (固定资产名称 TEXT PRIMARY KEY, "
+    "期初月份 TEXT NOT NULL, 期初累计折旧 REAL NOT NULL, 期初已提月数 INTEGER NOT NULL)";
+constexpr const char* kCreateCategorySettings =
+    "CREATE TABLE IF NOT EXISTS 类别折旧 (类别名称 TEXT PRIMARY KEY, "
+    "残值率 REAL NOT NULL, 折旧方法 TEXT NOT NULL)";
+
+// A rate as stored: the percent (4.5 for 450).
+double storedRate(int basisPoints) { return basisPoints / 100.0; }
+std::optional<int> rateOfStored(double percent) {
+  const double points = std::round(percent * 100);
+  if (!(points >= 0 && points <= kMostResidualRate)) return std::nullopt;
+  return static_cast<int>(points);
+}
+
+// 202401 for January 2024, as 资产期初 stores a month.
+std::string monthKey(const Date& month) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d", month.year, month.month);
+  return text;
+}
+
+std::optional<Date> monthOfKey(const std::string& key) {
+  if (key.size() != 6) return std::nullopt;
+  const Date month = dateOfText(key + "01");
+  if (!isValidDate(month) || month == kUnreadableDate) return std::nullopt;
+  return month;
+}
+
+// 2024年1月, as the log names a month.
+std::string monthWords(const Date& month) {
+  return std::to_string(month.year) + "年" + std::to_string(month.month) + "月";
+}
+
+std::string centsText(std::int64_t cents) { return amountText(static_cast<double>(cents) / 100); }
+
+bool hasTable(SqliteDB& db, const char* table, bool& kept) {
+  const std::optional<bool> found = db.hasTable(table);
+  if (!found) return false;
+  kept = *found;
+  return true;
+}
+
+// A plan row as read: none when a value is out of range (a row of another
+// tool), which then counts as no row.
+std::optional<AssetPlan> planOfRow(SqliteDataset& row, int first) {
+  int years = 0;
+  double rate = 0;
+  std::string method;
+  row.readField(first, years);
+  row.readField(first + 1, rate);
+  row.readField(first + 2, method);
+  const std::optional<int> points = rateOfStored(rate);
+  const std::optional<DepreciationMethod> how = methodOfName(method);
+  if (years < 1 || years > kMostYearsOfUse || !points || !how) return std::nullopt;
+  return AssetPlan{years, *points, *how};
+}
+
+std::optional<OpeningBalance> openingOfRow(SqliteDataset& row, int first) {
+  std::string month;
+  double accumulated = 0;
+  int months = 0;
+  row.readField(first, month);
+  row.readField(first + 1, accumulated);
+  row.readField(first + 2, months);
+  const std::optional<Date> from = monthOfKey(month);
+  if (!from || accumulated < 0 || months < 0) return std::nullopt;
+  return OpeningBalance{*from, centsOf(accumulated), months};
+}
+
+// The own plan of the asset: rows 1 and plan, rows 0 without one.
+Outcome readOwnPlan(SqliteDB& db, const std::string& name, std::optional<AssetPlan>& plan) {
+  bool kept = false;
+  if (!hasTable(db, "资产折旧", kept)) return Outcome::failed(Outcome::Failure::NotRead);
+  plan.reset();
+  if (!kept) return Outcome::done(0);
+  SqliteDataset row =
+      db.query("SELECT 使用年限, 残值率, 折旧方法 FROM 资产折旧 WHERE 固定资产名称 = ?", {name});
+  if (!row.isValid()) return Outcome::done(0);  // a layout not ours: as if none
+  if (row.next()) plan = planOfRow(row, 1);
+  if (row.failed()) return Outcome::failed(Outcome::Failure::NotRead, db.errorText());
+  return Outcome::done(plan ? 1 : 0);
+}
+
+Outcome readOwnOpening(SqliteDB& db, const std::string& name,
+                       std::optional<OpeningBalance>& opening) {
+  bool kept = false;
+  if (!hasTable(db, "资产期初", kept)) return Outcome::failed(Outcome::Failure::NotRead);
+  opening.reset();
+  if (!kept) return Outcome::done(0);
+  SqliteDataset row = db.query(
+      "SELECT 期初月份, 期初累计折旧, 期初已提月数 FROM 资产期初 WHERE 固定资产名称 = ?", {name});
+  if (!row.isValid()) return Outcome::done(0);
+  if (row.next()) opening = openingOfRow(row, 1);
+  if (row.failed()) return Outcome::failed(Outcome::Failure::NotRead, db.errorText());
+  return Outcome::done(opening ? 1 : 0);
+}
+
+std::vector<FieldChange> openingFields(const std::optional<OpeningBalance>& opening) {
+  if (!opening) return {{"期初月份", {}, {}}, {"期初累计折旧", {}, {}}, {"期初已提月数", {}, {}}};
+  return {{"期初月份", {}, monthWords(opening->month)},
+          {"期初累计折旧", {}, centsText(opening->accumulatedCents)},
+          {"期初已提月数", {}, std::to_string(opening->months)}};
+}
+
+std::vector<FieldChange> changesBetween(std::vector<FieldChange> before,
+                                        std::vector<FieldChange> after) {
+  for (std::size_t f = 0; f < after.size(); ++f) after[f].before = before[f].after;
+  return after;
+}
+
+// The one asset of the name: its stored fields. AssetGone / NameNotUnique.
+Outcome oneAsset(Register& reg, const std::string& name, StoredAsset& asset) {
+  return readStoredAsset(reg, name, asset);
+}
+
+}  // namespace
+
+std::vector<FieldChange> planFields(const std::optional<AssetPlan>& plan) {
+  if (!plan) return {{"使用年限", {}, {}}, {"残值率", {}, {}}, {"折旧方法", {}, {}}};
+  return {{"使用年限", {}, std::to_string(plan->years)},
+          {"残值率", {}, residualRateText(plan->residualRate) + "%"},
+          {"折旧方法", {}, std::string(methodName(plan->method))}};
+}
+
+AssetPlan impliedPlan(double cost, double monthly2) {
+  AssetPlan plan;
+  plan.years = 1;
+  if (monthly2 > 0 && cost > 0) {
+    const double years = std::round(cost * kDepreciableShare / (monthly2 * 12));
+    if (years >= 1) plan.years = static_cast<int>(std::min<double>(years, kMostYearsOfUse));
+  }
+  return plan;
+}
+
+bool writeAssetPlan(Register& reg, const std::string& name, const AssetPlan& plan) {
+  SqliteDB& db = reg.db();
+  return db.execute(kCreateAssetPlans) &&
+         db.execute(
+             "INSERT OR REPLACE INTO 资产折旧 (固定资产名称, 使用年限, 残值率, 折旧方法) "
+             "VALUES (?, ?, ?, ?)",
+             {name, plan.years, storedRate(plan.residualRate),
+              std::string(methodName(plan.method))});
+}
+
+bool writeOpeningBalance(Register& reg, const std::string& name, const OpeningBalance& opening) {
+  SqliteDB& db = reg.db();
+  return db.execute(kCreateOpenings) &&
+         db.execute(
+             "INSERT OR REPLACE INTO 资产期初 (固定资产名称, 期初月份, 期初累计折旧, 期初已提月数) "
+             "VALUES (?, ?, ?, ?)",
+             {name, monthKey(opening.month), static_cast<double>(opening.accumulatedCents) / 100,
+              opening.months});
+}
+
+bool renameAssetPlans(Register& reg, const std::string& from, const std::string& to) {
+  SqliteDB& db = reg.db();
+  for (const char* table : {"资产折旧", "资产期初"}) {
+    bool kept = false;
+    if (!hasTable(db, table, kept)) return false;
+    if (kept &&
+        !db.execute("UPDATE " + std::string(table) + " SET 固定资产名称 = ? WHERE 固定资产名称 = ?",
+                    {to, from})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool removeAssetPlans(Register& reg, const std::string& name) {
+  SqliteDB& db = reg.db();
+  for (const char* table : {"资产折旧", "资产期初"}) {
+    bool kept = false;
+    if (!hasTable(db, table, kept)) return false;
+    if (kept &&
+        !db.execute("DELETE FROM " + std::string(table) + " WHERE 固定资产名称 = ?", {name})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool renameCategorySettings(Register& reg, const std::string& from, const std::string& to) {
+  SqliteDB& db = reg.db();
+  bool kept = false;
+  if (!hasTable(db, "类别折旧", kept)) return false;
+  return !kept || from == to ||
+         (db.execute("DELETE FROM 类别折旧 WHERE 类别名称 = ?", {to}) &&
+          db.execute("UPDATE 类别折旧 SET 类别名称 = ? WHERE 类别名称 = ?", {to, from}));
+}
+
+namespace {
+
+// The rate and method of a category from 类别折旧; the defaults without a row.
+void readCategoryRow(SqliteDB& db, CategorySettings& settings) {
+  settings.residualRate = kDefaultResidualRate;
+  settings.method = DepreciationMethod::StraightLine;
+  if (!db.hasTable("类别折旧").value_or(false)) return;
+  SqliteDataset row =
+      db.query("SELECT 残值率, 折旧方法 FROM 类别折旧 WHERE 类别名称 = ?", {settings.name});
+  if (!row.next()) return;
+  double rate = 0;
+  std::string method;
+  row.readField(1, rate);
+  row.readField(2, method);
+  const std::optional<int> points = rateOfStored(rate);
+  const std::optional<DepreciationMethod> how = methodOfName(method);
+  if (points && how) {
+    settings.residualRate = *points;
+    settings.method = *how;
+  }
+}
+
+}  // namespace
+
+Outcome readCategorySettings(Register& reg, std::vector<CategorySettings>& settings) {
+  SqliteDB& db = reg.db();
+  SqliteDataset rows = db.query("SELECT 类别名称, 有效期限 FROM 类别 ORDER BY _ROWID_");
+  if (!rows.isValid()) return reg.notRead();
+  std::vector<CategorySettings> read;
+  while (rows.next()) {
+    CategorySettings one;
+    rows.readField(1, one.name);
+    rows.readField(2, one.years);
+    read.push_back(std::move(one));
+  }
+  if (rows.failed()) return reg.notRead();
+  for (CategorySettings& one : read) readCategoryRow(db, one);
+  settings = std::move(read);
+  return Outcome::done(static_cast<int>(settings.size()));
+}
+
+Outcome readCategorySetting(Register& reg, const std::string& name, CategorySettings& settings) {
+  std::vector<CategorySettings> all;
+  if (Outcome read = readCategorySettings(reg, all); !read.ok()) return read;
+  for (CategorySettings& one : all) {
+    if (one.name != name) continue;
+    settings = std::move(one);
+    return Outcome::done(1);
+  }
+  return Outcome::done(0);
+}
+
+std::optional<AssetPlan> categoryPlan(Register& reg, const std::string& category) {
+  CategorySettings settings;
+  if (!readCategorySetting(reg, category, settings).ok()) return std::nullopt;
+  settings.name = category;
+  const std::optional<int> years = usableYearsOfUse(settings.years);
+  if (!years || *years > kMostYearsOfUse) return std::nullopt;
+  return AssetPlan{*years, settings.residualRate, settings.method};
+}
+
+Outcome storeCategorySettings(Register& reg, const std::string& oldName,
+                              const CategorySettings& settings, bool applyToAssets) {
+  SqliteDB& db = reg.db();
+  const std::optional<int> years = usableYearsOfUse(settings.years);
+  if (applyToAssets && (!years || *years > kMostYearsOfUse)) {
+    return Outcome::failed(Outcome::Failure::BadYearsOfUse, settings.name);
+  }
+  Transaction transaction(db);
+  if (!transaction.begun()) return reg.notWritten();
+  CategorySettings before;
+  before.name = oldName;
+  readCategoryRow(db, before);
+  // The name and the years as storeCategory stores them, in this transaction.
+  if (Outcome stored = storeCategoryWithin(reg, oldName, settings.name, settings.years);
+      !stored.ok()) {
+    return stored;
+  }
+  if (!db.execute(kCreateCategorySettings) ||
+      !db.execute("INSERT OR REPLACE INTO 类别折旧 (类别名称, 残值率, 折旧方法) VALUES (?, ?, ?)",
+                  {settings.name, storedRate(settings.residualRate),
+                   std::string(methodName(settings.method))})) {
+    return reg.notWritten();
+  }
+  const std::string details =
+      describeChanges({{"残值率", residualRateText(before.residualRate) + "%",
+                        residualRateText(settings.residualRate) + "%"},
+                       {"折旧方法", std::string(methodName(before.method)),
+                        std::string(methodName(settings.method))}});
+  if (!details.empty() && !appendLogEntry(reg, "修改", "类别", settings.name, details)) {
+    return reg.notWritten();
+  }
+  int applied = 0;
+  if (applyToAssets) {
+    std::vector<std::string> names;
+    SqliteDataset rows =
+        db.query("SELECT 固定资产名称 FROM 记录表 WHERE 资产类别 IN (?, ?) ORDER BY _ROWID_",
+                 {oldName, settings.name});
+    while (rows.next()) {
+      std::string name;
+      rows.readField(1, name);
+      names.push_back(std::move(name));
+    }
+    if (!rows.isValid() || rows.failed()) return reg.notRead();
+    const AssetPlan plan{*years, settings.residualRate, settings.method};
+    for (const std::string& name : names) {
+      StoredAsset asset;
+      if (Outcome found = oneAsset(reg, name, asset); !found.ok()) continue;
+      std::optional<AssetPlan> own;
+      if (Outcome read = readOwnPlan(db, name, own); !read.ok()) return read;
+      if (own == plan) continue;
+      Outcome changed = changeAssetPlan(reg, name, plan);
+      if (!changed.ok()) return changed;
+      ++applied;
+    }
+  }
+  if (!transaction.commit()) return reg.notWritten();
+  return Outcome::done(applied);
+}
+
+Outcome readOwnAssetPlan(Register& reg, const std::string& name, std::optional<AssetPlan>& plan) {
+  return readOwnPlan(reg.db(), name, plan);
+}
+
+Outcome readAssetPlan(Register& reg, const std::string& name, AssetPlan& plan) {
+  StoredAsset asset;
+  if (Outcome found = oneAsset(reg, name, asset); !found.ok()) return found;
+  std::optional<AssetPlan> own;
+  if (Outcome read = readOwnPlan(reg.db(), name, own); !read.ok()) return read;
+  plan = own ? *own : impliedPlan(numberOfText(asset.cost), numberOfText(asset.monthly));
+  return Outcome::done(own ? 1 : 0);
+}
+
+Outcome storeAssetPlan(Register& reg, const std::string& name, const AssetPlan& plan) {
+  Transaction transaction(reg.db());
+  if (!transaction.begun()) return reg.notWritten();
+  Outcome changed = changeAssetPlan(reg, name, plan);
+  if (!changed.ok()) return changed;
+  if (!transaction.commit()) return reg.notWritten();
+  return Outcome::done(1);
+}
+
+Outcome readOpeningBalance(Register& reg, const std::string& name, OpeningBalance& opening) {
+  std::optional<OpeningBalance> own;
+  if (Outcome read = readOwnOpening(reg.db(), name, own); !read.ok()) return read;
+  if (!own) return Outcome::done(0);
+  opening = *own;
+  return Outcome::done(1);
+}
+
+Outcome storeOpeningBalance(Register& reg, const std::string& name, const OpeningBalance& opening) {
+  SqliteDB& db = reg.db();
+  Transaction transaction(db);
+  if (!transaction.begun()) return reg.notWritten();
+  StoredAsset asset;
+  if (Outcome found = oneAsset(reg, name, asset); !found.ok()) return found;
+  std::optional<AssetPlan> own;
+  if (Outcome read = readOwnPlan(db, name, own); !read.ok()) return read;
+  const AssetPlan plan =
+      own ? *own : impliedPlan(numberOfText(asset.cost), numberOfText(asset.monthly));
+  const std::int64_t cost = centsOf(amountTextValue(numberOfText(asset.cost)));
+  if (const std::string fault = openingFault(opening, cost, plan); !fault.empty()) {
+    return Outcome::failed(Outcome::Failure::BadPlan, fault);
+  }
+  std::optional<OpeningBalance> before;
+  if (Outcome read = readOwnOpening(db, name, before); !read.ok()) return read;
+  if (!own && !writeAssetPlan(reg, name, plan)) return reg.notWritten();
+  if (!writeOpeningBalance(reg, name, opening)) return reg.notWritten();
+  std::vector<FieldChange> changes = changesBetween(openingFields(before), openingFields(opening));
+  if (!own) {
+    const std::vector<FieldChange> taken = planFields(plan);
+    changes.insert(changes.end(), taken.begin(), taken.end());
+  }
+  const std::string details = describeChanges(changes);
+  if (!details.empty() && !appendLogEntry(reg, "修改", "资产", name, details)) {
+    return reg.notWritten();
+  }
+  if (!transaction.commit()) return reg.notWritten();
+  return Outcome::done(1);
+}
+
+Outcome clearOpeningBalance(Register& reg, const std::string& name) {
+  SqliteDB& db = reg.db();
+  Transaction transaction(db);
+  if (!transaction.begun()) return reg.notWritten();
+  std::optional<OpeningBalance> before;
+  if (Outcome read = readOwnOpening(db, name, before); !read.ok()) return read;
+  if (!before) return Outcome::failed(Outcome::Failure::AssetGone, name);
+  if (!db.execute("DELETE FROM 资产期初 WHERE 固定资产名称 = ?", {name}) ||
+      !appendLogEntry(reg, "修改", "资产", name,
+                      describeChanges(changesBetween(openingFields(before), openingFields({}))))) {
+    return reg.notWritten();
+  }
+  if (!transaction.commit()) return reg.notWritten();
+  return Outcome::done(1);
+}
+
+struct PlanWriter::Inserts {
+  GroupedInsert plans;
+  GroupedInsert openings;
+  // Bound where they lie until inserted (a deque does not move them).
+  std::deque<EncodedRow> rows;
+  std::size_t held = 0;
+};
+
+PlanWriter::PlanWriter(Register& reg) : m_reg(reg), m_inserts(std::make_unique<Inserts>()) {}
+PlanWriter::~PlanWriter() = default;
+
+bool PlanWriter::add(const std::string& name, const AssetPlan& plan,
+                     const std::optional<OpeningBalance>& opening) {
+  SqliteDB& db = m_reg.db();
+  Inserts& in = *m_inserts;
+  if (!in.plans.isValid()) {
+    if (!db.execute(kCreateAssetPlans)) return false;
+    in.plans = GroupedInsert(
+        db, "INSERT OR REPLACE INTO 资产折旧 (固定资产名称, 使用年限, 残值率, 折旧方法)", 4);
+    if (!in.plans.isValid()) return false;
+  }
+  if (opening && !in.openings.isValid()) {
+    if (!db.execute(kCreateOpenings)) return false;
+    in.openings = GroupedInsert(
+        db, "INSERT OR REPLACE INTO 资产期初 (固定资产名称, 期初月份, 期初累计折旧, 期初已提月数)",
+        4);
+    if (!in.openings.isValid()) return false;
+  }
+  constexpr std::size_t kHeld = 512;
+  if (in.held + 2 > kHeld && !flush()) return false;
+  if (in.rows.size() < in.held + 2) in.rows.resize(in.held + 2);
+  EncodedRow& row = in.rows[in.held++];
+  row.clear();
+  if (!row.addText(name)) return false;
+  row.addReal(plan.years);
+  row.addReal(storedRate(plan.residualRate));
+  if (!row.addText(methodName(plan.method)) || !in.plans.add(row)) return false;
+  if (!opening) return true;
+  EncodedRow& balance = in.rows[in.held++];
+  balance.clear();
+  if (!balance.addText(name) || !balance.addText(monthKey(opening->month))) return false;
+  balance.addReal(static_cast<double>(opening->accumulatedCents) / 100);
+  balance.addReal(opening->months);
+  return in.openings.add(balance);
+}
+
+bool PlanWriter::flush() {
+  Inserts& in = *m_inserts;
+  in.held = 0;
+  return (!in.plans.isValid() || in.plans.flush()) &&
+         (!in.openings.isValid() || in.openings.flush());
+}
+
+PlanBook readPlanBook(SqliteDB& db) {
+  PlanBook book;
+  if (db.hasTable("资产折旧").value_or(false)) {
+    SqliteDataset rows = db.query("SELECT 固定资产名称, 使用年限, 残值率, 折旧方法 FROM 资产折旧");
+    std::string name;
+    while (rows.next()) {
+      rows.readField(1, name);
+      if (std::optional<AssetPlan> plan = planOfRow(rows, 2)) book[name].plan = plan;
+    }
+  }
+  if (db.hasTable("资产期初").value_or(false)) {
+    SqliteDataset rows =
+        db.query("SELECT 固定资产名称, 期初月份, 期初累计折旧, 期初已提月数 FROM 资产期初");
+    std::string name;
+    while (rows.next()) {
+      rows.readField(1, name);
+      if (std::optional<OpeningBalance> opening = openingOfRow(rows, 2)) {
+        book[name].opening = opening;
+      }
+    }
+  }
+  return book;
+}
+
+}  // namespace fa
