@@ -286,8 +286,12 @@ Outcome storeCategorySettings(Register& reg, const std::string& oldName,
   CategorySettings before;
   before.name = oldName;
   readCategoryRow(db, before);
-  // The name and the years as storeCategory stores them, in this transaction.
-  if (Outcome stored = storeCategoryWithin(reg, oldName, settings.name, settings.years);
+  // The name, the years, the rate and the method, and one entry for them.
+  const std::vector<FieldChange> more{{"残值率", residualRateText(before.residualRate) + "%",
+                                       residualRateText(settings.residualRate) + "%"},
+                                      {"折旧方法", std::string(methodName(before.method)),
+                                       std::string(methodName(settings.method))}};
+  if (Outcome stored = storeCategoryWithin(reg, oldName, settings.name, settings.years, more);
       !stored.ok()) {
     return stored;
   }
@@ -295,14 +299,6 @@ Outcome storeCategorySettings(Register& reg, const std::string& oldName,
       !db.execute("INSERT OR REPLACE INTO 类别折旧 (类别名称, 残值率, 折旧方法) VALUES (?, ?, ?)",
                   {settings.name, storedRate(settings.residualRate),
                    std::string(methodName(settings.method))})) {
-    return reg.notWritten();
-  }
-  const std::string details =
-      describeChanges({{"残值率", residualRateText(before.residualRate) + "%",
-                        residualRateText(settings.residualRate) + "%"},
-                       {"折旧方法", std::string(methodName(before.method)),
-                        std::string(methodName(settings.method))}});
-  if (!details.empty() && !appendLogEntry(reg, "修改", "类别", settings.name, details)) {
     return reg.notWritten();
   }
   int applied = 0;

@@ -53,7 +53,7 @@ Outcome categoryYears(Register& reg, const std::string& category, std::string& y
 }
 
 Outcome storeCategoryWithin(Register& reg, const std::string& oldName, const std::string& newName,
-                            const std::string& years) {
+                            const std::string& years, const std::vector<FieldChange>& more) {
   SqliteDB& db = reg.db();
   bool followRename = newName != oldName && !isGridCategory(oldName);
   if (followRename) {
@@ -74,8 +74,9 @@ Outcome storeCategoryWithin(Register& reg, const std::string& oldName, const std
             db.execute("UPDATE 类别 SET 类别名称 = ? WHERE 类别名称 = ?", {newName, oldName}) &&
             renameCategorySettings(reg, oldName, newName);
   if (!written) return reg.notWritten();
-  std::string details =
-      describeChanges({{"类别名称", oldName, newName}, {"有效期限", oldYears, years}});
+  std::vector<FieldChange> changes{{"类别名称", oldName, newName}, {"有效期限", oldYears, years}};
+  changes.insert(changes.end(), more.begin(), more.end());
+  std::string details = describeChanges(changes);
   if (followed > 0) details += "；" + std::to_string(followed) + " 项资产的资产类别随之更改";
   if (!details.empty() && !appendLogEntry(reg, "修改", "类别", newName, details)) {
     return reg.notWritten();

@@ -22,6 +22,7 @@
 namespace fa {
 
 class Register;
+struct FieldChange;
 
 inline constexpr int kDepartmentNameCount = 6;
 using DepartmentNames = std::array<std::string, kDepartmentNameCount>;
@@ -50,8 +51,10 @@ Outcome storeCategory(Register& reg, const std::string& oldName, const std::stri
 
 // storeCategory within the caller's write transaction (which it neither
 // begins nor commits); the category's row of 类别折旧 follows the rename.
+// `more` are further fields of the category that changed, for its one
+// change-log entry.
 Outcome storeCategoryWithin(Register& reg, const std::string& oldName, const std::string& newName,
-                            const std::string& years);
+                            const std::string& years, const std::vector<FieldChange>& more = {});
 
 // The department names in storage order (row n: department n); a file with
 // fewer rows gives fewer names.

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "register/Amount.h"
+#include "register/AssetPlans.h"
+#include "register/Register.h"
 #include "schedule/MonthSummary.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
@@ -43,6 +45,10 @@ struct Planned {
   int grid = 0;
   Cents cost = 0;
   int years = 0;
+  // A plan of its own (and an opening balance) where givePlans gave one.
+  std::optional<AssetPlan> plan;
+  std::optional<OpeningBalance> opening;
+  int startMonth = 0;  // the month index of 计提日期
 };
 
 // `count` assets received from 2006 to 2009 in the three grids' categories,
@@ -68,9 +74,41 @@ std::map<std::string, Planned> makeRegister(SqliteDB& db, unsigned seed, int cou
                                   pick(1, 15),
                                   pick(1, 6)};
     test::addAsset(db, asset);
-    planned[asset.name] = {grid, cents(std::stod(cost)), asset.years};
+    planned[asset.name] = {grid, cents(std::stod(cost)), asset.years, {}, {}, received};
+    const Date start = dateOfText(asset.startDate);
+    planned[asset.name].startMonth = start.year * 12 + start.month - 1;
   }
   return planned;
+}
+
+// Gives two assets in three a plan of their own through the register: any
+// method, years and rate, and every third of those an opening balance that
+// fits, from a month of its life on.
+void givePlans(const std::string& path, std::map<std::string, Planned>& planned, unsigned seed) {
+  std::mt19937 random(seed);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  Register reg;
+  ASSERT_TRUE(reg.open(path).ok());
+  for (auto& [name, p] : planned) {
+    if (pick(0, 2) == 0) continue;
+    const AssetPlan plan{pick(1, 15), pick(0, kMostResidualRate),
+                         static_cast<DepreciationMethod>(pick(0, 2))};
+    ASSERT_TRUE(storeAssetPlan(reg, name, plan).ok()) << name;
+    p.plan = plan;
+    if (pick(0, 2) != 0) continue;
+    const Cents depreciable = p.cost - residualCents(p.cost, plan.residualRate);
+    OpeningBalance opening;
+    opening.months = pick(0, plan.years * 12);
+    opening.accumulatedCents = opening.months == plan.years * 12
+                                   ? depreciable
+                                   : std::uniform_int_distribution<Cents>(0, depreciable)(random);
+    const int from = p.startMonth + opening.months + 1;
+    opening.month = {from / 12, from % 12 + 1, 1};
+    ASSERT_TRUE(storeOpeningBalance(reg, name, opening).ok()) << name;
+    p.opening = opening;
+  }
 }
 
 struct LineFigures {
@@ -86,7 +124,8 @@ TEST(LifeReconciliation, EveryMonthAddsItsChargeAndALifeAddsUpToItsShare) {
     test::TempDir dir;
     SqliteDB db;
     ASSERT_NO_FATAL_FAILURE(test::createRegister(dir.file("test.sdb"), db));
-    const std::map<std::string, Planned> planned = makeRegister(db, seed, 60);
+    std::map<std::string, Planned> planned = makeRegister(db, seed, 60);
+    ASSERT_NO_FATAL_FAILURE(givePlans(dir.file("test.sdb"), planned, seed));
 
     Schedule schedule(db);
     std::map<std::string, LineFigures> last;  // each asset's line of the previous month
@@ -99,8 +138,11 @@ TEST(LifeReconciliation, EveryMonthAddsItsChargeAndALifeAddsUpToItsShare) {
       const Date month{index / 12, index % 12 + 1, 1};
       SCOPED_TRACE(std::to_string(month.year) + "-" + std::to_string(month.month));
       ASSERT_TRUE(schedule.recompute(month, kNoCategoryChosen));
+      // What assets arriving with an opening balance bring into the totals.
+      Cents broughtIn = 0;
       for (int g = 0; g < kScheduleGridCount; ++g) {
         const Grid& grid = schedule.grid(g);
+        Cents brought = 0;
         for (int r = 0; r < grid.rowCount(); ++r) {
           if (schedule.rowKind(g, r) != RowKind::AssetLine) continue;
           const std::string name(grid.textView(r, col::kName));
@@ -110,8 +152,18 @@ TEST(LifeReconciliation, EveryMonthAddsItsChargeAndALifeAddsUpToItsShare) {
           for (int c = col::kFirstDepartment; c <= col::kLastDepartment; ++c) {
             now.departments += cents(grid.textView(r, c));
           }
+          const Planned& p = planned.at(name);
+          // An asset with an opening balance comes with what it was charged before.
+          if (!last.count(name) && p.opening) {
+            last[name].accumulated = p.opening->accumulatedCents;
+            brought += p.opening->accumulatedCents;
+          }
           const LineFigures before = last[name];
           ASSERT_EQ(before.accumulated + now.monthly, now.accumulated) << name;
+          if (p.plan) {
+            // No net value below the residual value.
+            ASSERT_GE(now.net, residualCents(p.cost, p.plan->residualRate)) << name;
+          }
           ASSERT_EQ(planned.at(name).cost, now.accumulated + now.net) << name;
           // The department carries the whole charge, the last month's too.
           ASSERT_EQ(now.monthly, now.departments) << name;
@@ -121,14 +173,15 @@ TEST(LifeReconciliation, EveryMonthAddsItsChargeAndALifeAddsUpToItsShare) {
         }
         const int own = schedule.rowKinds(g).find(RowKind::OwnTotal);
         const Cents ownAccumulated = cents(grid.textView(own, col::kAccumulated));
-        ASSERT_EQ(lastOwn[g] + cents(grid.textView(own, col::kMonthly)), ownAccumulated)
+        ASSERT_EQ(lastOwn[g] + brought + cents(grid.textView(own, col::kMonthly)), ownAccumulated)
             << "grid " << g;
+        broughtIn += brought;
         lastOwn[g] = ownAccumulated;
       }
       const int grand = schedule.rowKinds(0).find(RowKind::GrandTotal);
       const Cents grandAccumulated = cents(schedule.grid(0).textView(grand, col::kAccumulated));
       const Cents grandMonthly = cents(schedule.grid(0).textView(grand, col::kMonthly));
-      ASSERT_EQ(lastGrand + grandMonthly, grandAccumulated);
+      ASSERT_EQ(lastGrand + broughtIn + grandMonthly, grandAccumulated);
       lastGrand = grandAccumulated;
 
       // The allocation posts the same month: every cent under a department.
@@ -142,6 +195,20 @@ TEST(LifeReconciliation, EveryMonthAddsItsChargeAndALifeAddsUpToItsShare) {
     // or, cut short by its grid's cap, after the cap's months of the monthly
     // amount, whichever comes first.
     for (const auto& [name, p] : planned) {
+      if (p.plan) {
+        // A planned life adds up to cost - R - opening when it ends within
+        // its grid's cap, else to what the months up to the cap charged.
+        const Cents depreciable = p.cost - residualCents(p.cost, p.plan->residualRate);
+        const Cents opening = p.opening ? p.opening->accumulatedCents : 0;
+        EXPECT_EQ(last[name].accumulated - opening, charged[name]) << name;
+        if (p.plan->years * 12 <= Schedule::monthCap(p.grid)) {
+          EXPECT_EQ(depreciable, last[name].accumulated) << name;
+        } else {
+          EXPECT_LE(last[name].accumulated, depreciable) << name;
+        }
+        EXPECT_EQ(0, last[name].monthly) << name;
+        continue;
+      }
       const Cents residual = cents(roundToCents(p.cost / 100.0 * 0.1));
       const Cents share =
           std::min(p.cost - residual, Schedule::monthCap(p.grid) * firstCharge[name]);
@@ -158,7 +225,8 @@ TEST(LifeReconciliation, TheYearViewAddsUpFromYearEndToYearEnd) {
   test::TempDir dir;
   SqliteDB db;
   ASSERT_NO_FATAL_FAILURE(test::createRegister(dir.file("test.sdb"), db));
-  makeRegister(db, 11, 80);
+  std::map<std::string, Planned> planned = makeRegister(db, 11, 80);
+  ASSERT_NO_FATAL_FAILURE(givePlans(dir.file("test.sdb"), planned, 11));
   Schedule schedule(db);
   const auto yearEndAccumulated = [&](int year, int g) {
     EXPECT_TRUE(schedule.recompute({year, 12, 1}, kNoCategoryChosen));
@@ -171,12 +239,19 @@ TEST(LifeReconciliation, TheYearViewAddsUpFromYearEndToYearEnd) {
     SCOPED_TRACE(year);
     const YearSummary summary = yearSummary(db, year, today);
     ASSERT_TRUE(summary.readable);
+    // Opening balances brought in during the year, by grid.
+    Cents brought[kScheduleGridCount] = {};
+    for (const auto& [name, p] : planned) {
+      if (p.opening && p.opening->month.year == year)
+        brought[p.grid] += p.opening->accumulatedCents;
+    }
     for (int g = 0; g < kScheduleGridCount; ++g) {
-      EXPECT_EQ(yearEndAccumulated(year - 1, g) + cents(summary.total.monthly[g]),
+      EXPECT_EQ(yearEndAccumulated(year - 1, g) + brought[g] + cents(summary.total.monthly[g]),
                 yearEndAccumulated(year, g))
           << "grid " << g;
     }
-    EXPECT_EQ(cents(before.total.accumulated) + cents(summary.total.monthly[kScheduleGridCount]),
+    EXPECT_EQ(cents(before.total.accumulated) + brought[0] + brought[1] + brought[2] +
+                  cents(summary.total.monthly[kScheduleGridCount]),
               cents(summary.total.accumulated));
     before = summary;
   }
