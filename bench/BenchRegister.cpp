@@ -6,9 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "register/AssetPlans.h"
+#include "register/Assets.h"
+#include "register/Register.h"
 #include "register/StoredFields.h"
 #include "store/GbkCodec.h"
 #include "store/Schema.h"
+#include "store/Transaction.h"
 
 namespace fa {
 
@@ -73,6 +77,46 @@ bool fillRegister(const std::string& path, int count) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gives every asset of the register a plan of its own through the register,
+// as an import would.
+bool addPlans(const std::string& path, BenchPlans plans) {
+  Register reg;
+  if (!reg.open(path).ok()) return false;
+  std::vector<std::string> names;
+  if (!readAssetNames(reg, names).ok()) return false;
+  Transaction transaction(reg.db());
+  PlanWriter writer(reg);
+  const int years[] = {5, 10, 5};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const int category = static_cast<int>(i % 3);
+    AssetPlan plan{years[category], kDefaultResidualRate, DepreciationMethod::StraightLine};
+    if (plans == BenchPlans::ThirdAccelerated && category == 2) {
+      plan.method = DepreciationMethod::DoubleDeclining;
+    }
+    if (!writer.add(names[i], plan, std::nullopt)) return false;
+  }
+  return writer.flush() && transaction.commit();
+}
+
+}  // namespace
+
+std::string benchRegister(int count, BenchPlans plans) {
+  if (plans == BenchPlans::None) return benchRegister(count);
+  const std::string plain = benchRegister(count);
+  if (plain.empty()) return {};
+  const char* kinds[] = {"", "default", "accelerated"};
+  const std::filesystem::path path = benchDir() / ("register-" + std::to_string(count) + "-" +
+                                                   kinds[static_cast<int>(plans)] + ".sdb");
+  if (std::filesystem::exists(path)) return path.string();
+  const std::filesystem::path partial = path.string() + ".partial";
+  std::filesystem::copy_file(plain, partial, std::filesystem::copy_options::overwrite_existing);
+  if (!addPlans(partial.string(), plans)) return {};
+  std::filesystem::rename(partial, path);
+  return path.string();
+}
 
 std::string benchRegister(int count) {
   const std::filesystem::path path = benchDir() / ("register-" + std::to_string(count) + ".sdb");

@@ -12,4 +12,14 @@ namespace fa {
 // directory); empty when it cannot be made.
 std::string benchRegister(int count);
 
+// Which plans of their own the assets of a generated register have.
+enum class BenchPlans {
+  None,              // none: an older file, charged from the stored amounts
+  Default,           // every asset its category's settings (straight line, 10 %)
+  ThirdAccelerated,  // as Default, but 运输设备's assets by 双倍余额递减法
+};
+
+// benchRegister with plans of the assets' own (a file of its own).
+std::string benchRegister(int count, BenchPlans plans);
+
 }  // namespace fa

@@ -125,6 +125,16 @@ void BM_CliVsFloor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same with plans of the assets' own: range(1) is a BenchPlans.
+void BM_CliVsFloorPlanned(benchmark::State& state) {
+  const std::string path =
+      benchRegister(static_cast<int>(state.range(0)), static_cast<BenchPlans>(state.range(1)));
+  if (path.empty()) return state.SkipWithError("cannot make the register");
+  runPairBenchmark(state, {FA_CLI_PATH, "schedule", "--db", path, "--month", "2015-06"},
+                   {FA_FLOOR_PATH, path, "2015", "6"});
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_EmptyStartVsShell(benchmark::State& state) {
   const std::string path = benchRegister(0);
   if (path.empty()) return state.SkipWithError("cannot make the register");
@@ -167,6 +177,12 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
+  // 1: every asset on its category's settings; 2: a third by an accelerated method.
+  benchmark::RegisterBenchmark("CliVsFloorPlanned", fa::BM_CliVsFloorPlanned)
+      ->Args({100'000, 1})
+      ->Args({100'000, 2})
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("EmptyStartVsShell", fa::BM_EmptyStartVsShell)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "register/AssetPlans.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -11,6 +12,7 @@
 #include "register/Settings.h"
 #include "register/StoredAsset.h"
 #include "store/EncodedRow.h"
+#include "store/GbkCodec.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteDataset.h"
 #include "store/Transaction.h"
@@ -459,28 +461,99 @@ bool PlanWriter::flush() {
          (!in.openings.isValid() || in.openings.flush());
 }
 
+namespace {
+
+// A plan row read as its values are stored, without texts made of numbers;
+// none when a value is not of the kind the table keeps (then readField's
+// reading decides, as for a single plan).
+std::optional<AssetPlan> storedPlan(SqliteDataset& rows, const std::array<std::string, 3>& methods,
+                                    bool& plain) {
+  SqliteDataset::StoredValue years, rate, method;
+  plain = rows.storedValue(1, years) && rows.storedValue(2, rate) && rows.storedValue(3, method) &&
+          years.kind == SqliteDataset::StoredValue::Kind::Integer &&
+          rate.kind == SqliteDataset::StoredValue::Kind::Real &&
+          method.kind == SqliteDataset::StoredValue::Kind::Text;
+  if (!plain) return std::nullopt;
+  const std::optional<int> points = rateOfStored(rate.real);
+  std::size_t how = 0;
+  while (how < methods.size() && methods[how] != method.bytes) ++how;
+  if (years.integer < 1 || years.integer > kMostYearsOfUse || !points || how == methods.size()) {
+    return std::nullopt;
+  }
+  return AssetPlan{static_cast<int>(years.integer), *points, static_cast<DepreciationMethod>(how)};
+}
+
+}  // namespace
+
 PlanBook readPlanBook(SqliteDB& db) {
   PlanBook book;
+  std::array<std::string, 3> methods;
+  for (std::size_t m = 0; m < methods.size(); ++m) {
+    methods[m] = gbk::fromUtf8(kMethodNames[m]).value_or(std::string());
+  }
   if (db.hasTable("资产折旧").value_or(false)) {
-    SqliteDataset rows = db.query("SELECT 固定资产名称, 使用年限, 残值率, 折旧方法 FROM 资产折旧");
-    std::string name;
+    SqliteDataset rows =
+        db.query("SELECT 固定资产名称, 使用年限, 残值率, 折旧方法 FROM 资产折旧 ORDER BY _ROWID_");
+    std::string_view name;
     while (rows.next()) {
-      rows.readField(1, name);
-      if (std::optional<AssetPlan> plan = planOfRow(rows, 2)) book[name].plan = plan;
+      if (!rows.storedText(0, name)) continue;
+      bool plain = false;
+      std::optional<AssetPlan> plan = storedPlan(rows, methods, plain);
+      if (!plain) plan = planOfRow(rows, 2);
+      if (plan) book.m_entries.push_back({std::string(name), {plan, std::nullopt}});
     }
   }
   if (db.hasTable("资产期初").value_or(false)) {
     SqliteDataset rows =
         db.query("SELECT 固定资产名称, 期初月份, 期初累计折旧, 期初已提月数 FROM 资产期初");
-    std::string name;
+    std::vector<PlanBook::Entry> alone;  // opening balances of assets without a plan row
+    std::string_view name;
     while (rows.next()) {
-      rows.readField(1, name);
-      if (std::optional<OpeningBalance> opening = openingOfRow(rows, 2)) {
-        book[name].opening = opening;
+      if (!rows.storedText(0, name)) continue;
+      std::optional<OpeningBalance> opening = openingOfRow(rows, 2);
+      if (!opening) continue;
+      if (const PlanBook::Entry* entry = book.indexed(name)) {
+        const_cast<PlanBook::Entry*>(entry)->plan.opening = opening;
+      } else {
+        alone.push_back({std::string(name), {std::nullopt, opening}});
       }
     }
+    if (!alone.empty()) {
+      book.m_index.clear();
+      for (PlanBook::Entry& entry : alone) book.m_entries.push_back(std::move(entry));
+    }
   }
+  book.m_next = 0;
   return book;
+}
+
+const PlanBook::Entry* PlanBook::indexed(std::string_view name) const {
+  if (m_index.empty()) {
+    m_index.reserve(m_entries.size());
+    for (std::size_t e = 0; e < m_entries.size(); ++e) m_index.emplace(m_entries[e].name, e);
+  }
+  const auto found = m_index.find(name);
+  if (found == m_index.end()) return nullptr;
+  m_next = found->second + 1;
+  return &m_entries[found->second];
+}
+
+const LinePlan* PlanBook::find(std::string_view name) const {
+  // A few entries ahead too: the schedule passes over assets it does not list.
+  constexpr std::size_t kAhead = 64;
+  for (std::size_t e = m_next; e < m_entries.size() && e < m_next + kAhead; ++e) {
+    if (m_entries[e].name != name) continue;
+    m_next = e + 1;
+    return &m_entries[e].plan;
+  }
+  const Entry* entry = indexed(name);
+  return entry ? &entry->plan : nullptr;
+}
+
+const LinePlan* PlanBook::findName(std::string_view name) const {
+  if (m_entries.empty()) return nullptr;
+  const std::optional<std::string> bytes = gbk::fromUtf8(name);
+  return bytes ? find(*bytes) : nullptr;
 }
 
 }  // namespace fa

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -96,11 +97,41 @@ struct LinePlan {
   std::optional<AssetPlan> plan;
   std::optional<OpeningBalance> opening;
 };
-struct NameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+class PlanBook {
+ public:
+  PlanBook() = default;
+  PlanBook(PlanBook&&) = default;
+  PlanBook& operator=(PlanBook&&) = default;
+  // The index holds views of the entries' names.
+  PlanBook(const PlanBook&) = delete;
+  PlanBook& operator=(const PlanBook&) = delete;
+
+  bool empty() const { return m_entries.empty(); }
+  // The plan of the asset whose name has these bytes in the file (GBK), or
+  // null. Asked in the order the register stores its assets, which is the
+  // order an add or an import wrote their plans in, each answer lies just
+  // after the last one: no lookup. Any other order is answered through an
+  // index made on first need.
+  const LinePlan* find(std::string_view gbkName) const;
+  // The same by the name as the program speaks it (UTF-8).
+  const LinePlan* findName(std::string_view name) const;
+
+ private:
+  friend PlanBook readPlanBook(SqliteDB& db);
+  struct Entry {
+    std::string name;
+    LinePlan plan;
+  };
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  const Entry* indexed(std::string_view name) const;
+
+  std::vector<Entry> m_entries;  // in the order of 资产折旧's rows; names in GBK
+  mutable std::size_t m_next = 0;
+  mutable std::unordered_map<std::string_view, std::size_t, NameHash, std::equal_to<>> m_index;
 };
-using PlanBook = std::unordered_map<std::string, LinePlan, NameHash, std::equal_to<>>;
 PlanBook readPlanBook(SqliteDB& db);
 
 // --- Within an asset operation's transaction --------------------------------

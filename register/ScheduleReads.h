@@ -64,6 +64,9 @@ struct AssetRows {
   // The current row's fields as a line takes them; the texts are views into
   // buffer.
   void assetFields(std::string& buffer, ScheduleFields& out);
+  // The current row's name as the file holds it (GBK); false when it is no
+  // text (then only its UTF-8 form, from assetFields, names it).
+  bool nameBytes(std::string_view& bytes) { return rows.storedText(fields[0], bytes); }
 
  private:
   // numberOfText of the text fieldTexts gives for field f; empty tells

@@ -154,7 +154,10 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     const int gridSet = read.gridSet();
     if (gridSet == 0) continue;
     read.assetFields(rowText, fields);
-    fields.plan = m_plans.empty() ? nullptr : planOf(fields.name);
+    if (!m_plans.empty()) {
+      std::string_view name;
+      fields.plan = read.nameBytes(name) ? m_plans.find(name) : m_plans.findName(fields.name);
+    }
     if (!isListed(fields.plan, selected)) continue;
     for (int g = 0; g < kScheduleGridCount; ++g) {
       if ((gridSet & (1 << g)) == 0) continue;
@@ -210,10 +213,7 @@ std::string Schedule::explainRow(int g, int row, const Disposal* disposal) const
                      planOf(grid.textView(row, col::kName)));
 }
 
-const LinePlan* Schedule::planOf(std::string_view name) const {
-  const auto found = m_plans.find(name);
-  return found == m_plans.end() ? nullptr : &found->second;
-}
+const LinePlan* Schedule::planOf(std::string_view name) const { return m_plans.findName(name); }
 
 std::array<std::string, 2 * kScheduleGridCount> gridNames(
     const std::vector<std::string>& categoryList) {

@@ -386,13 +386,16 @@ LineInputs lineInputs(const ScheduleFields& asset) {
   in.storedMonthly = asset.monthly;
   in.monthly = roundToCents(asset.monthly2);
   in.cost = amountTextValue(in.storedCost);
-  in.lifeEnd = lifeEndMonths(in.monthly, in.cost);
   for (int k = 0; k < kDepartmentCount; ++k) {
     if ((asset.departmentSet & (1u << k)) == 0) continue;
     in.departments[k] = asset.departments[k];
     in.departmentSet |= 1u << k;
   }
-  if (const std::optional<AssetPlan> plan = linePlan(asset.plan, asset.cost, asset.monthly2)) {
+  const std::optional<AssetPlan> plan = linePlan(asset.plan, asset.cost, asset.monthly2);
+  // A line charged by its stored monthly amount ends where that amount
+  // reaches the residual value; a planned line where its plan does.
+  if (!plan) in.lifeEnd = lifeEndMonths(in.monthly, in.cost);
+  if (plan) {
     const std::optional<OpeningBalance>& opening = asset.plan->opening;
     in.life.emplace(centsOf(in.cost), *plan, opening);
     if (opening) {

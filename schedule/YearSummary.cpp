@@ -65,8 +65,8 @@ YearSummary yearSummary(SqliteDB& db, int year, const Date& today) {
     texts.monthly = field(kMonthly);
     texts.monthly2 = field(kMonthly2);
     if (!plans.empty()) {
-      const auto plan = plans.find(field(kName));
-      texts.plan = plan == plans.end() ? nullptr : &plan->second;
+      std::string_view name;
+      texts.plan = read.nameBytes(name) ? plans.find(name) : plans.findName(field(kName));
     }
     const LineInputs in = lineInputs(texts);
     // The books carry an asset with an opening balance from its month on.
