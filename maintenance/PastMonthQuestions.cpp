@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "register/Amount.h"
+#include "register/AssetPlans.h"
 #include "register/Assets.h"
 #include "register/Disposals.h"
 #include "register/Register.h"
@@ -34,18 +35,24 @@ std::optional<Message> pastModifyQuestion(Register& reg, const std::string& pick
   // A list that cannot be read leaves each grid its own category name.
   std::vector<std::string> categories;
   readCategoryNames(reg, categories);
-  const LineBasis before{listingGrids(stored.category, categories),
-                         stored.received,
-                         stored.start,
-                         numberOfText(stored.cost),
-                         numberOfText(stored.monthly),
-                         stored.department};
+  LineBasis before{listingGrids(stored.category, categories),
+                   stored.received,
+                   stored.start,
+                   numberOfText(stored.cost),
+                   numberOfText(stored.monthly),
+                   stored.department};
   LineBasis after{listingGrids(fields.category, categories),
                   fields.received.value_or(kUnreadableDate),
                   fields.start.value_or(kUnreadableDate),
                   numberOfText(fields.cost),
                   before.monthly,
                   fields.department};
+  // The plan it is charged by, and the one the modify gives it.
+  AssetPlan plan;
+  if (readAssetPlan(reg, picked, plan).ok()) {
+    before.plan = plan;
+    after.plan = fields.plan.value_or(plan);
+  }
   // The monthly amount the modify itself would write.
   if (const std::optional<double> monthly = rewrittenMonthly(reg, stored, fields)) {
     after.monthly = *monthly;

@@ -48,7 +48,8 @@ std::optional<Date> firstMonthChangedByModify(const LineBasis& before, const Lin
   }
   // What is charged, and to whom, shows from the first month charged.
   if (monthIndex(before.start) != monthIndex(after.start) ||
-      !sameCents(before.monthly, after.monthly) || before.department != after.department) {
+      !sameCents(before.monthly, after.monthly) || before.department != after.department ||
+      before.plan != after.plan) {
     consider(charged);
   }
   if (!first || (disposed && *first > monthIndex(*disposed))) return std::nullopt;

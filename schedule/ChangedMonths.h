@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "register/DateText.h"
+#include "register/DepreciationPlan.h"
 
 namespace fa {
 
@@ -33,6 +34,9 @@ struct LineBasis {
   double cost = 0;     // 原值, compared to the cent as the line shows it
   double monthly = 0;  // the monthly amount charged (月折旧额2), likewise
   int department = 0;  // 1 to 6, the department charged; 0 for none
+  // The plan it is charged by (its own or the one it implies); a change of
+  // years, rate or method changes what is charged.
+  std::optional<AssetPlan> plan{};
 };
 
 // The set of grids that list an asset of the category (bit g for grid g), as
