@@ -30,6 +30,15 @@ Message applyQuestion(const QString& category) {
           QStringLiteral("系统提问"), MessageIcon::Question, MessageButtons::YesNo, Answer::No};
 }
 
+// An asset of the category has an opening balance that the new settings
+// would not let stand; detail says why, in the register's words.
+Message assetDoesNotFitMessage(const QString& category, const std::string& detail) {
+  return {QStringLiteral("类别“%1”的设置未保存！该类别有资产的期初数与新的设置不符：%2"
+                         "请先修改该资产的期初数，或选“否”只让以后添加的资产采用新的设置。")
+              .arg(category, QString::fromStdString(detail)),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
+}
+
 Message onlyNewAssetsMessage(const QString& category) {
   return {QStringLiteral("类别“%1”的设置已保存。现有资产的使用年限、残值率和折旧方法不变，"
                          "只有以后添加的资产采用新的设置。")
@@ -107,19 +116,24 @@ void CategoryPage::showCategory() {
 void CategoryPage::storeCategory() {
   // A refused name or rate keeps the category chosen, so that it can be corrected.
   if (!checkEncodable(m_host, m_name, QStringLiteral("当前类别"))) return;
-  const std::optional<int> rate = checkedRate(m_host, m_rate);
-  if (!rate) return;
-  const std::optional<DepreciationMethod> method = checkedMethod(m_host, m_method);
-  if (!method) return;
+  // Without a chosen category no row is meant (not even one named ""), and
+  // its empty boxes are no fault.
+  const bool chosen = m_category->currentIndex() >= 0;
+  CategorySettings settings{m_name->text().toStdString(), m_years->text().toStdString()};
+  if (chosen) {
+    const std::optional<int> rate = checkedRate(m_host, m_rate);
+    if (!rate) return;
+    const std::optional<DepreciationMethod> method = checkedMethod(m_host, m_method);
+    if (!method) return;
+    settings.residualRate = *rate;
+    settings.method = *method;
+  }
   Register& reg = m_host.session().assetRegister;
-  const CategorySettings settings{m_name->text().toStdString(), m_years->text().toStdString(),
-                                  *rate, *method};
   const QString category = m_name->text();
-  // Without a chosen category no row is meant, not even one named "".
   Outcome stored = Outcome::done();
   bool asked = false;
   bool apply = false;
-  if (tell(m_host, confirmSaveQuestion()) == Answer::Yes && m_category->currentIndex() >= 0) {
+  if (tell(m_host, confirmSaveQuestion()) == Answer::Yes && chosen) {
     const std::string oldName = m_category->currentText().toStdString();
     // Only a change of the plan is asked about, and only one that assets can
     // take: a rename alone changes no asset's figures.
@@ -134,6 +148,10 @@ void CategoryPage::storeCategory() {
     stored = storeCategorySettings(reg, oldName, settings, apply);
   }
   reloadList();
+  if (stored.failure == Outcome::Failure::BadPlan) {
+    tell(m_host, assetDoesNotFitMessage(category, stored.detail));
+    return;
+  }
   if (!stored.ok()) {
     tell(m_host, outcomeMessage(stored, {{}, category, {}}));
     return;

@@ -282,6 +282,29 @@ TEST_F(CategoryPageTest, AStoredPlanAsksWhetherTheExistingAssetsTakeIt) {
   }
 }
 
+// An asset whose opening balance the new settings would not let stand keeps
+// the whole store from happening, and the message says why.
+TEST_F(CategoryPageTest, SettingsAnAssetsOpeningBalanceCannotTakeAreNotStored) {
+  // 车床: 120,000.00 at 10 %, so 108,000.00 may stand before its residual;
+  // at 20 % no more than 96,000.00 may.
+  ASSERT_TRUE(
+      storeOpeningBalance(session.assetRegister, "车床", {{2024, 1, 1}, 10000000, 60}).ok());
+  const DatabaseRows before = databaseRows();
+  storePlan("生产设备", "10", "20", "年限平均法", {Answer::Yes, Answer::Yes});
+
+  const Message refused{
+      "类别“生产设备”的设置未保存！该类别有资产的期初数与新的设置不符：期初累计折旧不能超过原值减残"
+      "值。"
+      "请先修改该资产的期初数，或选“否”只让以后添加的资产采用新的设置。",
+      "注意：", MessageIcon::Exclamation};
+  EXPECT_EQ((std::vector<Message>{confirmSaveQuestion(), applyQuestion("生产设备"), refused}),
+            messages.shown);
+  EXPECT_EQ(before, databaseRows());
+  CategorySettings stored;
+  ASSERT_TRUE(readCategorySetting(session.assetRegister, "生产设备", stored).ok());
+  EXPECT_EQ(kDefaultResidualRate, stored.residualRate) << "unchanged";
+}
+
 TEST_F(CategoryPageTest, ABadRateIsRefusedBeforeAskingWithTheFocusOnIt) {
   for (const char* rate : {"100", "9.999", "十", ""}) {
     SCOPED_TRACE(rate);
