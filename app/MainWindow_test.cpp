@@ -269,6 +269,62 @@ TEST_F(MainWindowTest, AnchoredControlsFollowResizesAndReturnExactly) {
   }
 }
 
+// The plan's controls found room where the operator sees nothing else at the
+// design size: the record page's strip below the band (and each box in it),
+// 期初数… and the category page's rate and method beside the tabs overlap
+// neither the tabs, nor their page's controls, nor the window's own.
+TEST_F(MainWindowTest, ThePlanControlsOverlapNothingOnScreen) {
+  const QStringList added{"折旧设置栏",     "期初数按钮",       "类别残值率标签", "类别残值率框",
+                          "类别百分号标签", "类别折旧方法标签", "类别折旧方法框"};
+  auto* band = control<TabBand>("选择夹1");
+  const QTabBar* tabs = band->tabBar();
+  QRect tabRow;
+  for (int i = 0; i < tabs->count(); ++i) {
+    tabRow |= tabs->tabRect(i).translated(tabs->mapTo(window.get(), QPoint(0, 0)));
+  }
+  for (int page : {1, 2}) {
+    band->setCurrentPage(page);
+    std::vector<std::pair<QString, QRect>> placed{{QStringLiteral("tabs"), tabRow}};
+    auto take = [&](QWidget* parent, std::vector<std::pair<QString, QRect>>& into) {
+      for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible() || w == band) continue;
+        into.emplace_back(w->objectName(), QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()));
+      }
+    };
+    take(band->page(page), placed);
+    take(window.get(), placed);
+    int checked = 0;
+    for (const auto& [name, rect] : placed) {
+      if (!added.contains(name)) continue;
+      ++checked;
+      EXPECT_TRUE(window->rect().contains(rect)) << name.toStdString() << " on screen";
+      for (const auto& [other, otherRect] : placed) {
+        if (other == name) continue;
+        EXPECT_FALSE(rect.intersects(otherRect))
+            << "page " << page << ": " << name.toStdString() << " and " << other.toStdString();
+      }
+    }
+    EXPECT_EQ(page == 1 ? 2 : 5, checked) << "page " << page;
+    EXPECT_EQ(page == 1, control<QWidget>("使用年限框")->isVisible()) << "page " << page;
+  }
+  // Within the strip, each caption and box has a place of its own.
+  std::vector<std::pair<QString, QRect>> strip;
+  band->setCurrentPage(1);
+  for (QWidget* w :
+       control<QWidget>("折旧设置栏")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    strip.emplace_back(w->objectName(), w->geometry());
+  }
+  ASSERT_EQ(8u, strip.size());
+  for (std::size_t a = 0; a < strip.size(); ++a) {
+    EXPECT_TRUE(control<QWidget>("折旧设置栏")->contentsRect().contains(strip[a].second))
+        << strip[a].first.toStdString();
+    for (std::size_t b = a + 1; b < strip.size(); ++b) {
+      EXPECT_FALSE(strip[a].second.intersects(strip[b].second))
+          << strip[a].first.toStdString() << " and " << strip[b].first.toStdString();
+    }
+  }
+}
+
 TEST_F(MainWindowTest, NoCaptionIsClippedAtTheDesignSize) {
   auto* band = control<TabBand>("选择夹1");
   for (int page = 0; page < 6; ++page) {

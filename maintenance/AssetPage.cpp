@@ -1,11 +1,15 @@
 #include "maintenance/AssetPage.h"
 
 #include <QComboBox>
+#include <QFrame>
 
+#include "maintenance/OpeningDialog.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/PastMonthQuestions.h"
+#include "maintenance/PlanBoxes.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/Amount.h"
+#include "register/AssetPlans.h"
 #include "register/AssetRules.h"
 #include "register/Assets.h"
 #include "register/DateText.h"
@@ -46,6 +50,11 @@ Message noSuchDayMessage(const QString& caption, const QString& typed) {
 Message notANumberMessage(const QString& caption, const QString& form) {
   return {QStringLiteral("%1填写不正确！请填写%2。").arg(caption, form), QStringLiteral("注意："),
           MessageIcon::Exclamation};
+}
+
+Message noAssetPickedMessage() {
+  return {QStringLiteral("请先在下面的报表中选中一项资产，再设置它的期初数！"),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
 // Refills a list and shows again the item it showed: the same text, or else
@@ -104,9 +113,100 @@ AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(
   auto* importList = makeButton(this, "导入", {706, 1, 60, 20}, QStringLiteral("导入…"));
   connect(exportList, &QPushButton::clicked, this, [this] { m_transfer.exportList(); });
   connect(importList, &QPushButton::clicked, this, [this] { m_transfer.importList(); });
+  // Before 导出清单 in the same free space of the tab row.
+  m_opening = makeButton(this, "期初数按钮", {548, 1, 66, 20}, QStringLiteral("期初数…"));
+  connect(m_opening, &QPushButton::clicked, this, &AssetPage::editOpening);
+
+  // The plan's boxes: the band has no room left, so they sit in a strip of
+  // the window right below it, left of the logo and above the category's
+  // heading, where the schedule page shows nothing. The strip is the
+  // window's, not the band's, and shows only with this page.
+  QWidget* window = band->parentWidget() != nullptr ? band->parentWidget() : band;
+  auto* strip = new QFrame(window);
+  strip->setFrameShape(QFrame::StyledPanel);
+  m_planStrip = placeControl(strip, "折旧设置栏", {0, 74, 197, 47});
+  makeTransparentLabel(strip, "使用年限标签", {7, 4, 48, 20}, QStringLiteral("使用年限"));
+  m_years = makeEdit(strip, "使用年限框", {57, 4, 28, 20});
+  makeTransparentLabel(strip, "年标签", {87, 4, 14, 20}, QStringLiteral("年"));
+  makeTransparentLabel(strip, "残值率标签", {104, 4, 37, 20}, QStringLiteral("残值率"));
+  m_rate = makeEdit(strip, "残值率框", {142, 4, 40, 20});
+  makeTransparentLabel(strip, "百分号标签", {184, 4, 11, 20}, QStringLiteral("%"));
+  makeTransparentLabel(strip, "折旧方法标签", {7, 25, 48, 20}, QStringLiteral("折旧方法"));
+  m_method = placeControl(new DropDownList(strip), "折旧方法框", {57, 25, 125, 20});
+  fillMethods(m_method);
+  m_method->setCurrentIndex(-1);
+  m_planStrip->hide();
+  connect(m_category, &QComboBox::activated, this, &AssetPage::showCategoryPlan);
+  connect(m_method, &DropDownList::aboutToShowList, this, &AssetPage::clearResult);
 }
 
-void AssetPage::fillCategories(const QStringList& names) { refill(m_category, names, {}); }
+void AssetPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  m_planStrip->show();
+}
+
+void AssetPage::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  m_planStrip->hide();
+}
+
+void AssetPage::showCategoryPlan() {
+  CategorySettings settings;
+  const Outcome read = readCategorySetting(m_host.session().assetRegister,
+                                           m_category->currentText().toStdString(), settings);
+  if (!read.ok() || read.rows != 1) {
+    clearPlan();
+    return;
+  }
+  // A category whose years of use cannot be used shows none: an add then
+  // leaves the plan to the register, which refuses it naming the category.
+  const std::optional<int> years = usableYearsOfUse(settings.years);
+  const bool usable = years && *years <= kMostYearsOfUse;
+  showPlan({usable ? *years : 0, settings.residualRate, settings.method},
+           usable ? m_years : nullptr, m_rate, m_method);
+  if (!usable) m_years->clear();
+}
+
+void AssetPage::clearPlan() {
+  m_years->clear();
+  m_rate->clear();
+  m_method->setCurrentIndex(-1);
+}
+
+bool AssetPage::checkPlan(std::optional<AssetPlan>& plan) {
+  plan.reset();
+  if (m_years->text().trimmed().isEmpty()) return true;
+  const std::optional<int> years = checkedYears(m_host, m_years);
+  if (!years) return false;
+  const std::optional<int> rate = checkedRate(m_host, m_rate);
+  if (!rate) return false;
+  const std::optional<DepreciationMethod> method = checkedMethod(m_host, m_method);
+  if (!method) return false;
+  plan = AssetPlan{*years, *rate, *method};
+  return true;
+}
+
+void AssetPage::editOpening() {
+  if (m_pickedName.isEmpty()) {
+    tell(m_host, noAssetPickedMessage());
+    return;
+  }
+  OpeningDialog dialog(m_host, m_pickedName.toStdString(), m_host.dialogParent());
+  dialog.exec();
+  if (dialog.outcome().isEmpty()) return;
+  // The new balance shows at once, in the month and category on screen.
+  m_host.showOutcome(dialog.outcome());
+  m_host.chooseShownCategory();
+  m_host.recomputeSchedule();
+}
+
+void AssetPage::fillCategories(const QStringList& names) {
+  refill(m_category, names, {});
+  // Boxes that show no plan yet show the settings of the category shown;
+  // a plan on show stays, so that a page switch changes nothing a later
+  // add or modify stores.
+  if (m_years->text().isEmpty() && m_rate->text().isEmpty()) showCategoryPlan();
+}
 
 void AssetPage::fillDepartments(const QStringList& names) {
   QVariantList numbers;
@@ -178,9 +278,12 @@ TypedAsset AssetPage::typedFields() const {
 
 void AssetPage::addAsset() {
   if (!checkFields()) return;
+  std::optional<AssetPlan> plan;
+  if (!checkPlan(plan)) return;
   Session& session = m_host.session();
   session.openDatabase();
-  const AssetFields fields = assetFieldsOf(typedFields());
+  AssetFields fields = assetFieldsOf(typedFields());
+  fields.plan = plan;
   const QString category = m_category->currentText();
   // The register checks and inserts in one write transaction, ended before
   // any message: an open message box must not keep the register locked.
@@ -188,10 +291,13 @@ void AssetPage::addAsset() {
   const OutcomeContext context{m_name->text(), category, {}};
   // A refusal stores nothing: the page stays as it is, the focus on the fault.
   if (added.failure == Outcome::Failure::BadYearsOfUse ||
-      added.failure == Outcome::Failure::DuplicateName) {
+      added.failure == Outcome::Failure::DuplicateName ||
+      added.failure == Outcome::Failure::BadPlan) {
     tell(m_host, outcomeMessage(added, context));
     if (added.failure == Outcome::Failure::BadYearsOfUse) {
       m_category->setFocus();
+    } else if (added.failure == Outcome::Failure::BadPlan) {
+      m_years->setFocus();
     } else {
       m_name->setFocus();
     }
@@ -210,8 +316,15 @@ void AssetPage::addAsset() {
 
 void AssetPage::modifyAsset() {
   if (!checkFields()) return;
+  std::optional<AssetPlan> plan;
+  if (!checkPlan(plan)) return;
   Session& session = m_host.session();
-  const AssetFields fields = assetFieldsOf(typedFields());
+  AssetFields fields = assetFieldsOf(typedFields());
+  // The plan goes with the modify only when the operator changed it, or the
+  // category: an asset stored before plans keeps its reading otherwise.
+  const bool planEdited = plan && (!m_loadedPlan || *plan != *m_loadedPlan);
+  const bool categoryChanged = m_category->currentText() != m_loadedCategory;
+  if (planEdited || categoryChanged) fields.plan = plan;
   const OutcomeContext context{m_pickedName, m_category->currentText(),
                                QStringLiteral("修改未保存")};
   // A second row of the same name would be deleted together with this one;
@@ -241,6 +354,10 @@ void AssetPage::modifyAsset() {
   m_host.dialogParent()->update();
   m_host.showOutcome(modified.ok() ? modifiedOutcome(m_pickedName, m_name->text()) : notSaved);
   if (modified.ok()) {
+    if (fields.plan) {
+      m_loadedPlan = fields.plan;
+      m_loadedCategory = m_category->currentText();
+    }
     // The new figures show at once, in the month and category on screen.
     m_host.chooseShownCategory();
     m_host.recomputeSchedule();
@@ -251,6 +368,7 @@ void AssetPage::modifyAsset() {
     tell(m_host, outcomeMessage(modified, context));
     if (modified.failure == Outcome::Failure::DuplicateName) m_name->setFocus();
     if (modified.failure == Outcome::Failure::BadYearsOfUse) m_category->setFocus();
+    if (modified.failure == Outcome::Failure::BadPlan) m_years->setFocus();
   }
 }
 

@@ -29,12 +29,29 @@
 // assets of one name: a modify then changes none of them and says so; a
 // delete removes them all and says how many. Beside the tabs, 导出清单… and
 // 导入… take the register list out and bring one in (RegisterTransfer.h).
+//
+// Each asset keeps its own plan: 使用年限, 残值率 and 折旧方法. The band has no
+// room left for them, so their boxes sit just below it on the left, in a
+// strip of the window shown only while this page is open. Picking an asset
+// line shows its plan (an asset stored before plans shows the one its stored
+// monthly amount implies); choosing a category in 组合框2 shows that
+// category's settings, which a new asset takes unless the operator changes
+// the boxes. 添加 stores the boxes' plan; 修改 stores it only when the boxes
+// differ from what the pick showed or the category changed, so that a modify
+// of other fields gives an older asset no plan of its own. An empty 使用年限
+// leaves the plan to the register: an add then takes its category's settings
+// (refused, as before, for a category without usable years of use) and a
+// modify keeps the asset's. 期初数…, beside the tabs, opens the picked
+// asset's opening balance (OpeningDialog.h); the schedule is recomputed after
+// the dialog stored or cleared one.
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "maintenance/RegisterTransfer.h"
+#include "register/DepreciationPlan.h"
 
 class QLabel;
 class QLineEdit;
@@ -79,6 +96,11 @@ class AssetPage final : public QWidget {
   // a modify. Empty until then; a modify does not change it.
   const QString& pickedAssetName() const { return m_pickedName; }
 
+ protected:
+  // The plan's strip below the band shows with the page.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void addAsset();
   void modifyAsset();
@@ -91,6 +113,14 @@ class AssetPage final : public QWidget {
   void loadAsset(int grid, int row, const Date& received, const Date& start);
   void clearFields();
   bool isAssetLine(int grid, int row) const;
+  // The category chosen in 组合框2: its settings fill the plan's boxes.
+  void showCategoryPlan();
+  void clearPlan();
+  // The plan typed, checked (a fault is told, the focus put on its box).
+  // False on a fault; true with no plan when 使用年限 is empty.
+  bool checkPlan(std::optional<AssetPlan>& plan);
+  // 期初数…: the opening balance of the picked asset.
+  void editOpening();
 
   ScheduleHost& m_host;
   DropDownList* m_category;
@@ -104,7 +134,16 @@ class AssetPage final : public QWidget {
   QPushButton* m_modify;
   QLabel* m_result;
   QLineEdit* m_hidden;
+  QWidget* m_planStrip;
+  QLineEdit* m_years;
+  QLineEdit* m_rate;
+  DropDownList* m_method;
+  QPushButton* m_opening;
   QString m_pickedName;
+  // What the last loading pick showed: the asset's plan (none when it could
+  // not be read) and its category; a modify compares the boxes with them.
+  std::optional<AssetPlan> m_loadedPlan;
+  QString m_loadedCategory;
   RegisterTransfer m_transfer{m_host};
 };
 

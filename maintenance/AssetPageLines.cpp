@@ -8,7 +8,9 @@
 #include <QLineEdit>
 
 #include "maintenance/PageMessages.h"
+#include "maintenance/PlanBoxes.h"
 #include "maintenance/ScheduleHost.h"
+#include "register/AssetPlans.h"
 #include "register/Assets.h"
 #include "register/DateText.h"
 #include "schedule/Schedule.h"
@@ -110,6 +112,16 @@ void AssetPage::loadAsset(int g, int row, const Date& received, const Date& star
   int department = 0;
   readAssetDepartment(m_host.session().assetRegister, m_pickedName.toStdString(), department);
   m_department->setCurrentIndex(department >= 1 ? m_department->findData(department) : -1);
+  // The asset's own plan, or the one its stored monthly amount implies.
+  AssetPlan plan;
+  m_loadedPlan.reset();
+  if (readAssetPlan(m_host.session().assetRegister, m_pickedName.toStdString(), plan).ok()) {
+    showPlan(plan, m_years, m_rate, m_method);
+    m_loadedPlan = plan;
+  } else {
+    clearPlan();
+  }
+  m_loadedCategory = m_category->currentText();
 }
 
 void AssetPage::clearFields() {
@@ -120,6 +132,7 @@ void AssetPage::clearFields() {
   m_quantity->clear();
   m_cost->clear();
   m_department->setCurrentIndex(-1);
+  clearPlan();
 }
 
 void AssetPage::deleteAssetAtCursor() {

@@ -11,7 +11,17 @@
 // in its grid (a grid lists its own name and the name now at its position);
 // only assets stored under a name that neither a grid owns nor another
 // category carries follow a further rename, or they would leave every grid.
+//
+// Beside the years of use a category has a residual rate (残值率, 0 to 99.99 %,
+// 10 by default) and a depreciation method (折旧方法, 年限平均法 by default):
+// the plan its new assets take. They sit in the free space of the tab row and
+// are stored and logged with the name and the years. A store that changes the
+// years, the rate or the method asks whether the category's existing assets
+// take them too, and then says what happened: with 否 only assets added later
+// take them; with 是 it tells how many assets took them (their stored monthly
+// amounts rewritten and logged by the register) and recomputes the schedule.
 
+#include <QString>
 #include <QWidget>
 
 class QLabel;
@@ -43,6 +53,8 @@ class CategoryPage final : public QWidget {
   DropDownList* m_category;
   QLineEdit* m_name;
   QLineEdit* m_years;
+  QLineEdit* m_rate;
+  DropDownList* m_method;
   QPushButton* m_add;
   QPushButton* m_modify;
   QPushButton* m_delete;

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include "maintenance/PlanBoxes.h"
+#include "register/AssetPlans.h"
+#include "register/ChangeLog.h"
 #include "testing/MainWindowFixture.h"
 
 namespace fa {
@@ -24,16 +27,50 @@ class CategoryPageTest : public test::MainWindowFixture {
     return items;
   }
 
-  // Chooses a category, types its new name and years and stores them.
-  void store(const QString& category, const QString& name, const QString& years, Answer answer) {
+  // Chooses a category, types its new name and years and stores them; the
+  // questions get the answers given, in turn.
+  void store(const QString& category, const QString& name, const QString& years,
+             std::deque<Answer> answers) {
     choose("组合框4", category);
     type("编辑框5", name);
     type("编辑框6", years);
     messages.shown.clear();
-    messages.answers = {answer};
+    messages.answers = std::move(answers);
+    click("修改类别");
+  }
+  void store(const QString& category, const QString& name, const QString& years, Answer answer) {
+    store(category, name, years, std::deque<Answer>{answer});
+  }
+
+  // Chooses a category, types its years, rate and method and stores them.
+  void storePlan(const char* category, const char* years, const QString& rate, const char* method,
+                 std::deque<Answer> answers) {
+    choose("组合框4", category);
+    type("编辑框6", years);
+    type("类别残值率框", rate);
+    choose("类别折旧方法框", method);
+    messages.shown.clear();
+    messages.answers = std::move(answers);
     click("修改类别");
   }
 };
+
+// The question of a store that changes a category's years, rate or method.
+Message applyQuestion(const QString& category) {
+  return {QStringLiteral(
+              "类别“%1”的使用年限、残值率或折旧方法已修改。该类别现有的资产也采用新的设置吗？\n"
+              "选“是”将按新的设置重新计算这些资产的折旧；选“否”则现有资产不变，"
+              "只有以后添加的资产采用新的设置。")
+              .arg(category),
+          "系统提问", MessageIcon::Question, MessageButtons::YesNo, Answer::No};
+}
+
+Message onlyNewAssets(const QString& category) {
+  return {QStringLiteral("类别“%1”的设置已保存。现有资产的使用年限、残值率和折旧方法不变，"
+                         "只有以后添加的资产采用新的设置。")
+              .arg(category),
+          "系统信息", MessageIcon::Information};
+}
 
 TEST_F(CategoryPageTest, ChoosingACategoryShowsItsNameAndYears) {
   const struct {
@@ -49,9 +86,11 @@ TEST_F(CategoryPageTest, ChoosingACategoryShowsItsNameAndYears) {
 
 TEST_F(CategoryPageTest, StoreWritesNameAndYearsAndRefillsTheList) {
   DatabaseRows expected = databaseRows();
-  store("生产设备", "机加工设备", "12", Answer::Yes);
+  store("生产设备", "机加工设备", "12", {Answer::Yes, Answer::No});
 
-  EXPECT_EQ(std::vector<Message>{confirmSaveQuestion()}, messages.shown);
+  EXPECT_EQ((std::vector<Message>{confirmSaveQuestion(), applyQuestion("机加工设备"),
+                                  onlyNewAssets("机加工设备")}),
+            messages.shown);
   expected.at("类别")[1] = {"'机加工设备'", "'12'"};
   // Stored assets keep their category text.
   EXPECT_EQ(expected, databaseRows());
@@ -93,8 +132,11 @@ TEST_F(CategoryPageTest, AStoreThatAnotherCopyHoldsOffIsToldAndLeavesNoLockBehin
       reading = other.query("SELECT * FROM 类别");
       ASSERT_TRUE(reading.next()) << c.what;
     }
-    store("生产设备", "机加工设备", "12", Answer::Yes);
-    EXPECT_EQ((std::vector<Message>{confirmSaveQuestion(), notWritten}), messages.shown) << c.what;
+    store("生产设备", "机加工设备", "12", {Answer::Yes, Answer::Yes});
+    EXPECT_EQ(
+        (std::vector<Message>{confirmSaveQuestion(), applyQuestion("机加工设备"), notWritten}),
+        messages.shown)
+        << c.what;
     EXPECT_EQ((QStringList{"电子设备", "生产设备", "运输设备"}), listed()) << c.what;
     if (c.writing) {
       ASSERT_TRUE(other.execute("COMMIT"));
@@ -168,6 +210,112 @@ TEST_F(CategoryPageTest, AssetsAddedUnderANewNameFollowAFurtherRename) {
   click("刷新显示");
   EXPECT_EQ(4, window->schedule().assetCount(0));
   EXPECT_EQ("扫描仪", window->schedule().grid(0).text(5, 0));
+}
+
+TEST_F(CategoryPageTest, ChoosingACategoryShowsItsRateAndMethod) {
+  ASSERT_TRUE(storeCategorySettings(session.assetRegister, "运输设备",
+                                    {"运输设备", "8", 450, DepreciationMethod::SumOfYears}, false)
+                  .ok());
+  const struct {
+    const char* category;
+    const char* years;
+    const char* rate;
+    const char* method;
+  } cases[] = {{"运输设备", "8", "4.5", "年数总和法"}, {"生产设备", "10", "10", "年限平均法"}};
+  for (const auto& c : cases) {
+    choose("组合框4", c.category);
+    EXPECT_EQ(c.years, text("编辑框6")) << c.category;
+    EXPECT_EQ(c.rate, text("类别残值率框")) << c.category;
+    EXPECT_EQ(c.method, comboText("类别折旧方法框")) << c.category;
+  }
+}
+
+// The stored settings are the defaults of new assets; the category's assets
+// take them only when the operator says so, and are told either way.
+TEST_F(CategoryPageTest, AStoredPlanAsksWhetherTheExistingAssetsTakeIt) {
+  const AssetPlan newPlan{12, 500, DepreciationMethod::DoubleDeclining};
+  const struct {
+    Answer answer;
+    Message told;
+    std::optional<AssetPlan> lathe;  // 车床's own plan afterwards
+  } cases[] = {
+      {Answer::No, onlyNewAssets("生产设备"), std::nullopt},
+      {Answer::Yes,
+       {"类别“生产设备”的设置已保存，该类别的 1 项资产已采用新的使用年限、残值率和折旧方法，"
+        "其折旧已重新计算。",
+        "系统信息", MessageIcon::Information},
+       newPlan},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer == Answer::Yes ? "yes" : "no");
+    startOver();
+    openPage(kCategoryPage);
+    const DatabaseRows before = databaseRows();
+    storePlan("生产设备", "12", "5", "双倍余额递减法", {Answer::Yes, c.answer});
+
+    EXPECT_EQ((std::vector<Message>{confirmSaveQuestion(), applyQuestion("生产设备"), c.told}),
+              messages.shown);
+    EXPECT_EQ(c.told.text, labelText("状态栏"));
+    CategorySettings stored;
+    ASSERT_EQ(1, readCategorySetting(session.assetRegister, "生产设备", stored).rows);
+    EXPECT_EQ("12", stored.years);
+    EXPECT_EQ(500, stored.residualRate);
+    EXPECT_EQ(DepreciationMethod::DoubleDeclining, stored.method);
+    std::optional<AssetPlan> lathe;
+    ASSERT_TRUE(readOwnAssetPlan(session.assetRegister, "车床", lathe).ok());
+    EXPECT_EQ(c.lathe, lathe);
+    // Taken, the plan rewrites the asset's stored monthly amount and shows at once.
+    const std::vector<std::string> row = databaseRows().at("记录表")[3];
+    const std::string& monthly = row[test::assetColumn("月折旧额2")];
+    if (c.lathe) {
+      EXPECT_NE(before.at("记录表")[3][test::assetColumn("月折旧额2")], monthly);
+      EXPECT_NEAR(120000 * 0.95 / 12 / 12, std::stod(monthly), 1e-9);
+    } else {
+      EXPECT_EQ(before.at("记录表")[3], row);
+    }
+    std::vector<LogEntry> log;
+    ASSERT_TRUE(readChangeLog(session.assetRegister, "生产设备", log).ok());
+    const bool logged = std::any_of(log.begin(), log.end(), [](const LogEntry& e) {
+      return e.details.find("残值率：10% → 5%") != std::string::npos;
+    });
+    EXPECT_TRUE(logged) << "the category's change is in the log";
+  }
+}
+
+// An asset whose opening balance the new settings would not let stand keeps
+// the whole store from happening, and the message says why.
+TEST_F(CategoryPageTest, SettingsAnAssetsOpeningBalanceCannotTakeAreNotStored) {
+  // 车床: 120,000.00 at 10 %, so 108,000.00 may stand before its residual;
+  // at 20 % no more than 96,000.00 may.
+  ASSERT_TRUE(
+      storeOpeningBalance(session.assetRegister, "车床", {{2024, 1, 1}, 10000000, 60}).ok());
+  const DatabaseRows before = databaseRows();
+  storePlan("生产设备", "10", "20", "年限平均法", {Answer::Yes, Answer::Yes});
+
+  const Message refused{
+      "类别“生产设备”的设置未保存！该类别有资产的期初数与新的设置不符：期初累计折旧不能超过原值减残"
+      "值。"
+      "请先修改该资产的期初数，或选“否”只让以后添加的资产采用新的设置。",
+      "注意：", MessageIcon::Exclamation};
+  EXPECT_EQ((std::vector<Message>{confirmSaveQuestion(), applyQuestion("生产设备"), refused}),
+            messages.shown);
+  EXPECT_EQ(before, databaseRows());
+  CategorySettings stored;
+  ASSERT_TRUE(readCategorySetting(session.assetRegister, "生产设备", stored).ok());
+  EXPECT_EQ(kDefaultResidualRate, stored.residualRate) << "unchanged";
+}
+
+TEST_F(CategoryPageTest, ABadRateIsRefusedBeforeAskingWithTheFocusOnIt) {
+  for (const char* rate : {"100", "9.999", "十", ""}) {
+    SCOPED_TRACE(rate);
+    const DatabaseRows before = databaseRows();
+    storePlan("生产设备", "12", QString::fromUtf8(rate), "年数总和法", {Answer::Yes});
+
+    EXPECT_EQ(std::vector<Message>{badRateMessage()}, messages.shown);
+    EXPECT_EQ(control<QWidget>("类别残值率框"), window->focusWidget());
+    EXPECT_EQ(before, databaseRows());
+    EXPECT_EQ("生产设备", comboText("组合框4")) << "kept for the correction";
+  }
 }
 
 }  // namespace
