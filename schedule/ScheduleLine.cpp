@@ -235,8 +235,13 @@ bool planFiguresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures
   f[col::kNet] = amount(cost - accumulated);
   f[col::kMonthly] = amount(charge);
   const double monthly = static_cast<double>(charge) / 100;
+  // Months that charge nothing show "0.00" in every department, as a line
+  // charged by its stored amount shows them.
+  const bool charging = started && month <= std::min<std::int64_t>(monthCap, life.completedMonth());
   for (int k = 0; k < kDepartmentCount && departments; ++k) {
-    if ((in.departmentSet & (1u << k)) == 0) {
+    if (!charging) {
+      f[col::kFirstDepartment + k] = Figure::zero();
+    } else if ((in.departmentSet & (1u << k)) == 0) {
       f[col::kFirstDepartment + k] = Figure();
     } else if (in.storedMonthly == 0 || fuzzyEqual(in.departments[k], in.storedMonthly)) {
       f[col::kFirstDepartment + k] = amount(charge);
