@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "register/AssetPlans.h"
 #include "register/Assets.h"
 #include "register/ChangeLog.h"
 #include "register/Disposals.h"
@@ -149,6 +150,92 @@ TEST_F(ImportCommandTest, TheRegistersListImportedElsewhereGivesTheSameSchedules
         EXPECT_TRUE(original.out == again.out) << format << " " << year << month;
       }
     }
+  }
+}
+
+// Each asset's own years, rate, method and opening balance travel with the
+// list: imported into a new register, whose categories have their first
+// settings, every asset is charged as before. 笔记本 was added after
+// 电子设备 was set to 3 years: 8,800.00 at 220.00 a month, not the 132.00 of
+// the new register's 5 years. 打印机 has no plan of its own, as an older
+// version stored it, and is listed with the one its amount implies.
+TEST_F(ImportCommandTest, EachAssetsPlanAndOpeningBalanceComeBackWithTheList) {
+  {
+    Register reg;
+    ASSERT_TRUE(reg.open(m_path).ok());
+    ASSERT_TRUE(storeCategorySettings(reg, "电子设备",
+                                      {"电子设备", "3", 1000, DepreciationMethod::StraightLine},
+                                      false)
+                    .ok());
+    ASSERT_TRUE(storeCategorySettings(
+                    reg, "生产设备", {"生产设备", "10", 300, DepreciationMethod::SumOfYears}, false)
+                    .ok());
+    ASSERT_TRUE(
+        addAsset(reg, {"电子设备", Date{2024, 1, 5}, Date{2024, 2, 1}, "笔记本", "1", "8800", 2})
+            .ok());
+    ASSERT_TRUE(
+        addAsset(reg, {"生产设备", Date{2019, 3, 5}, Date{2019, 4, 1}, "车床", "1", "123456.78", 4,
+                       AssetPlan{8, 450, DepreciationMethod::DoubleDeclining},
+                       OpeningBalance{{2021, 1, 1}, 2345678, 21}})
+            .ok());
+    ASSERT_TRUE(
+        addAsset(reg, {"生产设备", Date{2020, 6, 1}, Date{2020, 7, 1}, "铣床", "1", "45000", 4})
+            .ok());
+    ASSERT_TRUE(addAsset(reg, {"运输设备", Date{2018, 8, 20}, Date{2018, 9, 1}, "货车", "1",
+                               "150000", 5, AssetPlan{4, 500, DepreciationMethod::SumOfYears}})
+                    .ok());
+    ASSERT_TRUE(reg.db().execute("DELETE FROM 资产折旧 WHERE 固定资产名称 = ?", {"打印机"}));
+  }
+  // 打印机's figures, up to its monthly amount: in a month that charges
+  // nothing, a line without a plan of its own shows 0.00 in every department
+  // column, and one with a plan (as the copy gives it) only in its own.
+  const auto comparable = [](const std::string& schedule) {
+    std::string kept;
+    std::size_t from = 0;
+    while (from < schedule.size()) {
+      std::size_t end = schedule.find('\n', from);
+      if (end == std::string::npos) end = schedule.size();
+      std::string line = schedule.substr(from, end - from);
+      if (line.find("\t打印机\t") != std::string::npos) {
+        std::size_t cut = 0;
+        for (int field = 0; field < 9 && cut != std::string::npos; ++field) {
+          cut = line.find('\t', cut + 1);
+        }
+        line = line.substr(0, cut);
+      }
+      kept += line + '\n';
+      from = end + 1;
+    }
+    return kept;
+  };
+  for (const char* format : {"csv", "xlsx"}) {
+    const std::string list = m_dir.file(std::string("plans.") + format);
+    const CliRun listed = run("register --db " + shellQuoted(m_path) + " --format " + format +
+                              " --out " + shellQuoted(list));
+    ASSERT_EQ(0, listed.status) << format << ": " << listed.err;
+    const std::string copy = m_dir.file(std::string("plans-") + format + ".sdb");
+    ASSERT_EQ("", schema::createDatabase(copy, {"123456", {}}).error);
+    const CliRun imported = run("import --db " + shellQuoted(copy) + " " + shellQuoted(list));
+    ASSERT_EQ(0, imported.status) << format << ": " << imported.err << imported.out;
+    EXPECT_EQ("已导入 5 项资产\n", imported.out) << format;
+    for (int year = 2010; year <= 2031; ++year) {
+      for (const char* month : {"-02", "-08", "-12"}) {
+        const std::string at = " --month " + std::to_string(year) + month;
+        const CliRun original = run("schedule --db " + shellQuoted(m_path) + at);
+        const CliRun again = run("schedule --db " + shellQuoted(copy) + at);
+        ASSERT_EQ(0, original.status) << original.err;
+        EXPECT_EQ(comparable(original.out), comparable(again.out))
+            << format << " " << year << month;
+      }
+    }
+    const std::string schedule = run("schedule --db " + shellQuoted(copy) + " --month 2024-06").out;
+    const std::size_t line = schedule.find("笔记本");
+    ASSERT_NE(std::string::npos, line) << schedule;
+    const std::string notebook = schedule.substr(line, schedule.find('\n', line) - line);
+    EXPECT_NE(std::string::npos, notebook.find("\t220.00\t")) << notebook;
+    // The list of the copy is the list of the original.
+    const CliRun relisted = run("register --db " + shellQuoted(copy));
+    EXPECT_EQ(run("register --db " + shellQuoted(m_path)).out, relisted.out) << format;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "cli/ImportCommand.h"
 #include "cli/InitDbCommand.h"
 #include "cli/LogCommand.h"
+#include "cli/PlanCommands.h"
 #include "cli/RegisterCommand.h"
 #include "cli/ScheduleCommand.h"
 #include "cli/SummaryCommand.h"
@@ -38,6 +39,13 @@ constexpr Command kCommands[] = {
     {"dispose", fa::runDisposeCommand,
      "dispose --db PATH --name NAME --month YYYY-MM --way WAY [--proceeds X] [--note TEXT]"},
     {"undispose", fa::runUndisposeCommand, "undispose --db PATH --name NAME"},
+    {"category", fa::runCategoryCommand,
+     "category --db PATH [--name NAME [--years N] [--residual P] [--method M] "
+     "[--apply-to-assets]]"},
+    {"asset", fa::runAssetCommand,
+     "asset --db PATH --name NAME [--years N] [--residual P] [--method M]"},
+    {"opening", fa::runOpeningCommand,
+     "opening --db PATH --name NAME (--month YYYY-MM --accumulated X --months N | --clear)"},
     {"register", fa::runRegisterCommand, "register --db PATH [--format tsv|csv|xlsx] [--out FILE]"},
     {"import", fa::runImportCommand, "import --db PATH FILE.csv|FILE.xlsx [--dry-run]"},
     {"summary", fa::runSummaryCommand,

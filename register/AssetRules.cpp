@@ -1,5 +1,7 @@
 #include "register/AssetRules.h"
 
+#include <optional>
+
 #include "register/Amount.h"
 #include "register/DateText.h"
 #include "store/GbkCodec.h"
@@ -105,6 +107,36 @@ AssetFields assetFieldsOf(const TypedAsset& typed) {
   fields.cost = typed.cost;
   fields.department = typed.department;
   return fields;
+}
+
+std::optional<Date> typedMonth(std::string_view text) {
+  const std::string asDate = typedDateText(text);
+  if (asDate != text || text.ends_with("日")) {
+    const Date date = dateOfText(asDate);
+    if (!isWrittenInFull(asDate) || date == kUnreadableDate || !isValidDate(date)) {
+      return std::nullopt;
+    }
+    return Date{date.year, date.month, 1};
+  }
+  std::size_t pos = 0;
+  auto number = [&](std::size_t from) {
+    int value = 0;
+    for (std::size_t i = from; i < pos; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  if (!digits(text, pos, 4) || pos != 4 || pos >= text.size()) return std::nullopt;
+  const int year = number(0);
+  const bool units = text.compare(pos, 3, "年") == 0;
+  if (!units && text[pos] != '-' && text[pos] != '/' && text[pos] != '.') return std::nullopt;
+  pos += units ? 3 : 1;
+  const std::size_t monthFrom = pos;
+  if (!digits(text, pos, 2)) return std::nullopt;
+  const int month = number(monthFrom);
+  if (units && text.compare(pos, 3, "月") == 0) pos += 3;
+  if (pos != text.size()) return std::nullopt;
+  const Date first{year, month, 1};
+  if (!isValidDate(first)) return std::nullopt;
+  return first;
 }
 
 }  // namespace fa

@@ -9,6 +9,7 @@
 // category's years of use, a name another asset has) inside the write's
 // transaction. Pure, thread-safe.
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -50,5 +51,10 @@ AssetFields assetFieldsOf(const TypedAsset& typed);
 // True for a date written in full with its units, year of one to four digits,
 // month and day of one or two (2010年9月17日), whatever the day.
 bool isWrittenInFull(std::string_view date);
+
+// The one rule for a month a person types or a list holds (处置月份, 期初月份):
+// 2024-05, 2024/5, 2024.5 or 2024年5月, or a date of that month in the forms
+// typedDateText takes; its first day, or none.
+std::optional<Date> typedMonth(std::string_view text);
 
 }  // namespace fa

@@ -158,4 +158,10 @@ std::string monthEndKey(const Date& month) {
   return key;
 }
 
+std::string dashedMonthText(const Date& month) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d", month.year, month.month);
+  return text;
+}
+
 }  // namespace fa

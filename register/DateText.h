@@ -54,6 +54,10 @@ std::string storedDateText(const Date& date);
 // equals, as the register's comparisons of stored dates need.
 std::string monthEndKey(const Date& month);
 
+// 2024-05: the month of a date as the register list writes it (处置月份,
+// 期初月份).
+std::string dashedMonthText(const Date& month);
+
 // The one rule for a date a person types or a file holds, wherever it comes
 // in (the record page's date boxes, an import): 2010-09-17, 2010/9/17 and
 // 2010.9.17 (a year of up to four digits, the same separator twice, a month

@@ -11,8 +11,10 @@
 #include <unordered_set>
 
 #include "register/Amount.h"
+#include "register/AssetPlans.h"
 #include "register/AssetRules.h"
 #include "register/DateText.h"
+#include "register/PlanColumns.h"
 #include "register/Register.h"
 #include "register/Settings.h"
 #include "store/GbkCodec.h"
@@ -22,7 +24,8 @@ namespace fa {
 
 namespace {
 
-// The columns in the order of listCaptions(): the asset's, then its disposal's.
+// The columns in the order of listCaptions(): the asset's, its disposal's,
+// then its plan's (PlanColumns.h).
 enum Column {
   kCategory,
   kReceived,
@@ -35,52 +38,19 @@ enum Column {
   kWay,
   kProceeds,
   kNote,
-  kColumns
+  kPlan,  // the first of kPlanColumns
+  kColumns = kPlan + kPlanColumns
 };
 
-// assetCaptions() followed by disposalCaptions().
+// assetCaptions(), disposalCaptions() and planCaptions().
 const std::vector<std::string>& listCaptions();
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string trimmed(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return std::string(text);
-}
-
-// Reads one to `most` digits at pos into `number`.
-bool digits(std::string_view text, std::size_t& pos, std::size_t most, std::string& number) {
-  const std::size_t from = pos;
-  while (pos < text.size() && isDigit(text[pos])) ++pos;
-  number = std::string(text.substr(from, pos - from));
-  return pos > from && pos - from <= most;
-}
-
-// The month of a 处置月份 written 2024-05, 2024/5, 2024.5 or 2024年5月, or
-// as a date of that month in the forms typedDateText takes.
-std::optional<Date> monthOfCell(const std::string& text) {
-  const std::string asDate = typedDateText(text);
-  if (asDate != text || text.ends_with("日")) {
-    const Date date = dateOfText(asDate);
-    if (!isWrittenInFull(asDate) || date == kUnreadableDate || !isValidDate(date)) {
-      return std::nullopt;
-    }
-    return Date{date.year, date.month, 1};
-  }
-  std::string year, month;
-  std::size_t pos = 0;
-  if (!digits(text, pos, 4, year) || year.size() != 4 || pos >= text.size()) return std::nullopt;
-  const bool units = text.compare(pos, 3, "年") == 0;
-  if (!units && text[pos] != '-' && text[pos] != '/' && text[pos] != '.') return std::nullopt;
-  pos += units ? 3 : 1;
-  if (!digits(text, pos, 2, month)) return std::nullopt;
-  if (units && text.compare(pos, 3, "月") == 0) pos += 3;
-  if (pos != text.size()) return std::nullopt;
-  const Date first{std::stoi(year), std::stoi(month), 1};
-  if (!isValidDate(first)) return std::nullopt;
-  return first;
 }
 
 std::string faultReason(FieldFault fault, const std::string& typed) {
@@ -124,6 +94,8 @@ Column columnOf(AssetField field) {
 // What the register holds that the rows are checked against.
 struct Known {
   std::map<std::string, bool> categories;  // name: whether its years of use are usable
+  // name: the plan its new assets take, none when its years cannot be used
+  std::map<std::string, std::optional<AssetPlan>> categoryPlans;
   std::vector<std::string> departments;    // 1 to 6
   std::unordered_set<std::string> names;
 };
@@ -134,7 +106,7 @@ Disposal disposalOfRow(const std::string (&cells)[kColumns], const TypedAsset& a
   Disposal disposal{asset.name, {}, cells[kWay], cells[kProceeds], cells[kNote]};
   if (cells[kMonth].empty()) {
     tell(kMonth, "未填写（填写了处置信息的资产须有处置月份）");
-  } else if (const std::optional<Date> month = monthOfCell(cells[kMonth]); !month) {
+  } else if (const std::optional<Date> month = typedMonth(cells[kMonth]); !month) {
     tell(kMonth, "月份格式不正确，请按 2024-05、2024/5 或 2024年5月 填写");
   } else {
     disposal.month = *month;
@@ -156,13 +128,6 @@ Disposal disposalOfRow(const std::string (&cells)[kColumns], const TypedAsset& a
   return disposal;
 }
 
-// 2024-05, as the list writes a disposal's month.
-std::string monthCell(const Date& month) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d", month.year, month.month);
-  return text;
-}
-
 Outcome readKnown(Register& reg, Known& known) {
   std::vector<std::string> categories;
   if (Outcome read = categoryNames(reg, categories); !read.ok()) return read;
@@ -170,6 +135,7 @@ Outcome readKnown(Register& reg, Known& known) {
     std::string years;
     if (Outcome read = categoryYears(reg, category, years); !read.ok()) return read;
     known.categories[category] = usableYearsOfUse(years).has_value();
+    known.categoryPlans[category] = categoryPlan(reg, category);
   }
   if (Outcome read = departmentNames(reg, known.departments); !read.ok()) return read;
   std::vector<std::string> names;
@@ -197,6 +163,7 @@ const std::vector<std::string>& listCaptions() {
   static const std::vector<std::string> captions = [] {
     std::vector<std::string> all = assetCaptions();
     all.insert(all.end(), disposalCaptions().begin(), disposalCaptions().end());
+    all.insert(all.end(), planCaptions().begin(), planCaptions().end());
     return all;
   }();
   return captions;
@@ -206,9 +173,13 @@ const std::vector<std::string>& listCaptions() {
 
 ListColumn listColumnKind(std::string_view caption) {
   if (caption == "入厂日期" || caption == "计提日期") return ListColumn::Date;
-  if (caption == "处置月份") return ListColumn::Month;
-  if (caption == "原值" || caption == "处置收入") return ListColumn::Amount;
-  if (caption == "数量") return ListColumn::Whole;
+  if (caption == "处置月份" || caption == "期初月份") return ListColumn::Month;
+  if (caption == "原值" || caption == "处置收入" || caption == "期初累计折旧") {
+    return ListColumn::Amount;
+  }
+  if (caption == "数量" || caption == "使用年限" || caption == "期初已提月数") {
+    return ListColumn::Whole;
+  }
   return ListColumn::Text;
 }
 
@@ -225,9 +196,14 @@ Outcome readAssetList(Register& reg, TextTable& list) {
              " IS NOT NULL THEN " + std::to_string(d + 1);
   }
   which += " ELSE 0 END";
+  // An asset without a plan of its own is listed with the one its stored
+  // monthly amount implies (readAssetPlan); a table of another tool may lack
+  // that column.
+  const bool monthlyKept = reg.db().query("SELECT 月折旧额2 FROM 记录表 LIMIT 0").isValid();
+  const PlanBook plans = readPlanBook(reg.db());
   SqliteDataset result =
       reg.db().query("SELECT 资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, " + which +
-                     " FROM 记录表 ORDER BY _ROWID_");
+                     (monthlyKept ? ", 月折旧额2" : ", NULL") + " FROM 记录表 ORDER BY _ROWID_");
   TextTable read;
   read.header = listCaptions();
   auto dashed = [](const std::string& stored) {
@@ -242,6 +218,14 @@ Outcome readAssetList(Register& reg, TextTable& list) {
     for (int c = 0; c < kDepartment; ++c) result.readField(c + 1, cells[c]);
     int department = 0;
     result.readField(kDepartment + 1, department);
+    std::string monthly;
+    result.readField(kDepartment + 2, monthly);
+    const auto found = plans.find(cells[kName]);
+    const LinePlan own = found == plans.end() ? LinePlan{} : found->second;
+    const PlanCells planned =
+        planCells(own.plan.value_or(impliedPlan(numberOfText(cells[kCost]), numberOfText(monthly))),
+                  own.opening);
+    std::copy(planned.begin(), planned.end(), cells.begin() + kPlan);
     cells[kReceived] = dashed(cells[kReceived]);
     cells[kStart] = dashed(cells[kStart]);
     // A cost the record page takes reads back from its amount text.
@@ -255,7 +239,7 @@ Outcome readAssetList(Register& reg, TextTable& list) {
     }
     if (const auto left = disposalOf.find(cells[kName]); left != disposalOf.end()) {
       const Disposal& disposal = *left->second;
-      cells[kMonth] = monthCell(disposal.month);
+      cells[kMonth] = dashedMonthText(disposal.month);
       cells[kWay] = disposal.way;
       cells[kProceeds] = disposal.proceeds;
       cells[kNote] = disposal.note;
@@ -360,9 +344,19 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan) {
         tell(kName, "登记簿中已有同名的资产");
       }
     }
-    if (std::any_of(&cells[kMonth], &cells[kColumns],
+    if (std::any_of(&cells[kMonth], &cells[kPlan],
                     [](const std::string& s) { return !s.empty(); })) {
       plan.disposals.push_back(disposalOfRow(cells, asset, tell));
+    }
+    PlanCells ownCells;
+    std::copy(&cells[kPlan], &cells[kColumns], ownCells.begin());
+    const auto defaults = known.categoryPlans.find(asset.category);
+    const std::optional<std::string> cost = typedAmount(cells[kCost]);
+    PlanOfCells own = planOfCells(
+        ownCells, defaults == known.categoryPlans.end() ? std::nullopt : defaults->second,
+        cost ? std::optional(centsOf(amountTextValue(numberOfText(*cost)))) : std::nullopt);
+    for (PlanOfCells::Fault& fault : own.faults) {
+      tell(static_cast<Column>(kPlan + fault.column), std::move(fault.reason));
     }
     // A row's problems in the order of the record page's fields.
     std::stable_sort(plan.problems.begin() + static_cast<std::ptrdiff_t>(toldBefore),
@@ -371,6 +365,8 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan) {
                               std::find(captions.begin(), captions.end(), b.column);
                      });
     plan.assets.push_back(assetFieldsOf(asset));
+    plan.assets.back().plan = own.plan;
+    plan.assets.back().opening = own.opening;
     plan.lines.push_back(row.line);
   }
   if (!plan.ok()) {

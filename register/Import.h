@@ -15,8 +15,11 @@
 // named as in 部门. The disposal columns are optional: a row whose 处置月份 is
 // filled (2024-05, 2024/5, 2024年5月 or a date of that month) is an asset that
 // left, with 处置方式 one of kDisposalWays and 处置收入 an amount as above,
-// kept as written. Every problem is listed with its line and column, not only
-// the first. Reads the register, never writes it.
+// kept as written. The columns of an asset's own plan and opening balance
+// are optional too (PlanColumns.h): without them, or with their cells empty,
+// an asset takes its category's settings and has no opening balance. Every
+// problem is listed with its line and column, not only the first. Reads the
+// register, never writes it.
 
 #include <string>
 #include <string_view>
@@ -65,11 +68,12 @@ enum class ListColumn { Text, Date, Month, Amount, Whole };
 ListColumn listColumnKind(std::string_view caption);
 
 // The register as a list (资产清单), in the form planImport reads back: the
-// header assetCaptions() and disposalCaptions(), then every asset in storage
-// order, its dates as 2010-09-17 (empty when not stored), its cost as the
-// grids show amounts (1,500.00; the stored text when it is no number), its
-// department by name, and for an asset that left its disposal (the month as
-// 2024-05, the proceeds as stored).
+// header assetCaptions(), disposalCaptions() and planCaptions(), then every
+// asset in storage order, its dates as 2010-09-17 (empty when not stored), its
+// cost as the grids show amounts (1,500.00; the stored text when it is no
+// number), its department by name, for an asset that left its disposal (the
+// month as 2024-05, the proceeds as stored), and its plan (its own, else the
+// one readAssetPlan gives it) and opening balance as planCells writes them.
 // NotRead when the register cannot be read; `list` is then unchanged.
 Outcome readAssetList(Register& reg, TextTable& list);
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "register/AssetPlans.h"
 #include "register/ChangeLog.h"
+#include "register/PlanColumns.h"
 #include "register/Register.h"
 #include "store/Schema.h"
 #include "testing/TestDatabase.h"
@@ -191,7 +193,9 @@ TEST_F(ImportTest, AssetsThatLeftComeInWithTheirDisposalsAndListAsTheyCame) {
   // The list gives them back in the form the import read.
   TextTable list;
   ASSERT_TRUE(readAssetList(m_reg, list).ok());
-  EXPECT_EQ(kListHeader, list.header);
+  std::vector<std::string> listed = kListHeader;
+  listed.insert(listed.end(), planCaptions().begin(), planCaptions().end());
+  EXPECT_EQ(listed, list.header);
   ASSERT_EQ(5u, list.rows.size());
   const std::vector<std::vector<std::string>> tails = {{"", "", "", ""},
                                                        {"2010-05", "出售", "1,200.50", "卖给分厂"},
@@ -200,7 +204,7 @@ TEST_F(ImportTest, AssetsThatLeftComeInWithTheirDisposalsAndListAsTheyCame) {
                                                        {"", "", "", ""}};
   for (std::size_t r = 0; r < tails.size(); ++r) {
     const std::vector<std::string>& cells = list.rows[r].cells;
-    EXPECT_EQ(tails[r], std::vector<std::string>(cells.begin() + 7, cells.end())) << r;
+    EXPECT_EQ(tails[r], std::vector<std::string>(cells.begin() + 7, cells.begin() + 11)) << r;
   }
 }
 
@@ -289,6 +293,135 @@ TEST_F(ImportTest, StoringIsAllOrNothing) {
               m_reg.db().readAll(
                   "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = '记录表'",
                   false));
+  }
+}
+
+// The header with the plan columns after the asset's (the disposal's may be
+// left out of a file).
+std::vector<std::string> planHeader() {
+  std::vector<std::string> header = kHeader;
+  header.insert(header.end(), planCaptions().begin(), planCaptions().end());
+  return header;
+}
+
+// 扫描仪, 电子设备 at 1,000.00, with the plan cells given.
+std::vector<std::string> scannerWith(const PlanCells& cells) {
+  std::vector<std::string> row = {"电子设备", "2010-01-05", "2010-02-01", "扫描仪",
+                                  "1",        "1,000.00",   "财务部"};
+  row.insert(row.end(), cells.begin(), cells.end());
+  return row;
+}
+
+TEST_F(ImportTest, AListWithoutThePlanColumnsLeavesEachAssetToItsCategory) {
+  ASSERT_TRUE(storeCategorySettings(m_reg, "电子设备",
+                                    {"电子设备", "3", 450, DepreciationMethod::SumOfYears}, false)
+                  .ok());
+  for (const std::vector<std::string>& header : {kHeader, planHeader()}) {
+    std::vector<std::string> row = scannerWith({});
+    row.resize(header.size());
+    const ImportPlan p = plan(table(header, {row}));
+    ASSERT_TRUE(p.ok()) << describe(p.problems.front());
+    ASSERT_EQ(1u, p.assets.size());
+    EXPECT_FALSE(p.assets[0].plan) << header.size();
+    EXPECT_FALSE(p.assets[0].opening) << header.size();
+    EXPECT_TRUE(p.ignoredColumns.empty());
+  }
+  const ImportPlan p = plan(table(kHeader, {scannerWith({})}));
+  ASSERT_TRUE(addAssets(m_reg, p.assets, "导入").ok());
+  AssetPlan taken;
+  ASSERT_TRUE(readAssetPlan(m_reg, "扫描仪", taken).ok());
+  EXPECT_EQ((AssetPlan{3, 450, DepreciationMethod::SumOfYears}), taken);
+}
+
+TEST_F(ImportTest, ThePlanColumnsGiveTheAssetsOwnPlanAndOpeningBalance) {
+  using M = DepreciationMethod;
+  const struct {
+    PlanCells cells;
+    std::optional<AssetPlan> plan;
+    std::optional<OpeningBalance> opening;
+  } cases[] = {
+      {{}, std::nullopt, std::nullopt},
+      {{"8", "4.5", "双倍余额递减法", "", "", ""}, AssetPlan{8, 450, M::DoubleDeclining}, {}},
+      // An empty plan cell beside filled ones takes the category's value (5, 10 %).
+      {{"8", "", "", "", "", ""}, AssetPlan{8, 1000, M::StraightLine}, {}},
+      {{"", "0", "年数总和法", "", "", ""}, AssetPlan{5, 0, M::SumOfYears}, {}},
+      {{"", "", "", "2012-03", "120.50", "7"},
+       std::nullopt,
+       OpeningBalance{{2012, 3, 1}, 12050, 7}},
+      {{"3", "10", "年限平均法", "2012年3月", "900.00", "36"},
+       AssetPlan{3, 1000, M::StraightLine},
+       OpeningBalance{{2012, 3, 1}, 90000, 36}},
+  };
+  for (const auto& c : cases) {
+    const ImportPlan p = plan(table(planHeader(), {scannerWith(c.cells)}));
+    ASSERT_TRUE(p.ok()) << c.cells[0] << c.cells[3] << ": " << describe(p.problems.front());
+    ASSERT_EQ(1u, p.assets.size());
+    EXPECT_EQ(c.plan, p.assets[0].plan) << c.cells[0] << c.cells[1] << c.cells[2];
+    EXPECT_EQ(c.opening, p.assets[0].opening) << c.cells[3] << c.cells[4] << c.cells[5];
+  }
+}
+
+TEST_F(ImportTest, AFaultyPlanValueIsListedNamingItsColumn) {
+  const struct {
+    PlanCells cells;
+    std::vector<std::string> problems;
+  } cases[] = {
+      {{"0", "", "", "", "", ""}, {"第 2 行，使用年限：应为 1 到 100 的整数，如 5"}},
+      {{"5.5", "", "", "", "", ""}, {"第 2 行，使用年限：应为 1 到 100 的整数，如 5"}},
+      {{"", "100", "", "", "", ""},
+       {"第 2 行，残值率：应为 0 到 99.99 之间的百分数，最多两位小数，如 10 或 4.5"}},
+      {{"", "", "直线法", "", "", ""},
+       {"第 2 行，折旧方法：应为年限平均法、双倍余额递减法或年数总和法"}},
+      {{"", "", "", "", "100", "3"},
+       {"第 2 行，期初月份：未填写（填写了期初信息的资产须有期初月份）"}},
+      {{"", "", "", "2012-13", "100", "3"},
+       {"第 2 行，期初月份：月份格式不正确，请按 2024-05、2024/5 或 2024年5月 填写"}},
+      {{"", "", "", "2012-03", "", "x"},
+       {"第 2 行，期初累计折旧：未填写", "第 2 行，期初已提月数：应为不小于 0 的整数，如 24"}},
+      {{"", "", "", "2012-03", "1.234", "-1"},
+       {"第 2 行，期初累计折旧：应为金额，如 1,200.50",
+        "第 2 行，期初已提月数：应为不小于 0 的整数，如 24"}},
+      // 1,000.00 at 10 % leaves 900.00 to charge, in 60 months at 电子设备's 5 years.
+      {{"", "", "", "2012-03", "900.01", "3"}, {"第 2 行，期初累计折旧：不能超过原值减残值"}},
+      {{"", "", "", "2012-03", "100", "61"}, {"第 2 行，期初已提月数：不能超过使用年限的月数"}},
+      {{"2", "20", "", "2012-03", "900", "10"}, {"第 2 行，期初累计折旧：不能超过原值减残值"}},
+      {{"", "", "", "2012-03", "100", "60"},
+       {"第 2 行，期初已提月数：已满使用年限，期初累计折旧应等于原值减残值"}},
+  };
+  for (const auto& c : cases) {
+    const ImportPlan p = plan(table(planHeader(), {scannerWith(c.cells)}));
+    std::vector<std::string> told;
+    for (const ImportProblem& problem : p.problems) told.push_back(describe(problem));
+    EXPECT_EQ(c.problems, told) << c.cells[0] << c.cells[1] << c.cells[2] << c.cells[3]
+                                << c.cells[4] << c.cells[5];
+    EXPECT_TRUE(p.assets.empty());
+  }
+}
+
+// Every asset is listed with its plan: its own, or the one its stored amount
+// implies; the opening cells only where it has one.
+TEST_F(ImportTest, TheListCarriesEachAssetsPlanAndOpeningBalance) {
+  ASSERT_TRUE(addAsset(m_reg, {"生产设备", Date{2010, 1, 10}, std::nullopt, "车床", "1", "12000", 4,
+                               AssetPlan{8, 450, DepreciationMethod::DoubleDeclining},
+                               OpeningBalance{{2012, 3, 1}, 120050, 7}})
+                  .ok());
+  ASSERT_TRUE(
+      addAsset(m_reg, {"运输设备", Date{2010, 1, 10}, std::nullopt, "货车", "1", "9000", 4}).ok());
+  // 货车 as an older version stored it: no row of its own.
+  ASSERT_TRUE(m_reg.db().execute("DELETE FROM 资产折旧 WHERE 固定资产名称 = ?", {"货车"}));
+  TextTable list;
+  ASSERT_TRUE(readAssetList(m_reg, list).ok());
+  ASSERT_EQ(3u, list.rows.size());
+  const std::vector<PlanCells> expected = {
+      {"5", "10", "年限平均法", "", "", ""},
+      {"8", "4.5", "双倍余额递减法", "2012-03", "1,200.50", "7"},
+      {"5", "10", "年限平均法", "", "", ""}};
+  for (std::size_t r = 0; r < expected.size(); ++r) {
+    const std::vector<std::string>& cells = list.rows[r].cells;
+    ASSERT_EQ(list.header.size(), cells.size());
+    EXPECT_EQ(std::vector<std::string>(expected[r].begin(), expected[r].end()),
+              std::vector<std::string>(cells.end() - kPlanColumns, cells.end()))
+        << r;
   }
 }
 
