@@ -220,8 +220,8 @@ Outcome readAssetList(Register& reg, TextTable& list) {
     result.readField(kDepartment + 1, department);
     std::string monthly;
     result.readField(kDepartment + 2, monthly);
-    const auto found = plans.find(cells[kName]);
-    const LinePlan own = found == plans.end() ? LinePlan{} : found->second;
+    const LinePlan* found = plans.findName(cells[kName]);
+    const LinePlan own = found ? *found : LinePlan{};
     const PlanCells planned =
         planCells(own.plan.value_or(impliedPlan(numberOfText(cells[kCost]), numberOfText(monthly))),
                   own.opening);
