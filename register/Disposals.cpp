@@ -5,6 +5,7 @@
 #include <string>
 
 #include "register/Amount.h"
+#include "register/AssetRules.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
 #include "store/SqliteDB.h"
@@ -114,6 +115,11 @@ std::string disposalFault(const Disposal& disposal) {
   if (!isValidDate(disposal.month)) return "no such month";
   if (!disposal.proceeds.empty() && !isProceeds(disposal.proceeds)) {
     return "proceeds '" + disposal.proceeds + "' are not an amount";
+  }
+  // (A character the file cannot hold is told by the write that fails.)
+  if (const std::optional<FieldFault> fault = textFault(disposal.note, kMaxNoteChars);
+      fault && *fault != FieldFault::NotStorable) {
+    return "备注" + textFaultReason(*fault, kMaxNoteChars);
   }
   return {};
 }

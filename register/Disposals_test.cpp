@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "register/AssetRules.h"
 #include "register/Assets.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
@@ -63,6 +64,11 @@ TEST_F(DisposalsTest, FaultsAreFoundBeforeTheFileIsTouched) {
       // The rule of every typed amount (typedAmount), the cost's too.
       {{"打印机", {2011, 5, 1}, "出售", "12.", ""}, false},
       {{"打印机", {2011, 5, 1}, "出售", "1234567890123", ""}, true},
+      // The note is a free text of the record page's rules: one line, not too long.
+      {{"打印机", {2011, 5, 1}, "出售", "", "旧\t机"}, true},
+      {{"打印机", {2011, 5, 1}, "出售", "", "旧机\r\n"}, true},
+      {{"打印机", {2011, 5, 1}, "出售", "", std::string(kMaxNoteChars, 'x')}, false},
+      {{"打印机", {2011, 5, 1}, "出售", "", std::string(kMaxNoteChars + 1, 'x')}, true},
   };
   for (const auto& c : cases) {
     const std::string fault = disposalFault(c.disposal);

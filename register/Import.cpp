@@ -50,6 +50,17 @@ std::string trimmed(std::string_view text) {
   return std::string(text);
 }
 
+// A header cell's caption: trimmed, without the byte-order marks that a file
+// joined from several, or a cell pasted from one, can carry inside it.
+std::string captionOf(std::string_view cell) {
+  static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  std::string text(cell);
+  for (std::size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at)) {
+    text.erase(at, kMark.size());
+  }
+  return trimmed(text);
+}
+
 // Reads one to `most` digits at pos into `number`.
 bool digits(std::string_view text, std::size_t& pos, std::size_t most, std::string& number) {
   const std::size_t from = pos;
@@ -91,12 +102,17 @@ std::string faultReason(FieldFault fault, const std::string& typed) {
       return "日期格式不正确，请按 2010-09-17、2010/9/17 或 2010年9月17日 填写";
     case FieldFault::NoSuchDay:
       return "没有 " + typed + " 这一天";
+    case FieldFault::YearOutOfRange:
+      return typed + " 的年份超出范围，年份应在 " + std::to_string(kFirstYear) + " 至 " +
+             std::to_string(kLastYear) + " 之间";
     case FieldFault::NotQuantity:
       return "应为整数，如 3";
     case FieldFault::NotCost:
       return "应为数字，最多两位小数，如 1500.50";
     case FieldFault::NotStorable:
-      return "含有数据库无法保存的字符";
+    case FieldFault::ControlCharacter:
+    case FieldFault::TooLong:
+      return textFaultReason(fault, kMaxNameChars);
   }
   return {};
 }
@@ -152,7 +168,9 @@ Disposal disposalOfRow(const std::string (&cells)[kColumns], const TypedAsset& a
   if (!cells[kProceeds].empty() && !isProceeds(cells[kProceeds])) {
     tell(kProceeds, "应为金额，如 1,200.50");
   }
-  if (!gbk::canEncode(cells[kNote])) tell(kNote, "含有数据库无法保存的字符");
+  if (const std::optional<FieldFault> fault = textFault(cells[kNote], kMaxNoteChars)) {
+    tell(kNote, textFaultReason(*fault, kMaxNoteChars));
+  }
   return disposal;
 }
 
@@ -280,7 +298,7 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan) {
   int where[kColumns];
   std::fill(std::begin(where), std::end(where), -1);
   for (std::size_t c = 0; c < table.header.size(); ++c) {
-    const std::string caption = trimmed(table.header[c]);
+    const std::string caption = captionOf(table.header[c]);
     const auto known = std::find(captions.begin(), captions.end(), caption);
     if (known == captions.end()) {
       if (!caption.empty()) plan.ignoredColumns.push_back(caption);
