@@ -20,7 +20,11 @@ struct Reading {
 
 void onField(void* data, std::size_t size, void* reading) {
   auto* r = static_cast<Reading*>(reading);
-  r->fields.emplace_back(data == nullptr ? "" : std::string(static_cast<char*>(data), size));
+  std::string_view field =
+      data == nullptr ? std::string_view() : std::string_view(static_cast<char*>(data), size);
+  // The apostrophe that csvOfTable put before a text a spreadsheet would run.
+  if (isGuardedText(field)) field.remove_prefix(1);
+  r->fields.emplace_back(field);
 }
 
 void onRecord(int, void* reading) {
@@ -33,6 +37,24 @@ void onRecord(int, void* reading) {
 }
 
 }  // namespace
+
+bool needsFormulaGuard(std::string_view field) {
+  const std::size_t first = field.find_first_not_of('\'');
+  if (first == std::string_view::npos ||
+      std::string_view("=+-@\t\r").find(field[first]) == std::string_view::npos) {
+    return false;
+  }
+  // A negative amount (-1,234.50) is a number to a spreadsheet, not a formula.
+  if (field[0] == '-' && field.size() > 1 &&
+      field.find_first_not_of("0123456789,.", 1) == std::string_view::npos) {
+    return false;
+  }
+  return true;
+}
+
+bool isGuardedText(std::string_view field) {
+  return field.starts_with('\'') && needsFormulaGuard(field.substr(1));
+}
 
 Status readCsvTable(std::string_view bytes, TextTable& table) {
   // The UTF-8 text to parse: the bytes themselves, or their GBK decoded.
@@ -94,11 +116,14 @@ std::string csvOfTable(const TextTable& table, bool byteOrderMark) {
 }
 
 void appendCsvField(std::string& out, std::string_view field) {
+  const bool guarded = needsFormulaGuard(field);
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (guarded) out += '\'';
     out += field;
     return;
   }
   out += '"';
+  if (guarded) out += '\'';
   for (const char c : field) {
     if (c == '"') out += '"';
     out += c;

@@ -33,6 +33,43 @@ TEST(CsvTable, ReadsUtf8WithOrWithoutMarkAndGbkAlike) {
   }
 }
 
+// A text a spreadsheet would run as a formula is written after an apostrophe
+// and read back without it; amounts stay numbers; the round trip is exact.
+TEST(CsvTable, FormulaLikeTextsAreGuardedAndComeBackAsTheyWere) {
+  const struct {
+    std::string cell;
+    std::string written;  // the field in the file
+  } cases[] = {
+      {"=HYPERLINK(\"http://x/\",\"x\")", "\"'=HYPERLINK(\"\"http://x/\"\",\"\"x\"\")\""},
+      {"=1+1", "'=1+1"},
+      {"+86 10 1234", "'+86 10 1234"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tcmd", "'\tcmd"},
+      {"\rcmd", "\"'\rcmd\""},
+      {"'=1+1", "''=1+1"},
+      {"''@x", "'''@x"},
+      {"'80 年代的台灯", "'80 年代的台灯"},
+      {"-1,234.50", "\"-1,234.50\""},
+      {"-5", "-5"},
+      {"-", "'-"},
+      {"打印机=A", "打印机=A"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string field;
+    appendCsvField(field, c.cell);
+    EXPECT_EQ(c.written, field) << c.cell;
+    TextTable table;
+    table.header = {"名称", "其他"};
+    table.rows.push_back({2, {c.cell, "x"}});
+    TextTable read;
+    ASSERT_EQ("", readCsvTable(csvOfTable(table, true), read).error) << c.cell;
+    ASSERT_EQ(1u, read.rows.size()) << c.cell;
+    EXPECT_EQ(c.cell, read.rows[0].cells[0]) << c.cell;
+  }
+}
+
 TEST(CsvTable, RefusesWhatItCannotReadAndKeepsTheTable) {
   const struct {
     const char* what;
