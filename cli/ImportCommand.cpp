@@ -79,9 +79,9 @@ int runImportCommand(const std::vector<std::string>& args) {
   }
   if (!plan.ok()) {
     std::string list;
-    for (const ImportProblem& problem : plan.problems) list += describe(problem) + '\n';
+    for (const std::string& line : problemLines(plan)) list += line + '\n';
     print(list);
-    return fail(kCommand, file + ": " + std::to_string(plan.problems.size()) +
+    return fail(kCommand, file + ": " + std::to_string(plan.problemCount()) +
                               " problem(s), listed on standard output; nothing imported");
   }
   if (dryRun) {

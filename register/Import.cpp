@@ -1,11 +1,17 @@
 #include "register/Import.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -388,6 +394,13 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan) {
                        return std::find(captions.begin(), captions.end(), a.column) <
                               std::find(captions.begin(), captions.end(), b.column);
                      });
+    // Only the first problems are listed (the row in hand in whole, its
+    // order fixed first).
+    if (plan.problems.size() > kListedProblems) {
+      plan.moreProblems += plan.problems.size() - kListedProblems;
+      plan.problems.resize(kListedProblems);
+    }
+    if (!plan.ok()) continue;  // nothing will be stored: no need to plan more
     plan.assets.push_back(assetFieldsOf(asset));
     plan.lines.push_back(row.line);
   }
@@ -411,18 +424,34 @@ bool isWorkbookFile(std::string_view fileName, std::string_view bytes) {
 }
 
 Status readListFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return Status::failure("cannot read " + path, path);
-  std::string read;
-  // A regular file's size is known: room for it at once.
-  std::error_code unknown;
-  const std::uintmax_t size = std::filesystem::file_size(path, unknown);
-  if (!unknown) read.reserve(static_cast<std::size_t>(size));
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    read.append(buffer, static_cast<std::size_t>(in.gcount()));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Status::failure("cannot read " + path, path);
+  const std::unique_ptr<int, void (*)(int*)> closing(new int(fd), [](int* f) {
+    ::close(*f);
+    delete f;
+  });
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return Status::failure("cannot read " + path, path);
+  if (!S_ISREG(info.st_mode)) {
+    return Status::failure("cannot read " + path + ": it is not a regular file", path);
   }
-  if (in.bad()) return Status::failure("cannot read " + path, path);
+  const std::string tooLarge =
+      "文件过大（超过 " + std::to_string(kMostListBytes >> 20) + " MB），不是资产清单";
+  if (static_cast<std::uintmax_t>(info.st_size) > kMostListBytes)
+    return Status::failure(tooLarge, path);
+  std::string read;
+  read.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[1 << 16];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Status::failure("cannot read " + path, path);
+    if (got == 0) break;
+    // The file may grow while it is read: never past the limit.
+    if (read.size() + static_cast<std::size_t>(got) > kMostListBytes)
+      return Status::failure(tooLarge, path);
+    read.append(buffer, static_cast<std::size_t>(got));
+  }
   bytes = std::move(read);
   return Status::success();
 }
@@ -439,6 +468,15 @@ std::string plannedCount(const ImportPlan& plan) {
     text += "，其中 " + std::to_string(plan.disposals.size()) + " 项已处置";
   }
   return text;
+}
+
+std::vector<std::string> problemLines(const ImportPlan& plan) {
+  std::vector<std::string> lines;
+  lines.reserve(plan.problems.size() + 1);
+  for (const ImportProblem& problem : plan.problems) lines.push_back(describe(problem));
+  if (plan.moreProblems > 0)
+    lines.push_back("…及另外 " + std::to_string(plan.moreProblems) + " 处");
+  return lines;
 }
 
 std::string describe(const ImportProblem& problem) {

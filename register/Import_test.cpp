@@ -1,6 +1,7 @@
 #include "register/Import.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -243,6 +244,36 @@ TEST_F(ImportTest, AFaultyDisposalIsListedWithItsColumn) {
     for (const ImportProblem& problem : p.problems) told.push_back(describe(problem));
     EXPECT_EQ(c.problems, told) << c.disposal[0] << " " << c.disposal[1];
     EXPECT_TRUE(p.disposals.empty());
+  }
+}
+
+// A file with many faulty rows lists the first kListedProblems problems and
+// counts the others.
+TEST_F(ImportTest, TheListOfProblemsStopsAfterTheFirstOnesAndCountsTheRest) {
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 0; r < 300; ++r) {
+    rows.push_back({"电子设备", "2010-01-01", "2010-02-01", "扫描仪" + std::to_string(r), "x",
+                    "100", "财务部"});
+  }
+  const ImportPlan p = plan(table(kHeader, rows));
+  EXPECT_EQ(kListedProblems, p.problems.size());
+  EXPECT_EQ(300u, p.problemCount());
+  const std::vector<std::string> lines = problemLines(p);
+  ASSERT_EQ(kListedProblems + 1, lines.size());
+  EXPECT_EQ("第 2 行，数量：应为整数，如 3", lines.front());
+  EXPECT_EQ("…及另外 100 处", lines.back());
+  EXPECT_TRUE(p.assets.empty());
+}
+
+// Only a regular file is read: a device or a pipe would never end.
+TEST_F(ImportTest, AListFileMustBeARegularFile) {
+  const std::string fifo = m_dir.file("list.csv");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+    std::string bytes = "kept";
+    const Status read = readListFile(path, bytes);
+    EXPECT_NE(std::string::npos, read.error.find("not a regular file")) << path << read.error;
+    EXPECT_EQ("kept", bytes);
   }
 }
 
