@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "register/Disposals.h"
 #include "register/Register.h"
 #include "register/ScheduleReads.h"
 #include "schedule/Schedule.h"
@@ -97,6 +98,12 @@ Status openForReading(const std::string& path, std::string_view command, Registe
     std::fprintf(stderr, "fixed-assets-cli %.*s: warning: %s: %s\n",
                  static_cast<int>(command.size()), command.data(), path.c_str(),
                  describe(problem).c_str());
+  }
+  std::vector<IgnoredDisposal> ignored;
+  if (ignoredDisposals(reg, ignored).ok() && !ignored.empty()) {
+    std::fprintf(stderr, "fixed-assets-cli %.*s: warning: %s: %s\n",
+                 static_cast<int>(command.size()), command.data(), path.c_str(),
+                 ignoredDisposalsText(ignored).c_str());
   }
   return Status::success();
 }

@@ -455,7 +455,10 @@ Outcome addAsset(Register& reg, const AssetFields& fields) {
   if (nameExists(reg, fields.name)) {
     return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
   }
-  if (!AssetInserter(reg).insert(fields, *years)) return reg.notWritten();
+  if (!removeOrphanDisposals(reg, [&](const std::string& name) { return name == fields.name; }) ||
+      !AssetInserter(reg).insert(fields, *years)) {
+    return reg.notWritten();
+  }
   if (!transaction.commit()) return reg.notWritten();
   return Outcome::done(1);
 }
@@ -495,6 +498,9 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
     }
     yearsOf.push_back(*known->second);
     inserter.readDepartment(fields.department);
+  }
+  if (!removeOrphanDisposals(reg, [&](const std::string& name) { return added.count(name) > 0; })) {
+    return reg.notWritten();
   }
   // Adding at least as many assets as there are, and many: the indexes of
   // 记录表 are made again once the rows are in, which SQLite does from the
