@@ -375,17 +375,20 @@ struct SheetContent {
   int firstRowBeyond = 0;
 };
 
-// The cell being read.
+// The cell being read. Its strings keep their room from cell to cell: an
+// empty cell allocates nothing.
 struct OpenCell {
   int row = 0;
   int column = 0;
-  std::string name;
+  std::string where;  // its reference as written; empty when it has none
   std::string type;
   int style = 0;
   std::string value;  // of its <v>
   bool hasValue = false;
   int depth = 0;
   bool inValue = false;
+
+  std::string name() const { return where.empty() ? cellName(row, column) : where; }
 };
 
 Status readSheet(const Archive& archive, const std::string& part, const Book& book,
@@ -407,7 +410,7 @@ Status readSheet(const Archive& archive, const std::string& part, const Book& bo
         content.firstRowBeyond = cell.row;
       return Status::success();
     }
-    if (text.size() > kMostCellBytes) return Status::failure(tooLongCell(cell.name));
+    if (text.size() > kMostCellBytes) return Status::failure(tooLongCell(cell.name()));
     bytes += text.size() + sizeof(Cell);
     if (bytes > kMostListBytes)
       return Status::failure(listLimitText("表格中的文字合计超过 256 MB"));
@@ -451,15 +454,25 @@ Status readSheet(const Archive& archive, const std::string& part, const Book& bo
           column = position->column;
         }
         if (column > 16384) return Status::failure(damaged(part));
-        cell = {row,
-                column,
-                where.empty() ? cellName(row, column) : std::string(where),
-                std::string(xml.attribute("t")),
-                0,
-                {},
-                false,
-                depth,
-                false};
+        cell.row = row;
+        cell.column = column;
+        const std::string_view type = xml.attribute("t");
+        // (clear() costs nothing where an assign of nothing still copies.)
+        if (where.empty()) {
+          cell.where.clear();
+        } else {
+          cell.where.assign(where);
+        }
+        if (type.empty()) {
+          cell.type.clear();
+        } else {
+          cell.type.assign(type);
+        }
+        cell.style = 0;
+        cell.value.clear();
+        cell.hasValue = false;
+        cell.depth = depth;
+        cell.inValue = false;
         const std::string_view style = xml.attribute("s");
         if (!style.empty()) {
           const auto [end, error] =
@@ -479,9 +492,10 @@ Status readSheet(const Archive& archive, const std::string& part, const Book& bo
       if (!inCell) return Status::success();
       if (cell.inValue) {
         cell.value += xml.text();
-        if (cell.value.size() > kMostCellBytes * 4) return Status::failure(tooLongCell(cell.name));
+        if (cell.value.size() > kMostCellBytes * 4)
+          return Status::failure(tooLongCell(cell.name()));
       } else if (cell.type == "inlineStr" && !inlineText.text(xml.text())) {
-        return Status::failure(tooLongCell(cell.name));
+        return Status::failure(tooLongCell(cell.name()));
       }
     } else if (event == XmlStream::Event::End) {
       if (inCell && depth == cell.depth - 1) {
@@ -494,7 +508,7 @@ Status readSheet(const Archive& archive, const std::string& part, const Book& bo
           const auto [end, error] =
               std::from_chars(value.data(), value.data() + value.size(), index);
           if (error != std::errc() || end != value.data() + value.size() || index < 0) {
-            return Status::failure("工作簿已损坏：单元格 " + cellText(cell.name) +
+            return Status::failure("工作簿已损坏：单元格 " + cellText(cell.name()) +
                                    " 引用的共享文字不存在");
           }
           return keep({}, index);

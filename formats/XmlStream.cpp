@@ -1,5 +1,6 @@
 #include "formats/XmlStream.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -51,8 +52,10 @@ XmlStream::Event XmlStream::needMore() {
 }
 
 std::string_view XmlStream::attribute(std::string_view name) const {
-  for (std::size_t a = 0; a < m_attributeCount; ++a) {
-    if (localName(m_attributes[a].first) == name) return m_attributes[a].second;
+  const auto& attributes = m_fromLastEmpty ? m_lastEmptyAttributes : m_attributes;
+  const std::size_t count = m_fromLastEmpty ? m_lastEmptyCount : m_attributeCount;
+  for (std::size_t a = 0; a < count; ++a) {
+    if (localName(attributes[a].first) == name) return attributes[a].second;
   }
   return {};
 }
@@ -133,6 +136,13 @@ XmlStream::Event XmlStream::startTag(std::size_t end) {
     if (!decode(tag.substr(i, close - i), value)) return Event::Error;
     i = close + 1;
   }
+  if (empty) {
+    m_lastEmpty.assign(m_buffer, m_pos, end + 1 - m_pos);
+    m_lastEmptyName = m_name;
+    m_lastEmptyAttributes.resize(std::max(m_lastEmptyAttributes.size(), m_attributeCount));
+    for (std::size_t a = 0; a < m_attributeCount; ++a) m_lastEmptyAttributes[a] = m_attributes[a];
+    m_lastEmptyCount = m_attributeCount;
+  }
   m_pos = end + 1;
   ++m_depth;
   m_pendingEnd = empty;
@@ -141,11 +151,12 @@ XmlStream::Event XmlStream::startTag(std::size_t end) {
 
 XmlStream::Event XmlStream::next() {
   if (m_pendingEnd) {
+    // The end of the element in hand: its name stays.
     m_pendingEnd = false;
-    m_attributeCount = 0;
     --m_depth;
     return Event::End;
   }
+  m_fromLastEmpty = false;
   while (true) {
     if (m_pos == m_buffer.size()) {
       if (!m_finished) return Event::NeedMore;
@@ -172,6 +183,13 @@ XmlStream::Event XmlStream::next() {
         continue;
       }
       return textUpTo(m_pos + lt);
+    }
+    if (!m_lastEmpty.empty() && rest.starts_with(m_lastEmpty)) {
+      m_fromLastEmpty = true;
+      m_pos += m_lastEmpty.size();
+      ++m_depth;
+      m_pendingEnd = true;
+      return Event::Start;
     }
     if (rest.size() < 2) return needMore();
     if (rest[1] == '?' || rest.starts_with("<!--")) {

@@ -39,7 +39,7 @@ class XmlStream {
   void finish() { m_finished = true; }
   Event next();
 
-  std::string_view name() const { return m_name; }
+  std::string_view name() const { return m_fromLastEmpty ? m_lastEmptyName : m_name; }
   // The value of the element's attribute of that local name; empty when it
   // has none. Valid until the next call of next().
   std::string_view attribute(std::string_view name) const;
@@ -64,6 +64,13 @@ class XmlStream {
   std::vector<std::pair<std::string, std::string>> m_attributes;
   std::size_t m_attributeCount = 0;
   std::string m_text;
+  // The last empty element read, as written and as read: a run of the same
+  // one (<c/><c/>...) is told without reading each again.
+  std::string m_lastEmpty;
+  std::string m_lastEmptyName;
+  std::vector<std::pair<std::string, std::string>> m_lastEmptyAttributes;
+  std::size_t m_lastEmptyCount = 0;
+  bool m_fromLastEmpty = false;  // the element in hand is that one again
 };
 
 }  // namespace fa
