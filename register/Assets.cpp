@@ -526,6 +526,11 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
   for (const std::string& index : indexes) {
     if (!reg.db().execute(index)) return reg.notWritten();
   }
+  if (!disposals.empty()) {
+    if (const std::string foreign = foreignDisposalsTable(reg.db()); !foreign.empty()) {
+      return Outcome::failed(Outcome::Failure::NotWritten, foreign);
+    }
+  }
   DisposalWriter disposalWriter(reg);
   for (const Disposal& disposal : disposals) {
     if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);
@@ -677,7 +682,12 @@ Outcome modifyAsset(Register& reg, const std::string& picked, const AssetFields&
   }
   if (db.changes() != 1) return reg.notWritten();
   // A disposal follows the asset's new name.
-  if (fields.name != picked && !renameDisposal(reg, picked, fields.name)) return reg.notWritten();
+  if (fields.name != picked) {
+    if (const std::string foreign = foreignDisposalsTable(db); !foreign.empty()) {
+      return Outcome::failed(Outcome::Failure::NotWritten, foreign);
+    }
+    if (!renameDisposal(reg, picked, fields.name)) return reg.notWritten();
+  }
   // The fields that changed, old and new; a store of the same values is no
   // change. The rewritten amounts as the file now holds them.
   std::vector<FieldChange> changes = loggedFields(stored);
@@ -735,6 +745,9 @@ Outcome deleteAssets(Register& reg, const std::string& name) {
   const int removed = db.changes();
   if (removed == 0) return Outcome::failed(Outcome::Failure::AssetGone, name);
   // Its disposal goes with it.
+  if (const std::string foreign = foreignDisposalsTable(db); !foreign.empty()) {
+    return Outcome::failed(Outcome::Failure::NotWritten, foreign);
+  }
   if (!removeDisposal(reg, name)) return reg.notWritten();
   // One entry for each asset that left the register.
   for (const TypedAsset& asset : removedAssets) {

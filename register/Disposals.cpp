@@ -10,6 +10,7 @@
 #include "register/AssetRules.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
+#include "store/DatabaseCheck.h"
 #include "store/GbkCodec.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteDataset.h"
@@ -81,6 +82,16 @@ bool storeRow(SqliteDB& db, const Disposal& disposal) {
 
 }  // namespace
 
+std::string foreignDisposalsTable(SqliteDB& db) {
+  const std::vector<LayoutProblem> problems = checkAddedTable(db, "资产处置");
+  if (problems.empty()) return {};
+  const LayoutProblem& first = problems.front();
+  if (first.kind == LayoutProblem::Kind::MissingColumn) {
+    return "“资产处置”表缺少“" + first.column + "”列，不是本程序的处置表";
+  }
+  return "“资产处置”表无法读取";
+}
+
 bool isProceeds(const std::string& text) { return typedAmount(text).has_value(); }
 
 namespace {
@@ -106,7 +117,8 @@ Outcome readRows(SqliteDB& db, const std::string& name, std::vector<Disposal>& d
   const std::optional<bool> kept = db.hasTable("资产处置");
   if (!kept) return notRead();
   std::vector<Disposal> read;
-  if (*kept) {
+  // Another tool's table holds no disposals of ours.
+  if (*kept && foreignDisposalsTable(db).empty()) {
     // A row counts only beside its asset (IgnoredDisposal).
     const std::string select = std::string("SELECT ") + kColumns +
                                " FROM 资产处置 WHERE EXISTS (SELECT 1 FROM 记录表 WHERE "
@@ -160,6 +172,9 @@ Outcome disposeAsset(Register& reg, const Disposal& disposal) {
   SqliteDB& db = reg.db();
   Transaction transaction(db);
   if (!transaction.begun()) return reg.notWritten();
+  if (const std::string foreign = foreignDisposalsTable(db); !foreign.empty()) {
+    return Outcome::failed(Outcome::Failure::NotWritten, foreign);
+  }
   SqliteDataset assets =
       db.query("SELECT 入厂日期 FROM 记录表 WHERE 固定资产名称 = ?", {disposal.name});
   std::vector<std::string> received;
@@ -203,6 +218,9 @@ Outcome undoDisposal(Register& reg, const std::string& name) {
   SqliteDB& db = reg.db();
   Transaction transaction(db);
   if (!transaction.begun()) return reg.notWritten();
+  if (const std::string foreign = foreignDisposalsTable(db); !foreign.empty()) {
+    return Outcome::failed(Outcome::Failure::NotWritten, foreign);
+  }
   Disposal before;
   const Outcome had = readDisposal(reg, name, before);
   if (!had.ok()) return had;
@@ -240,7 +258,7 @@ Outcome ignoredDisposals(Register& reg, std::vector<IgnoredDisposal>& ignored) {
   const std::optional<bool> kept = db.hasTable("资产处置");
   if (!kept) return reg.notRead();
   std::vector<IgnoredDisposal> found;
-  if (*kept) {
+  if (*kept && foreignDisposalsTable(db).empty()) {
     SqliteDataset rows = db.query(
         "SELECT 固定资产名称, CAST(处置月份 AS TEXT), 处置方式, 处置收入, EXISTS (SELECT 1 FROM "
         "记录表 WHERE 记录表.固定资产名称 = 资产处置.固定资产名称) FROM 资产处置 ORDER BY _ROWID_");
@@ -294,7 +312,8 @@ bool removeOrphanDisposals(Register& reg, const std::function<bool(const std::st
   SqliteDB& db = reg.db();
   const std::optional<bool> kept = db.hasTable("资产处置");
   if (!kept) return false;
-  if (!*kept) return true;
+  // Another tool's table counts for nothing: nothing in it to take over.
+  if (!*kept || !foreignDisposalsTable(db).empty()) return true;
   struct Orphan {
     std::string name, month, way, proceeds, note;
   };

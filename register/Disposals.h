@@ -67,6 +67,13 @@ Outcome readDisposals(Register& reg, std::vector<Disposal>& disposals);
 // filled), 0 when it has none.
 Outcome readDisposal(Register& reg, const std::string& name, Disposal& disposal);
 
+// What keeps the file's 资产处置 from being read and written: empty when the
+// file has none or it has the program's columns; else a sentence naming the
+// table and what it lacks ("“资产处置”表缺少“处置月份”列"). Such a table (another
+// tool's) is read as no disposals at all, and every write that needs it is
+// refused (NotWritten, with this sentence).
+std::string foreignDisposalsTable(SqliteDB& db);
+
 // A stored row of 资产处置 that counts for nothing: no asset has its name, or
 // its month, way or proceeds cannot stand (another tool wrote it). It changes
 // no figure and no list; the window's notice and the tool's warning name it.

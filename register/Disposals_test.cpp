@@ -11,6 +11,7 @@
 #include "register/Import.h"
 #include "register/Register.h"
 #include "register/ScheduleReads.h"
+#include "store/DatabaseCheck.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
 #include "testing/TestDatabase.h"
@@ -110,6 +111,45 @@ TEST_F(DisposalsTest, RowsThatCannotStandCountForNothing) {
   EXPECT_EQ("处置月份：201105；处置方式：出售；处置收入：；备注：", entries[1].details);
   ASSERT_TRUE(ignoredDisposals(reg, ignored).ok());
   EXPECT_EQ(4u, ignored.size()) << "the row left behind went with the add";
+}
+
+// Another tool's table named 资产处置 is named with what it lacks; the
+// register reads as without disposals, and every write that needs the table
+// is refused in those words, the file unchanged.
+TEST_F(DisposalsTest, AForeignTableOfThatNameIsNamedAndNeverWritten) {
+  ASSERT_TRUE(reg.db().execute("CREATE TABLE 资产处置 (名称 TEXT, 月份 TEXT)"));
+  ASSERT_TRUE(reg.db().execute("INSERT INTO 资产处置 VALUES ('打印机', '201105')"));
+  const std::vector<LayoutProblem> problems = checkLayout(reg.db());
+  ASSERT_FALSE(problems.empty());
+  EXPECT_EQ("table 资产处置 has no column 固定资产名称", describe(problems.front()));
+
+  const std::array<std::string, 6> names = {"电子设备", "电子设备", "生产设备",
+                                            "生产设备", "运输设备", "运输设备"};
+  AssetRows read = assetsUpTo(reg.db(), names, "20301231");
+  EXPECT_TRUE(read.rows.next()) << "the register reads, its asset listed";
+  EXPECT_TRUE(disposals().empty());
+  TextTable list;
+  EXPECT_TRUE(readAssetList(reg, list).ok());
+
+  const std::string before = test::readFile(dir.file("test.sdb"));
+  AssetFields renamed = kPrinter;
+  renamed.name = "新打印机";
+  const struct {
+    const char* what;
+    Outcome outcome;
+  } writes[] = {
+      {"dispose", disposeAsset(reg, {"打印机", {2011, 5, 1}, "出售", "", ""})},
+      {"undo", undoDisposal(reg, "打印机")},
+      {"rename", modifyAsset(reg, "打印机", renamed)},
+      {"delete", deleteAssets(reg, "打印机")},
+      {"import a disposal",
+       addAssets(reg, {renamed}, "导入", nullptr, {{"新打印机", {2011, 5, 1}, "出售", "", ""}})},
+  };
+  for (const auto& w : writes) {
+    EXPECT_EQ(Outcome::Failure::NotWritten, w.outcome.failure) << w.what;
+    EXPECT_EQ("“资产处置”表缺少“固定资产名称”列，不是本程序的处置表", w.outcome.detail) << w.what;
+  }
+  EXPECT_TRUE(test::readFile(dir.file("test.sdb")) == before);
 }
 
 TEST_F(DisposalsTest, FaultsAreFoundBeforeTheFileIsTouched) {

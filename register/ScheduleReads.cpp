@@ -114,7 +114,8 @@ AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
   std::vector<Value> params(names.begin(), names.end());
   params.emplace_back(monthEnd);
   std::string scan(kReceivedUpTo);
-  if (db.hasTable("资产处置").value_or(false) && addDisposalCheck(db)) {
+  if (db.hasTable("资产处置").value_or(false) && foreignDisposalsTable(db).empty() &&
+      addDisposalCheck(db)) {
     // 处置月份 is YYYYMM, monthEnd YYYYMMDD.
     scan += kNotDisposedBefore;
     params.emplace_back(monthEnd.substr(0, 6));
@@ -139,7 +140,8 @@ AssetRows assetsOfYear(SqliteDB& db, const std::array<std::string, 6>& names,
   // A month is not listed once a disposal lies before it: the earliest
   // disposal decides, compared as each month's scan compares.
   std::string lastMonth = "12";
-  if (db.hasTable("资产处置").value_or(false) && addDisposalCheck(db)) {
+  if (db.hasTable("资产处置").value_or(false) && foreignDisposalsTable(db).empty() &&
+      addDisposalCheck(db)) {
     for (const std::string& end : monthEnds) params.emplace_back(end.substr(0, 6));
     const std::string first = "min(CAST(处置月份 AS TEXT))";
     lastMonth = "(SELECT CASE WHEN " + first + " IS NULL THEN 12";
