@@ -63,6 +63,12 @@ Message layoutMessage(const std::vector<LayoutProblem>& problems) {
           QStringLiteral("数据库不完整"), MessageIcon::Exclamation};
 }
 
+Message ignoredDisposalsMessage(const std::vector<IgnoredDisposal>& ignored) {
+  return {QString::fromStdString(ignoredDisposalsText(ignored)) +
+              QStringLiteral("。\n这些行不改变任何数字，资产按未处置显示。"),
+          QStringLiteral("资产处置"), MessageIcon::Information};
+}
+
 Message backupKeptMessage() {
   return {QStringLiteral("数据库文件 test.sdb 已损坏，备份 test.bak 保持原样，未被覆盖。"),
           QStringLiteral("数据库损坏"), MessageIcon::Stop};

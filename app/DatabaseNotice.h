@@ -6,8 +6,9 @@
 
 #include <vector>
 
-#include "ui/Messenger.h"
+#include "register/Disposals.h"
 #include "store/DatabaseCheck.h"
+#include "ui/Messenger.h"
 
 namespace fa {
 
@@ -18,6 +19,10 @@ Message fileStateMessage(FileState state);
 // Everything checkLayout found, in one message. Empty problems: no message
 // (an empty text).
 Message layoutMessage(const std::vector<LayoutProblem>& problems);
+
+// The rows of 资产处置 that count for nothing (their asset is missing, or
+// their month, way or proceeds cannot stand), named one by one.
+Message ignoredDisposalsMessage(const std::vector<IgnoredDisposal>& ignored);
 
 // Closing found the file damaged and kept the previous backup.
 Message backupKeptMessage();

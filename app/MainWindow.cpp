@@ -328,6 +328,10 @@ void MainWindow::inspectDatabase() {
   }
   const std::vector<LayoutProblem> problems = checkLayout(m_session.assetRegister.db());
   if (!problems.empty()) keepFileAsItIs(layoutMessage(problems));
+  std::vector<IgnoredDisposal> ignored;
+  if (ignoredDisposals(m_session.assetRegister, ignored).ok() && !ignored.empty()) {
+    m_session.messenger->show(this, ignoredDisposalsMessage(ignored));
+  }
 }
 
 void MainWindow::noticeUnreadableRegister() {

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
+#include "register/Disposals.h"
 #include "register/Register.h"
 #include "register/ScheduleReads.h"
 #include "schedule/Schedule.h"
@@ -18,6 +20,10 @@
 namespace fa {
 
 namespace {
+
+// The options that name a file: an empty value names none, and is refused
+// rather than read as "not given".
+const std::set<std::string> kFileOptions = {"--out", "--xlsx", "--pdf", "--template"};
 
 bool readNumber(std::string_view text, int& number) {
   const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -93,6 +99,12 @@ Status openForReading(const std::string& path, std::string_view command, Registe
                  static_cast<int>(command.size()), command.data(), path.c_str(),
                  describe(problem).c_str());
   }
+  std::vector<IgnoredDisposal> ignored;
+  if (ignoredDisposals(reg, ignored).ok() && !ignored.empty()) {
+    std::fprintf(stderr, "fixed-assets-cli %.*s: warning: %s: %s\n",
+                 static_cast<int>(command.size()), command.data(), path.c_str(),
+                 ignoredDisposalsText(ignored).c_str());
+  }
   return Status::success();
 }
 
@@ -109,13 +121,36 @@ int fail(std::string_view command, std::string_view message, int status) {
 }
 
 Status readOptions(const std::vector<std::string>& args,
-                   std::map<std::string, std::string>& options) {
+                   std::map<std::string, std::string>& options, const ArgumentShape& shape) {
+  std::set<std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (options.count(args[i]) == 0)
-      return Status::failure("unexpected argument '" + args[i] + "'");
-    if (i + 1 >= args.size()) return Status::failure("missing value after " + args[i]);
-    options[args[i]] = args[i + 1];
-    ++i;
+    const std::string& arg = args[i];
+    const bool isSwitch =
+        std::find(shape.switches.begin(), shape.switches.end(), arg) != shape.switches.end();
+    if (!isSwitch && options.count(arg) == 0) {
+      if (shape.plain != nullptr && !arg.starts_with("--") &&
+          shape.plain->size() < shape.plainCount) {
+        shape.plain->push_back(arg);
+        continue;
+      }
+      return Status::failure("unexpected argument '" + arg + "'");
+    }
+    // A second value would silently win over the first: which one was meant?
+    if (!given.insert(arg).second) return Status::failure(arg + " is given twice");
+    if (isSwitch) {
+      options[arg] = "yes";
+      continue;
+    }
+    // An option followed by another of the command's options lacks its value.
+    const bool valueFollows = i + 1 < args.size() && options.count(args[i + 1]) == 0 &&
+                              std::find(shape.switches.begin(), shape.switches.end(),
+                                        args[i + 1]) == shape.switches.end();
+    if (!valueFollows) return Status::failure("missing value after " + arg);
+    const std::string& value = args[++i];
+    if (value.empty() && kFileOptions.count(arg) > 0) {
+      return Status::failure("empty file name after " + arg);
+    }
+    options[arg] = value;
   }
   return Status::success();
 }
@@ -126,26 +161,14 @@ Status openRegister(const std::string& path, Register& reg) {
 
 Status parseReportRequest(const std::vector<std::string>& args,
                           const std::vector<std::string>& options, ReportRequest& request) {
-  std::string month;
-  std::string category;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& name = args[i];
-    const bool known = name == "--db" || name == "--month" || name == "--category" ||
-                       std::find(options.begin(), options.end(), name) != options.end();
-    if (!known) return Status::failure("unexpected argument '" + name + "'");
-    if (i + 1 >= args.size()) return Status::failure("missing value after " + name);
-    const std::string& value = args[++i];
-    if (name == "--db")
-      request.db = value;
-    else if (name == "--month")
-      month = value;
-    else if (name == "--category")
-      category = value;
-    else if (name == "--template")
-      request.templatePath = value;
-    else if (name == "--out")
-      request.out = value;
-  }
+  std::map<std::string, std::string> values{{"--db", ""}, {"--month", ""}, {"--category", ""}};
+  for (const std::string& option : options) values.emplace(option, "");
+  if (Status status = readOptions(args, values); !status.ok()) return status;
+  request.db = values["--db"];
+  const std::string& month = values["--month"];
+  const std::string& category = values["--category"];
+  if (values.count("--template") > 0) request.templatePath = values["--template"];
+  if (values.count("--out") > 0) request.out = values["--out"];
   if (request.db.empty()) return Status::failure("missing --db PATH");
   if (month.empty()) return Status::failure("missing --month YYYY-MM");
   if (category.empty()) return Status::failure("missing --category 1|2|3");

@@ -44,10 +44,24 @@ std::optional<int> lockWaitMs();
 // The error line for a lockWaitMs() that gave nothing.
 std::string badLockWaitText();
 
+// What else than "--option value" pairs a command takes.
+struct ArgumentShape {
+  // Options without a value ("--demo"): set to "yes" in the options when given.
+  std::vector<std::string> switches;
+  // Plain arguments (not starting with "--"), up to plainCount, in order; none
+  // when null.
+  std::vector<std::string>* plain = nullptr;
+  std::size_t plainCount = 0;
+};
+
 // Reads "--option value" pairs of the options named in `options` (each given
-// its default value) into it. A failure names the stray or incomplete argument.
+// its default value) into it, with the switches and plain arguments of
+// `shape`. A failure names the stray argument, an option given twice, an
+// option without its value (at the end, or followed by another of the
+// command's options) and an empty file name (--out, --xlsx, --pdf,
+// --template).
 Status readOptions(const std::vector<std::string>& args,
-                   std::map<std::string, std::string>& options);
+                   std::map<std::string, std::string>& options, const ArgumentShape& shape = {});
 
 // Opens the register at path for a command, waiting lockWaitMs() for another
 // program's lock; never creates a file.

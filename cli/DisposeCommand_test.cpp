@@ -68,6 +68,7 @@ TEST_F(DisposeCommandTest, RefusesWithOneLineAndWritesNothing) {
       {"dispose" + m_database + ok + " --colour red", "--colour"},
       {"dispose" + m_database + ok + " --note", "--note"},
       {"dispose" + m_database + ok + " --note '😀'", "cannot store"},
+      {"dispose" + m_database + ok + " --note \"$(printf '旧\\n机')\"", "备注含有控制字符"},
       {"dispose" + m_database + " --name 扫描仪 --month 2011-05 --way 报废", "扫描仪"},
       {"dispose" + m_database + " --name 打印机 --month 2009-12 --way 报废", "received"},
       {"dispose --db " + shellQuoted(m_dir.file("none.sdb")) + ok, "none.sdb"},

@@ -38,25 +38,14 @@ std::string failureText(const Outcome& stored) {
 }  // namespace
 
 int runImportCommand(const std::vector<std::string>& args) {
-  std::vector<std::string> pairs;
-  std::string file;
-  bool dryRun = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--dry-run") {
-      dryRun = true;
-    } else if (args[i].rfind("--", 0) == 0) {
-      pairs.push_back(args[i]);
-      if (i + 1 < args.size()) pairs.push_back(args[++i]);
-    } else if (file.empty()) {
-      file = args[i];
-    } else {
-      return fail(kCommand, "unexpected argument '" + args[i] + "' (usage: " + kUsage + ")");
-    }
-  }
+  std::vector<std::string> plain;
   std::map<std::string, std::string> options{{"--db", ""}};
-  if (const Status status = readOptions(pairs, options); !status.ok()) {
+  const ArgumentShape shape{.switches = {"--dry-run"}, .plain = &plain, .plainCount = 1};
+  if (const Status status = readOptions(args, options, shape); !status.ok()) {
     return fail(kCommand, status.error + " (usage: " + kUsage + ")");
   }
+  const bool dryRun = options.count("--dry-run") > 0;
+  const std::string file = plain.empty() ? std::string() : plain.front();
   const std::string& path = options["--db"];
   if (path.empty() || file.empty()) return fail(kCommand, std::string("usage: ") + kUsage);
   std::string bytes;
@@ -90,9 +79,9 @@ int runImportCommand(const std::vector<std::string>& args) {
   }
   if (!plan.ok()) {
     std::string list;
-    for (const ImportProblem& problem : plan.problems) list += describe(problem) + '\n';
+    for (const std::string& line : problemLines(plan)) list += line + '\n';
     print(list);
-    return fail(kCommand, file + ": " + std::to_string(plan.problems.size()) +
+    return fail(kCommand, file + ": " + std::to_string(plan.problemCount()) +
                               " problem(s), listed on standard output; nothing imported");
   }
   if (dryRun) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <map>
 
 #include "BuildSettings.h"
 #include "cli/CommandArguments.h"
@@ -15,26 +16,37 @@ namespace fa {
 namespace {
 
 constexpr std::string_view kCommand = "init-db";
+constexpr const char* kUsage = "init-db PATH [--password TEXT|-] [--demo]";
+
+// The first line of standard input, without its line end; false when there
+// is none.
+bool readPasswordLine(std::string& password) {
+  std::string line;
+  int c = 0;
+  while ((c = std::getchar()) != EOF && c != '\n') line += static_cast<char>(c);
+  if (line.empty() && c == EOF) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  password = std::move(line);
+  return true;
+}
 
 }  // namespace
 
 int runInitDbCommand(const std::vector<std::string>& args) {
-  std::string path;
-  std::string password = settings::kInitialPassword;
-  bool demo = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--demo") {
-      demo = true;
-    } else if (args[i] == "--password" && i + 1 < args.size()) {
-      password = args[++i];
-    } else if (!args[i].starts_with("--") && path.empty()) {
-      path = args[i];
-    } else {
-      return fail(kCommand, "unexpected argument '" + args[i] + "'", 2);
-    }
+  std::vector<std::string> plain;
+  std::map<std::string, std::string> options{{"--password", settings::kInitialPassword}};
+  const ArgumentShape shape{.switches = {"--demo"}, .plain = &plain, .plainCount = 1};
+  if (const Status status = readOptions(args, options, shape); !status.ok()) {
+    return fail(kCommand, status.error + " (usage: " + kUsage + ")", 2);
   }
-  if (path.empty())
-    return fail(kCommand, "missing PATH (usage: init-db PATH [--password TEXT] [--demo])", 2);
+  if (plain.empty()) return fail(kCommand, std::string("missing PATH (usage: ") + kUsage + ")", 2);
+  const std::string& path = plain.front();
+  const bool demo = options.count("--demo") > 0;
+  std::string password = options["--password"];
+  // On the command line every user's ps would show it.
+  if (password == "-" && !readPasswordLine(password)) {
+    return fail(kCommand, "no password on standard input (--password - reads its first line)", 2);
+  }
 
   const std::string error = schema::createDatabase(path, {password, makeLogo()}).error;
   if (!error.empty()) return fail(kCommand, error, 1);

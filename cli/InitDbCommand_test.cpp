@@ -37,6 +37,36 @@ TEST(InitDbCommand, WritesANewDatabaseWithThePasswordGiven) {
   EXPECT_EQ(3u * 2, db.readAll("类别").size());
 }
 
+// "-" reads the password from standard input, where no other user's ps sees
+// it: the first line, without its line end.
+TEST(InitDbCommand, ThePasswordDashIsReadFromStandardInput) {
+  const struct {
+    const char* input;   // printf's format
+    const char* stored;  // null: refused
+  } cases[] = {
+      {"abc 1\\n", "abc 1"},
+      {"abc 1\\r\\nmore\\n", "abc 1"},
+      {"no line end", "no line end"},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    const std::string path = dir.file("test.sdb");
+    const int status = std::system(("printf '" + std::string(c.input) + "' | " + FA_CLI_PATH +
+                                    " init-db '" + path + "' --password - 2>/dev/null")
+                                       .c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.input;
+    EXPECT_EQ(c.stored ? 0 : 2, WEXITSTATUS(status)) << c.input;
+    SqliteDB db;
+    if (c.stored) {
+      ASSERT_TRUE(db.open(path)) << c.input;
+      EXPECT_EQ(c.stored, storedPassword(db)) << c.input;
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(path)) << c.input;
+    }
+  }
+}
+
 TEST(InitDbCommand, DemoAddsASampleRegisterOverTheThreeCategories) {
   test::TempDir dir;
   const std::string path = dir.file("test.sdb");

@@ -6,6 +6,7 @@
 #include "cli/CommandArguments.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
+#include "store/DatabaseCheck.h"
 
 namespace fa {
 namespace {
@@ -32,6 +33,12 @@ int runLogCommand(const std::vector<std::string>& args) {
     return fail(kCommand, status.error);
   std::vector<LogEntry> entries;
   if (!readChangeLog(reg, options["--name"], entries).ok()) {
+    // Another tool's table of that name is named with what it lacks.
+    if (const std::vector<LayoutProblem> foreign = checkAddedTable(reg.db(), "操作记录");
+        !foreign.empty()) {
+      return fail(kCommand,
+                  "cannot read the change log in " + path + ": " + describe(foreign.front()));
+    }
     // The read has already waited for any lock; the check need not wait again.
     return fail(kCommand, unreadableText("the change log", path));
   }

@@ -64,7 +64,10 @@ TEST_F(ReplacedFilesTest, AFullDiskKeepsThePreviousReport) {
     test::writeFile(out, previous);
     disk.fillLeaving(size / 2);
 
-    expectOneLineRefusal(write(command, out), command.file);
+    const test::CliRun refused = write(command, out);
+    expectOneLineRefusal(refused, command.file);
+    EXPECT_NE(std::string::npos, refused.err.find("No space left on device"))
+        << command.name << ": " << refused.err;
     EXPECT_TRUE(test::readFile(out) == previous) << command.name << ": the report was replaced";
     for (const std::string& name : test::filesIn(disk.path()))
       EXPECT_NE('.', name[0]) << command.name << " left a temporary file " << name;

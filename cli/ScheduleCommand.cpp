@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -130,25 +131,14 @@ void printRows(const Schedule& schedule, int g, bool csv, const DisposalsByName*
 }  // namespace
 
 int runScheduleCommand(const std::vector<std::string>& args) {
-  std::string path;
-  std::string month;
-  std::string format = "tsv";
-  bool explain = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (arg == "--db" && hasValue) {
-      path = args[++i];
-    } else if (arg == "--month" && hasValue) {
-      month = args[++i];
-    } else if (arg == "--format" && hasValue) {
-      format = args[++i];
-    } else if (arg == "--explain") {
-      explain = true;
-    } else {
-      return fail(kCommand, "unexpected argument '" + arg + "' (usage: " + kUsage + ")");
-    }
+  std::map<std::string, std::string> options{{"--db", ""}, {"--month", ""}, {"--format", "tsv"}};
+  if (const Status status = readOptions(args, options, {.switches = {"--explain"}}); !status.ok()) {
+    return fail(kCommand, status.error + " (usage: " + kUsage + ")");
   }
+  const std::string& path = options["--db"];
+  const std::string& month = options["--month"];
+  const std::string& format = options["--format"];
+  const bool explain = options.count("--explain") > 0;
   if (path.empty() || month.empty()) return fail(kCommand, std::string("usage: ") + kUsage);
   const std::optional<Date> selected = parseMonth(month);
   if (!selected)

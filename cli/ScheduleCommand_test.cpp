@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -186,6 +187,36 @@ TEST_F(ScheduleCommandTest, ExplainAddsTheSentenceOfEachAssetLine) {
       EXPECT_EQ(was[i] + field, is[i]) << c.format << " line " << i;
     }
     EXPECT_EQ(c.sentences.size(), told) << c.format;
+  }
+}
+
+// A disposal row that cannot stand changes no figure of the commands that
+// read the schedule, and each of them names it in one warning line.
+TEST_F(ScheduleCommandTest, ADisposalRowThatCannotStandIsNamedAndChangesNothing) {
+  const std::string summary = "summary --db '" + m_path + "' --month 2015-03";
+  const std::string plainSchedule = runCli(m_dir, schedule("--month 2015-03")).out;
+  const std::string plainSummary = runCli(m_dir, summary).out;
+  {
+    SqliteDB db;
+    ASSERT_TRUE(db.open(m_path));
+    ASSERT_TRUE(
+        db.execute("CREATE TABLE 资产处置 (固定资产名称 TEXT PRIMARY KEY, 处置月份 TEXT NOT NULL, "
+                   "处置方式 TEXT NOT NULL, 处置收入 TEXT NOT NULL, 备注 TEXT NOT NULL)"));
+    ASSERT_TRUE(db.execute("INSERT INTO 资产处置 VALUES ('货车', '000000', '出售', '', '')"));
+  }
+  const struct {
+    std::string arguments;
+    std::string out;
+  } cases[] = {{schedule("--month 2015-03"), plainSchedule}, {summary, plainSummary}};
+  for (const auto& c : cases) {
+    const CliRun run = runCli(m_dir, c.arguments);
+    EXPECT_EQ(0, run.status) << c.arguments << ": " << run.err;
+    EXPECT_EQ(c.out, run.out) << c.arguments;
+    EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
+    EXPECT_NE(std::string::npos,
+              run.err.find("warning: " + m_path +
+                           ": 资产处置中有 1 行不计入：“货车”（处置月份“000000”不正确）"))
+        << run.err;
   }
 }
 

@@ -13,9 +13,7 @@ int run(bool year, const std::vector<std::string>& args) {
   const std::string command(summaryCommandName(year));
   SummaryRequest request;
   if (const Status status = parseSummaryRequest(year, args, request); !status.ok()) {
-    return fail(command, status.error.rfind("usage: ", 0) == 0
-                             ? status.error
-                             : status.error + " (usage: " + summaryUsage(year) + ")");
+    return fail(command, status.error);
   }
   // A workbook or a PDF needs the report libraries: the module does it all.
   if (!request.xlsx.empty() || !request.pdf.empty()) {

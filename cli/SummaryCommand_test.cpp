@@ -141,11 +141,21 @@ TEST_F(SummaryCommandTest, BadInputIsRefusedWithOneLine) {
       {"year --db " + db + " --year 15", "malformed year '15'"},
       {"year --db " + db + " --month 2015-03", "unexpected argument '--month'"},
       {"year --db " + db + " --year 2015 --xlsx", "missing value after --xlsx"},
+      {"summary --db " + db + " --month 2015-03 --xlsx ''", "empty file name after --xlsx"},
+      {"year --db " + db + " --year 2015 --pdf ''", "empty file name after --pdf"},
+      {"year --db " + db + " --year 2015 --year 2016", "--year is given twice"},
+      {"summary --db " + db + " --xlsx --month 2015-03", "missing value after --xlsx"},
       {"summary --db " + db + " --month 2015-03 --xlsx " + test::shellQuoted(out), "summary"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
     expectRefused(c.arguments, c.says);
+  }
+  // A file that cannot be written is no misuse of the command: no usage.
+  for (const char* option : {" --xlsx ", " --pdf "}) {
+    const test::CliRun refused =
+        run("summary --db " + db + " --month 2015-03" + option + test::shellQuoted(out));
+    EXPECT_EQ(std::string::npos, refused.err.find("usage")) << refused.err;
   }
 }
 

@@ -21,7 +21,7 @@ int runSummaryFiles(const std::vector<std::string>& args) {
   SummaryRequest request;
   const std::vector<std::string> rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
   if (const Status status = parseSummaryRequest(year, rest, request); !status.ok()) {
-    return fail(command, status.error + " (usage: " + summaryUsage(year) + ")");
+    return fail(command, status.error);
   }
   SummaryReport report;
   if (const Status status = loadSummary(request, localToday(), report); !status.ok()) {

@@ -22,16 +22,22 @@ std::string summaryUsage(bool year) {
          " [--format tsv|csv] [--xlsx FILE] [--pdf FILE]";
 }
 
-Status parseSummaryRequest(bool year, const std::vector<std::string>& args,
-                           SummaryRequest& request) {
+namespace {
+
+// A request that lacks what it needs: the usage alone says what.
+constexpr std::string_view kUsageOnly = "usage";
+
+// The request's arguments without the files' checks; a failure as the words
+// alone, without the usage.
+Status readSummaryArguments(bool year, const std::vector<std::string>& args,
+                            SummaryRequest& request) {
   const std::string when = year ? "--year" : "--month";
   std::map<std::string, std::string> options{
       {"--db", ""}, {when, ""}, {"--format", "tsv"}, {"--xlsx", ""}, {"--pdf", ""}};
   if (Status status = readOptions(args, options); !status.ok()) return status;
   request.year = year;
   request.db = options["--db"];
-  if (request.db.empty() || options[when].empty())
-    return Status::failure("usage: " + summaryUsage(year));
+  if (request.db.empty() || options[when].empty()) return Status::failure(std::string(kUsageOnly));
   const std::string& text = options[when];
   const std::optional<Date> month = parseMonth(year ? text + "-01" : text);
   if (!month || (year && text.size() != 4)) {
@@ -47,6 +53,18 @@ Status parseSummaryRequest(bool year, const std::vector<std::string>& args,
   request.csv = format == "csv";
   request.xlsx = options["--xlsx"];
   request.pdf = options["--pdf"];
+  return Status::success();
+}
+
+}  // namespace
+
+Status parseSummaryRequest(bool year, const std::vector<std::string>& args,
+                           SummaryRequest& request) {
+  if (const Status status = readSummaryArguments(year, args, request); !status.ok()) {
+    return Status::failure(status.error == kUsageOnly
+                               ? "usage: " + summaryUsage(year)
+                               : status.error + " (usage: " + summaryUsage(year) + ")");
+  }
   for (const std::string* file : {&request.xlsx, &request.pdf}) {
     if (file->empty()) continue;
     if (const Status replaceable = checkReplaceable(*file); !replaceable.ok()) {

@@ -31,8 +31,9 @@ std::string_view summaryCommandName(bool year);
 std::string summaryUsage(bool year);
 
 // Reads the arguments of summary (year false) or year. A failure names
-// what is wrong. The files named are checked to be
-// replaceable; nothing is opened or written.
+// what is wrong, with the usage when the arguments are; the line to print.
+// The files named are checked to be replaceable; nothing is opened or
+// written.
 Status parseSummaryRequest(bool year, const std::vector<std::string>& args,
                            SummaryRequest& request);
 

@@ -29,7 +29,7 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"init-db", fa::runInitDbCommand, "init-db PATH [--password TEXT] [--demo]"},
+    {"init-db", fa::runInitDbCommand, "init-db PATH [--password TEXT|-] [--demo]"},
     {"schedule", fa::runScheduleCommand,
      "schedule --db PATH --month YYYY-MM [--format tsv|csv] [--explain]"},
     {"export", runExport,

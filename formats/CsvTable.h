@@ -6,7 +6,9 @@
 // spreadsheets of Chinese desktops save it); the encoding is told from the
 // bytes: valid UTF-8 is taken as UTF-8, else valid GBK as GBK, else the file
 // is refused. The first record is the header; each row's line is its record
-// number (the line in the file unless a quoted field holds a line break).
+// number (the line in the file unless a quoted field holds a line break). A
+// field written after the apostrophe that guards a formula-like text is read
+// without it (isGuardedText).
 // Pure, thread-safe.
 
 #include <string>
@@ -28,7 +30,19 @@ Status readCsvTable(std::string_view bytes, TextTable& table);
 std::string csvOfTable(const TextTable& table, bool byteOrderMark = false);
 
 // Appends one RFC 4180 field: a field holding a comma, a quote or a line
-// break is quoted, its quotes doubled.
+// break is quoted, its quotes doubled. A text a spreadsheet would take for a
+// formula (needsFormulaGuard) is written after an apostrophe, as
+// spreadsheets themselves mark a text; readCsvTable takes it off again.
 void appendCsvField(std::string& out, std::string_view field);
+
+// True for a field that starts, after any apostrophes, with = + - @ a tab or
+// a carriage return, and is not a negative number (-1,234.50 stays a number).
+// A spreadsheet opening the file would run such a text as a formula.
+bool needsFormulaGuard(std::string_view field);
+
+// True for a field appendCsvField guarded: an apostrophe before a text that
+// needsFormulaGuard. readCsvTable reads it without that apostrophe, so every
+// text comes back as it was written, one that starts with apostrophes too.
+bool isGuardedText(std::string_view field);
 
 }  // namespace fa

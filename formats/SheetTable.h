@@ -16,9 +16,9 @@
 // 2010-09, a time of day as 08:30:00), in the workbook's date system;
 // TRUE/FALSE; an error as its text (#N/A); a formula by the value it last
 // computed (empty when the file holds none). A merged range shows its
-// top-left value in every cell, as a category merged over several rows
-// means each of them. Texts are UTF-8; bytes that are no UTF-8 become
-// U+FFFD.
+// top-left value in every cell of the rows it spans that hold texts of
+// their own, as a category merged over several rows means each of them. Texts are UTF-8; bytes that
+// are no UTF-8 become U+FFFD.
 //
 // Pure, thread-safe; never reads a file itself.
 
@@ -32,9 +32,14 @@ namespace fa {
 
 // Fails with the reason the workbook cannot be read, a sentence
 // for the user (an old .xls or an encrypted workbook is told as such), and
-// `table` is left unchanged. A part that unpacks to more
-// than 512 MB is refused rather than unpacked, as is a sheet of more than
-// ten million cells.
+// `table` is left unchanged.
+//
+// The sheet and its shared texts are read as they unpack, never whole, and
+// only what holds a text is kept: empty cells, shared texts no cell shows and
+// merged ranges cost nothing per cell. A merged range fills the rows that
+// hold texts of their own. A part that unpacks to more than 512 MB (16 MB for
+// the workbook's small parts) is refused, as is a list beyond the limits of
+// TextTable.h (rows, columns, a cell's bytes), as soon as it is seen.
 Status readSheetTable(std::string_view bytes, TextTable& table);
 
 }  // namespace fa

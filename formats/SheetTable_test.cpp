@@ -4,7 +4,9 @@
 
 #include <map>
 
+#include "formats/CellName.h"
 #include "formats/ZipPackage.h"
+#include "testing/MemoryLimit.h"
 
 namespace fa {
 namespace {
@@ -278,7 +280,78 @@ TEST(SheetTable, RefusesASheetOfTooManyCellsBeforeMakingThem) {
                             R"(<mergeCells><mergeCell ref="A2:XFD1048576"/></mergeCells>)";
   TextTable table;
   EXPECT_NE(std::string::npos,
-            readSheetTable(zipped(workbookParts(sheet)), table).error.find("工作表过大"));
+            readSheetTable(zipped(workbookParts(sheet)), table).error.find("表头超过 64 列"));
+}
+
+// What a small file claims costs nothing: a sheet of empty cells, shared
+// texts no cell shows and a merge down the whole sheet are read in memory
+// bounded by what the file holds, and a merge fills only the rows that hold
+// texts of their own.
+TEST(SheetTable, WhatTheFileOnlyClaimsCostsNothing) {
+  if (const char* reason = test::memoryLimitSkipReason()) GTEST_SKIP() << reason;
+  std::string emptyRow;
+  for (int c = 0; c < 16000; ++c) emptyRow += "<c/>";
+  std::string emptyCells = row(1, text("A1", "名称"));
+  for (int r = 2; r < 400; ++r) emptyCells += row(r, emptyRow);
+  std::string emptyStrings;
+  for (int s = 0; s < 5'000'000; ++s) emptyStrings += "<si/>";
+  emptyStrings += "<si><t>打印机</t></si>";
+  const std::string header = row(1, text("A1", "a") + text("B1", "b") + text("C1", "c"));
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<Row> rows;
+  } cases[] = {
+      {"six million empty cells", zipped(workbookParts(emptyCells + "</sheetData>")), {}},
+      {"five million empty shared texts",
+       zipped(
+           workbookParts(header + row(2, R"(<c r="B2" t="s"><v>5000000</v></c>)") + "</sheetData>",
+                         emptyStrings)),
+       {{2, {"", "打印机"}}}},
+      {"a merge down the whole sheet",
+       zipped(workbookParts(header + row(2, text("A2", "x")) + row(1048576, text("B1048576", "y")) +
+                            "</sheetData>" +
+                            R"(<mergeCells><mergeCell ref="A2:C1048576"/></mergeCells>)")),
+       {{2, {"x", "x", "x"}}, {1048576, {"x", "x", "x"}}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(test::runsWithin(100, [&] {
+      TextTable table;
+      if (!readSheetTable(c.bytes, table).ok() || table.rows.size() != c.rows.size()) return false;
+      for (std::size_t r = 0; r < c.rows.size(); ++r) {
+        if (table.rows[r].line != c.rows[r].line || table.rows[r].cells != c.rows[r].cells)
+          return false;
+      }
+      return true;
+    })) << c.what;
+  }
+}
+
+// A list beyond the limits is refused at once, with the limits named.
+TEST(SheetTable, AListBeyondTheLimitsIsRefused) {
+  std::string wide;
+  for (int c = 1; c <= 65; ++c) wide += text(cellName(1, c), "列" + std::to_string(c));
+  std::string tall = row(1, text("A1", "名称"));
+  for (int r = 2; r <= 1'000'002; ++r)
+    tall += "<row r=\"" + std::to_string(r) + "\"><c t=\"s\"><v>0</v></c></row>";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"65 captions", zipped(workbookParts(row(1, wide) + "</sheetData>")), "表头超过 64 列"},
+      {"a cell of 5000 bytes",
+       zipped(workbookParts(row(1, text("A1", std::string(5000, 'x'))) + "</sheetData>")),
+       "单元格 A1 的内容超过 4096 字节"},
+      {"a million and one rows", zipped(workbookParts(tall + "</sheetData>", "<si><t>x</t></si>")),
+       "超过 1000000 行"},
+  };
+  for (const auto& c : cases) {
+    TextTable table;
+    const std::string error = readSheetTable(c.bytes, table).error;
+    EXPECT_NE(std::string::npos, error.find("清单的限度")) << c.what << ": " << error;
+    EXPECT_NE(std::string::npos, error.find(c.says)) << c.what << ": " << error;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // or GBK.
 //
 // Properties: a table read is valid UTF-8 throughout; written out again as
-// CSV (every field quoted) and read back, it is the same table, line numbers
-// included; and a refused file leaves the table it was given unchanged.
+// CSV (every field as appendCsvField writes it, a record of one empty field
+// for each line the reader left out) and read back, it is the same table,
+// line numbers included; and a refused file leaves the table it was given
+// unchanged. Run under a memory limit (scripts/fuzz.sh): what the input only
+// claims must cost nothing.
 
 #include <cstdint>
 #include <string>
@@ -13,19 +16,13 @@
 
 namespace {
 
-void appendQuoted(std::string& out, const std::string& field) {
-  out += '"';
-  for (const char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
+// A record of the cells; one empty quoted field when there are none, which
+// the reader counts as a record but keeps no row of.
 void appendRecord(std::string& out, const std::vector<std::string>& cells) {
+  if (cells.empty()) out += "\"\"";
   for (std::size_t c = 0; c < cells.size(); ++c) {
     if (c > 0) out += ',';
-    appendQuoted(out, cells[c]);
+    fa::appendCsvField(out, cells[c]);
   }
   out += "\r\n";
 }
@@ -51,8 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::string again;
-  if (!table.header.empty()) appendRecord(again, table.header);
+  if (!table.header.empty() || !table.rows.empty()) appendRecord(again, table.header);
+  int line = 1;
   for (const fa::TextTable::Row& row : table.rows) {
+    while (++line < row.line) appendRecord(again, {});
     for (const std::string& cell : row.cells) {
       FA_FUZZ_CHECK(fa::fuzz::isValidUtf8(cell), "input \"%s\" gave a cell that is no UTF-8",
                     input.c_str());

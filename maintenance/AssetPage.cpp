@@ -45,6 +45,15 @@ Message noSuchDayMessage(const QString& caption, const QString& typed) {
           QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
+// A date written in full whose year lies before the calendar the register keeps.
+Message yearOutOfRangeMessage(const QString& caption, const QString& typed) {
+  return {QStringLiteral("%1填写不正确！%2 的年份超出范围，年份应在 %3 至 %4 之间。")
+              .arg(caption, typed)
+              .arg(kFirstYear)
+              .arg(kLastYear),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
+}
+
 // A number box whose text is no number of the form it takes; form says what
 // to type instead.
 Message notANumberMessage(const QString& caption, const QString& form) {
@@ -248,6 +257,12 @@ bool AssetPage::checkFields() {
                caption, QString::fromStdString(first.field == AssetField::Received ? typed.received
                                                                                    : typed.start)));
       break;
+    case FieldFault::YearOutOfRange:
+      tell(m_host,
+           yearOutOfRangeMessage(
+               caption, QString::fromStdString(first.field == AssetField::Received ? typed.received
+                                                                                   : typed.start)));
+      break;
     case FieldFault::NotQuantity:
       tell(m_host, notANumberMessage(QStringLiteral("数量"), QStringLiteral("整数，如 3")));
       break;
@@ -256,7 +271,9 @@ bool AssetPage::checkFields() {
                                      QStringLiteral("数字，最多两位小数，如 1500.50")));
       break;
     case FieldFault::NotStorable:
-      tell(m_host, unencodableMessage(QStringLiteral("资产名称")));
+    case FieldFault::ControlCharacter:
+    case FieldFault::TooLong:
+      tell(m_host, textFaultMessage(QStringLiteral("资产名称"), first.fault, kMaxNameChars));
       break;
   }
   box->setFocus();

@@ -14,7 +14,6 @@
 #include "schedule/RowKinds.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
-#include "store/GbkCodec.h"
 #include "ui/Session.h"
 
 namespace fa {
@@ -133,8 +132,8 @@ void DisposalActions::disposeAtCursor() {
     tell(m_host, badProceedsMessage());
     return;
   }
-  if (!gbk::canEncode(typed->note)) {
-    tell(m_host, unencodableMessage(QStringLiteral("备注")));
+  if (const std::optional<FieldFault> fault = textFault(typed->note, kMaxNoteChars)) {
+    tell(m_host, textFaultMessage(QStringLiteral("备注"), *fault, kMaxNoteChars));
     return;
   }
   // A disposal dated back, or moved, changes months already past: asked first.

@@ -21,6 +21,21 @@ Message unencodableMessage(const QString& caption) {
           QStringLiteral("注意："), MessageIcon::Exclamation};
 }
 
+Message textFaultMessage(const QString& caption, FieldFault fault, std::size_t maxChars) {
+  switch (fault) {
+    case FieldFault::ControlCharacter:
+      return {QStringLiteral("%1中有控制字符（如换行、制表符）！请修改后再保存。").arg(caption),
+              QStringLiteral("注意："), MessageIcon::Exclamation};
+    case FieldFault::TooLong:
+      return {QStringLiteral("%1太长！最多 %2 个字符，请修改后再保存。")
+                  .arg(caption)
+                  .arg(static_cast<qulonglong>(maxChars)),
+              QStringLiteral("注意："), MessageIcon::Exclamation};
+    default:
+      return unencodableMessage(caption);
+  }
+}
+
 Message notWrittenMessage() {
   return {
       QStringLiteral("数据未能写入数据库！数据库可能正被另一个程序使用或无法写入，请稍后再试。"),

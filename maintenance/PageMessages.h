@@ -7,8 +7,9 @@
 
 #include <QString>
 
-#include "ui/Messenger.h"
+#include "register/AssetRules.h"
 #include "register/Outcome.h"
+#include "ui/Messenger.h"
 
 class QLineEdit;
 
@@ -25,6 +26,10 @@ Message incompleteMessage();
 // A field holds a character that the database's GBK texts cannot carry (an
 // emoji, say); caption names the field as its page does ("资产名称").
 Message unencodableMessage(const QString& caption);
+// A free text (the name, a note) that the register's rules refuse
+// (textFault): a control character or more characters than the field takes;
+// the unencodable message for a character the file cannot hold.
+Message textFaultMessage(const QString& caption, FieldFault fault, std::size_t maxChars);
 
 // A confirmed write that did not reach the file: another running copy held
 // the database past the busy timeout, or the file cannot be written.

@@ -36,8 +36,8 @@ ImportPreview previewOf(const ImportPlan& plan) {
   ImportPreview preview;
   if (!plan.ok()) {
     preview.heading =
-        QStringLiteral("文件中有 %1 处问题，未导入任何资产：").arg(plan.problems.size());
-    for (const ImportProblem& problem : plan.problems) preview.lines << qt(describe(problem));
+        QStringLiteral("文件中有 %1 处问题，未导入任何资产：").arg(plan.problemCount());
+    for (const std::string& line : problemLines(plan)) preview.lines << qt(line);
     return preview;
   }
   if (plan.assets.empty()) {
@@ -130,15 +130,23 @@ void RegisterTransfer::importList() {
   const bool stoppedReading = runWithProgress(
       m_host.dialogParent(), {kImportTitle, QStringLiteral("正在读取并检查“%1”…").arg(path)},
       [&](WorkProgress&) {
-        std::string bytes;
-        if (!readListFile(path.toStdString(), bytes).ok()) {
-          fault = "文件无法读取";
-          return;
+        // Whatever happens here is told: the window stays up.
+        try {
+          std::string bytes;
+          if (const Status read = readListFile(path.toStdString(), bytes); !read.ok()) {
+            fault = read.error.starts_with("cannot read") ? "文件无法读取" : read.error;
+            return;
+          }
+          TextTable table;
+          fault = isWorkbookFile(path.toStdString(), bytes) ? readSheetTable(bytes, table).error
+                                                            : readCsvTable(bytes, table).error;
+          std::string().swap(bytes);
+          if (fault.empty()) planned = planImport(reg, table, plan).ok();
+        } catch (const std::bad_alloc&) {
+          fault = "内存不足，无法读取这个文件";
+        } catch (const std::exception& error) {
+          fault = std::string("读取时出错（") + error.what() + "）";
         }
-        TextTable table;
-        fault = isWorkbookFile(path.toStdString(), bytes) ? readSheetTable(bytes, table).error
-                                                          : readCsvTable(bytes, table).error;
-        if (fault.empty()) planned = planImport(reg, table, plan).ok();
       });
   if (stoppedReading) return;
   if (!fault.empty()) {

@@ -153,13 +153,25 @@ TEST_F(RegisterTransferTest, NothingIsStoredWithoutAYesOrWhileAnyRowHasAProblem)
 
 TEST_F(RegisterTransferTest, AFileThatCannotBeReadIsToldAndChangesNothing) {
   const std::string before = readFile(dir.file("test.sdb"));
-  writeFile(file, "\xFF\xFE\x00\x41");
-  click("导入");
-  EXPECT_TRUE(previews.empty());
-  EXPECT_EQ(QStringList{"无法导入“" + QString::fromStdString(file) +
-                        "”：文件的编码无法识别：既不是 UTF-8，也不是 GBK。"},
-            shownTexts());
-  EXPECT_TRUE(readFile(dir.file("test.sdb")) == before);
+  const struct {
+    std::string bytes;
+    QString told;
+  } cases[] = {
+      {"\xFF\xFE\x00\x41", "文件的编码无法识别：既不是 UTF-8，也不是 GBK"},
+      // A list beyond the limits: the window tells the reader's sentence.
+      {kHeader + std::string(64, ',') + "x\r\n",
+       "文件超出了清单的限度（最多 1000000 行、64 列，每个单元格最多 4096 字节）：第 2 行超过 64 "
+       "列"},
+  };
+  for (const auto& c : cases) {
+    messages.shown.clear();
+    writeFile(file, c.bytes);
+    click("导入");
+    EXPECT_TRUE(previews.empty());
+    EXPECT_EQ(QStringList{"无法导入“" + QString::fromStdString(file) + "”：" + c.told + "。"},
+              shownTexts());
+    EXPECT_TRUE(readFile(dir.file("test.sdb")) == before);
+  }
 }
 
 }  // namespace

@@ -33,7 +33,11 @@ FieldFault dateFault(std::string_view date, bool& ok) {
   // dateOfText gives kUnreadableDate for a day the calendar lacks.
   const bool real = full && dateOfText(date) != kUnreadableDate;
   ok = date.empty() || (real && compactDateText(date).size() == 8);
-  return full && !real ? FieldFault::NoSuchDay : FieldFault::BadDate;
+  if (!full || real) return FieldFault::BadDate;
+  int year = 0;
+  for (std::size_t i = 0; i < date.size() && isDigit(date[i]); ++i)
+    year = year * 10 + (date[i] - '0');
+  return year < kFirstYear ? FieldFault::YearOutOfRange : FieldFault::NoSuchDay;
 }
 
 bool isQuantity(std::string_view text) {
@@ -49,6 +53,36 @@ bool isCost(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<FieldFault> textFault(std::string_view text, std::size_t maxChars) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) return FieldFault::ControlCharacter;
+    // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F in UTF-8.
+    if (byte == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return FieldFault::ControlCharacter;
+    }
+    if ((byte & 0xC0) != 0x80) ++characters;  // a character starts at every non-continuation byte
+  }
+  if (characters > maxChars) return FieldFault::TooLong;
+  if (!gbk::canEncode(text)) return FieldFault::NotStorable;
+  return std::nullopt;
+}
+
+std::string textFaultReason(FieldFault fault, std::size_t maxChars) {
+  switch (fault) {
+    case FieldFault::ControlCharacter:
+      return "含有控制字符（如换行、制表符），无法保存";
+    case FieldFault::TooLong:
+      return "超过 " + std::to_string(maxChars) + " 个字符";
+    case FieldFault::NotStorable:
+      return "含有数据库无法保存的字符";
+    default:
+      return {};
+  }
+}
 
 bool isWrittenInFull(std::string_view date) {
   std::size_t pos = 0;
@@ -89,7 +123,9 @@ std::vector<FieldProblem> fieldProblems(const TypedAsset& typed) {
   if (!typed.cost.empty() && !isCost(typed.cost)) {
     problems.push_back({AssetField::Cost, FieldFault::NotCost});
   }
-  if (!gbk::canEncode(typed.name)) problems.push_back({AssetField::Name, FieldFault::NotStorable});
+  if (const std::optional<FieldFault> fault = textFault(typed.name, kMaxNameChars)) {
+    problems.push_back({AssetField::Name, *fault});
+  }
   return problems;
 }
 

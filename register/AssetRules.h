@@ -9,7 +9,9 @@
 // category's years of use, a name another asset has) inside the write's
 // transaction. Pure, thread-safe.
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,13 +23,32 @@ namespace fa {
 enum class AssetField { Category, Received, Start, Name, Quantity, Cost, Department };
 
 enum class FieldFault {
-  Missing,      // a field is empty (every one is required), or the department is not 1 to 6
-  BadDate,      // not a date written as 2010年9月17日 (typedDateText gives that form)
-  NoSuchDay,    // written so, but not a day of the calendar (2010年2月30日)
-  NotQuantity,  // not a whole number of one to nine digits
-  NotCost,      // not an amount as typedAmount gives it: up to twelve digits, two decimals
-  NotStorable,  // text the register's file cannot hold (it stores GBK)
+  Missing,           // a field is empty (every one is required), or the department is not 1 to 6
+  BadDate,           // not a date written as 2010年9月17日 (typedDateText gives that form)
+  NoSuchDay,         // written so, but not a day of the calendar (2010年2月30日)
+  YearOutOfRange,    // written so, but its year is before 100 (the calendar kept starts there)
+  NotQuantity,       // not a whole number of one to nine digits
+  NotCost,           // not an amount as typedAmount gives it: up to twelve digits, two decimals
+  NotStorable,       // text the register's file cannot hold (it stores GBK)
+  ControlCharacter,  // a text holding a control character (NUL, tab, newline, escape, ...)
+  TooLong,           // a text longer than its field takes (kMaxNameChars, kMaxNoteChars)
 };
+
+// The longest texts the register takes, in characters: an asset's name (a
+// name is read on one line of the grid, the list and the log) and a
+// disposal's note.
+inline constexpr std::size_t kMaxNameChars = 100;
+inline constexpr std::size_t kMaxNoteChars = 200;
+
+// What keeps a free text (a name, a note) out of the register: a control
+// character (C0, DEL or C1; each would split the lines of a list or reach a
+// terminal as a command), more than maxChars characters, or a character the
+// file cannot hold. Checked in that order; nothing when it may be stored.
+std::optional<FieldFault> textFault(std::string_view text, std::size_t maxChars);
+
+// The reason a textFault gives, in the words the lists and messages use
+// ("含有控制字符（如换行、制表符）"); empty for any other fault.
+std::string textFaultReason(FieldFault fault, std::size_t maxChars);
 
 struct FieldProblem {
   AssetField field;

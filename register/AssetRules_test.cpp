@@ -52,6 +52,34 @@ TEST(AssetRules, EveryProblemOfTheTypedFieldsInTheRecordPagesOrder) {
       {"a point alone", [](TypedAsset& f) { f.cost = "."; }, {{Cost, NotCost}}},
       {"negative", [](TypedAsset& f) { f.cost = "-5"; }, {{Cost, NotCost}}},
       {"emoji in the name", [](TypedAsset& f) { f.name = "车床😀"; }, {{Name, NotStorable}}},
+      {"a year before the calendar",
+       [](TypedAsset& f) { f.received = "0001年1月1日"; },
+       {{Received, YearOutOfRange}}},
+      {"a tab in the name", [](TypedAsset& f) { f.name = "车\t床"; }, {{Name, ControlCharacter}}},
+      {"a newline in the name",
+       [](TypedAsset& f) { f.name = "车床\n"; },
+       {{Name, ControlCharacter}}},
+      {"a NUL in the name",
+       [](TypedAsset& f) { f.name = std::string("车\0床", 7); },
+       {{Name, ControlCharacter}}},
+      {"an escape in the name",
+       [](TypedAsset& f) { f.name = "\x1b[2J车床"; },
+       {{Name, ControlCharacter}}},
+      {"a C1 control in the name",
+       [](TypedAsset& f) { f.name = "车床\xC2\x9B"; },
+       {{Name, ControlCharacter}}},
+      {"a name of the longest length",
+       [](TypedAsset& f) {
+         f.name.clear();
+         for (std::size_t i = 0; i < kMaxNameChars; ++i) f.name += "车";
+       },
+       {}},
+      {"a name one character longer",
+       [](TypedAsset& f) {
+         f.name.clear();
+         for (std::size_t i = 0; i <= kMaxNameChars; ++i) f.name += "车";
+       },
+       {{Name, TooLong}}},
       {"all the kinds at once",
        [](TypedAsset& f) {
          f.category.clear();

@@ -487,7 +487,8 @@ Outcome addAsset(Register& reg, const AssetFields& fields) {
     return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
   }
   if (Outcome fits = openingFits(fields, *plan); !fits.ok()) return fits;
-  if (!AssetInserter(reg).insert(fields, *plan) || !writePlans(reg, fields, *plan)) {
+  if (!removeOrphanDisposals(reg, [&](const std::string& name) { return name == fields.name; }) ||
+      !AssetInserter(reg).insert(fields, *plan) || !writePlans(reg, fields, *plan)) {
     return reg.notWritten();
   }
   if (!transaction.commit()) return reg.notWritten();
@@ -531,6 +532,9 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
     if (Outcome fits = openingFits(fields, plans.back()); !fits.ok()) return fits;
     inserter.readDepartment(fields.department);
   }
+  if (!removeOrphanDisposals(reg, [&](const std::string& name) { return added.count(name) > 0; })) {
+    return reg.notWritten();
+  }
   // Adding at least as many assets as there are, and many: the indexes of
   // 记录表 are made again once the rows are in, which SQLite does from the
   // sorted keys far faster than it adds the keys one by one.
@@ -561,6 +565,11 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
       if (!planWriter.add(assets[a].name, plans[a], assets[a].opening)) return reg.notWritten();
     }
     if (!planWriter.flush()) return reg.notWritten();
+  }
+  if (!disposals.empty()) {
+    if (const std::string foreign = foreignDisposalsTable(reg.db()); !foreign.empty()) {
+      return Outcome::failed(Outcome::Failure::NotWritten, foreign);
+    }
   }
   DisposalWriter disposalWriter(reg);
   for (const Disposal& disposal : disposals) {
@@ -743,9 +752,13 @@ Outcome modifyInTransaction(Register& reg, const std::string& picked, const Asse
   }
   if (db.changes() != 1) return reg.notWritten();
   // A disposal follows the asset's new name.
-  if (fields.name != picked &&
-      (!renameDisposal(reg, picked, fields.name) || !renameAssetPlans(reg, picked, fields.name))) {
-    return reg.notWritten();
+  if (fields.name != picked) {
+    if (const std::string foreign = foreignDisposalsTable(db); !foreign.empty()) {
+      return Outcome::failed(Outcome::Failure::NotWritten, foreign);
+    }
+    if (!renameDisposal(reg, picked, fields.name) || !renameAssetPlans(reg, picked, fields.name)) {
+      return reg.notWritten();
+    }
   }
   if (planChanged && !writeAssetPlan(reg, fields.name, *wanted)) return reg.notWritten();
   // The fields that changed, old and new; a store of the same values is no
@@ -847,6 +860,9 @@ Outcome deleteAssets(Register& reg, const std::string& name) {
   const int removed = db.changes();
   if (removed == 0) return Outcome::failed(Outcome::Failure::AssetGone, name);
   // Its disposal goes with it.
+  if (const std::string foreign = foreignDisposalsTable(db); !foreign.empty()) {
+    return Outcome::failed(Outcome::Failure::NotWritten, foreign);
+  }
   if (!removeDisposal(reg, name) || !removeAssetPlans(reg, name)) return reg.notWritten();
   // One entry for each asset that left the register.
   for (const TypedAsset& asset : removedAssets) {

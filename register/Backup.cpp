@@ -1,5 +1,7 @@
 #include "register/Backup.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "register/Register.h"
@@ -25,6 +27,10 @@ Status replaceBackup(const std::string& database, const std::string& backup,
                      AtomicFileOptions options) {
   std::ifstream source(database, std::ios::binary);
   if (!source) return Status::failure("cannot read " + database);
+  // The copy holds what the database holds: who may read the one may read
+  // the other, and nobody else.
+  struct stat info {};
+  if (!options.mode && ::stat(database.c_str(), &info) == 0) options.mode = info.st_mode & 07777;
   AtomicFile target(backup, std::move(options));
   if (Status opened = target.open(); !opened.ok()) return opened;
   std::string chunk(kChunk, '\0');

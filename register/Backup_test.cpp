@@ -67,5 +67,28 @@ TEST(CompactAndBackUp, ShrinksTheFileClosesItAndLeavesAWholeCopy) {
   EXPECT_TRUE(database == test::readFile(dir.file("test.bak")));
 }
 
+// The backup holds what the database holds: it takes the database's
+// permissions, whether it is new or replaces one that anybody could read.
+TEST(CompactAndBackUp, TheBackupTakesTheDatabasesPermissions) {
+  namespace fs = std::filesystem;
+  const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  for (const bool existed : {false, true}) {
+    test::TempDir dir;
+    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"", {}}).error);
+    fs::permissions(dir.file("test.sdb"), ownerOnly);
+    if (existed) {
+      test::writeFile(dir.file("test.bak"), "previous");
+      fs::permissions(dir.file("test.bak"),
+                      ownerOnly | fs::perms::group_read | fs::perms::others_read);
+    }
+    Register reg;
+    ASSERT_TRUE(reg.open(dir.file("test.sdb")).ok());
+    const Outcome result = compactAndBackUp(reg, dir.file("test.bak"));
+    ASSERT_TRUE(result.ok()) << result.detail;
+    EXPECT_EQ(ownerOnly, fs::status(dir.file("test.bak")).permissions()) << existed;
+    EXPECT_EQ(ownerOnly, fs::status(dir.file("test.sdb")).permissions()) << existed;
+  }
+}
+
 }  // namespace
 }  // namespace fa

@@ -131,6 +131,24 @@ TEST_F(ChangeLogTest, RefusalsAndStoresOfTheSameValuesLeaveNoEntry) {
   }
 }
 
+// Another tool's table named 操作记录 is named with what it lacks, and a
+// write, which must log itself there, is refused naming it; the file is
+// unchanged.
+TEST_F(ChangeLogTest, AForeignTableOfThatNameIsNamedAndRefusesTheWrites) {
+  ASSERT_TRUE(reg.db().execute("CREATE TABLE 操作记录 (日期 TEXT, 说明 TEXT)"));
+  const std::vector<LayoutProblem> problems = checkLayout(reg.db());
+  ASSERT_FALSE(problems.empty());
+  EXPECT_EQ("table 操作记录 has no column 编号", describe(problems.front()));
+  const std::string before = test::readFile(dir.file("test.sdb"));
+  const Outcome added =
+      addAsset(reg, {"电子设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "扫描仪", "1", "100", 1});
+  EXPECT_EQ(Outcome::Failure::NotWritten, added.failure);
+  EXPECT_NE(std::string::npos, added.detail.find("操作记录")) << added.detail;
+  std::vector<LogEntry> entries;
+  EXPECT_FALSE(readChangeLog(reg, {}, entries).ok());
+  EXPECT_TRUE(test::readFile(dir.file("test.sdb")) == before);
+}
+
 TEST_F(ChangeLogTest, AWriteThatFailsLeavesNeitherTheChangeNorItsEntry) {
   ASSERT_TRUE(addAsset(reg, kPrinter).ok());
   const std::size_t entries = log().size();

@@ -68,7 +68,7 @@ class DateScanner {
 }  // namespace
 
 bool isValidDate(const Date& date) {
-  return date.year >= 100 && date.year <= 9999 && date.month >= 1 && date.month <= 12 &&
+  return date.year >= kFirstYear && date.year <= kLastYear && date.month >= 1 && date.month <= 12 &&
          date.day >= 1 && date.day <= daysInMonth(date.year, date.month);
 }
 

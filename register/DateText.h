@@ -24,7 +24,11 @@ struct Date {
 // Stand-in for every unreadable date text.
 inline constexpr Date kUnreadableDate{100, 1, 1};
 
-// True for a real calendar day of the years 100 to 9999.
+// The years a date may have.
+inline constexpr int kFirstYear = 100;
+inline constexpr int kLastYear = 9999;
+
+// True for a real calendar day of the years kFirstYear to kLastYear.
 bool isValidDate(const Date& date);
 
 // The date of a text: a year of up to four digits, a month and a day of up to

@@ -1,12 +1,17 @@
 #include "register/Disposals.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "register/Amount.h"
+#include "register/AssetRules.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
+#include "store/DatabaseCheck.h"
+#include "store/GbkCodec.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteDataset.h"
 #include "store/Transaction.h"
@@ -30,8 +35,24 @@ std::string monthKey(const Date& month) {
   return text;
 }
 
+// The month of a stored key; one that no valid date has (0/0) when the key is
+// no real month.
 Date monthOfKey(const std::string& key) {
-  return key.size() == 6 ? dateOfText(key + "01") : kUnreadableDate;
+  constexpr Date kNoMonth{0, 0, 0};
+  if (key.size() != 6 || key.find_first_not_of("0123456789") != std::string::npos) return kNoMonth;
+  const Date month = dateOfText(key + "01");
+  return isValidDate(month) && dateOfText(key + "01") != kUnreadableDate ? month : kNoMonth;
+}
+
+// Why a stored row's month, way or proceeds cannot stand; empty when they can.
+std::string storedRowFault(const std::string& month, const std::string& way,
+                           const std::string& proceeds) {
+  if (!isValidDate(monthOfKey(month))) return "处置月份“" + month + "”不正确";
+  if (std::find(kDisposalWays.begin(), kDisposalWays.end(), way) == kDisposalWays.end()) {
+    return "处置方式“" + way + "”不正确";
+  }
+  if (!proceeds.empty() && !isProceeds(proceeds)) return "处置收入“" + proceeds + "”不是金额";
+  return {};
 }
 
 // 2024年5月, as the log and the picked line name a month.
@@ -61,6 +82,16 @@ bool storeRow(SqliteDB& db, const Disposal& disposal) {
 
 }  // namespace
 
+std::string foreignDisposalsTable(SqliteDB& db) {
+  const std::vector<LayoutProblem> problems = checkAddedTable(db, "资产处置");
+  if (problems.empty()) return {};
+  const LayoutProblem& first = problems.front();
+  if (first.kind == LayoutProblem::Kind::MissingColumn) {
+    return "“资产处置”表缺少“" + first.column + "”列，不是本程序的处置表";
+  }
+  return "“资产处置”表无法读取";
+}
+
 bool isProceeds(const std::string& text) { return typedAmount(text).has_value(); }
 
 namespace {
@@ -68,8 +99,8 @@ namespace {
 // A disposal row of the table, in the column order of kColumns.
 constexpr const char* kColumns = "固定资产名称, 处置月份, 处置方式, 处置收入, 备注";
 
-Disposal disposalOfRow(SqliteDataset& row) {
-  Disposal d;
+// The row as a disposal; false when it cannot stand (storedRowFault).
+bool disposalOfRow(SqliteDataset& row, Disposal& d) {
   std::string month;
   row.readField(1, d.name);
   row.readField(2, month);
@@ -77,7 +108,7 @@ Disposal disposalOfRow(SqliteDataset& row) {
   row.readField(4, d.proceeds);
   row.readField(5, d.note);
   d.month = monthOfKey(month);
-  return d;
+  return storedRowFault(month, d.way, d.proceeds).empty();
 }
 
 // The disposals of the query (all when name is empty, else of that asset).
@@ -86,12 +117,19 @@ Outcome readRows(SqliteDB& db, const std::string& name, std::vector<Disposal>& d
   const std::optional<bool> kept = db.hasTable("资产处置");
   if (!kept) return notRead();
   std::vector<Disposal> read;
-  if (*kept) {
-    const std::string select = std::string("SELECT ") + kColumns + " FROM 资产处置";
+  // Another tool's table holds no disposals of ours.
+  if (*kept && foreignDisposalsTable(db).empty()) {
+    // A row counts only beside its asset (IgnoredDisposal).
+    const std::string select = std::string("SELECT ") + kColumns +
+                               " FROM 资产处置 WHERE EXISTS (SELECT 1 FROM 记录表 WHERE "
+                               "记录表.固定资产名称 = 资产处置.固定资产名称)";
     SqliteDataset result =
-        name.empty() ? db.query(select) : db.query(select + " WHERE 固定资产名称 = ?", {name});
+        name.empty() ? db.query(select) : db.query(select + " AND 固定资产名称 = ?", {name});
     if (!result.isValid()) return notRead();
-    while (result.next()) read.push_back(disposalOfRow(result));
+    while (result.next()) {
+      Disposal d;
+      if (disposalOfRow(result, d)) read.push_back(std::move(d));
+    }
     if (result.failed()) return notRead();
   }
   disposals = std::move(read);
@@ -115,6 +153,11 @@ std::string disposalFault(const Disposal& disposal) {
   if (!disposal.proceeds.empty() && !isProceeds(disposal.proceeds)) {
     return "proceeds '" + disposal.proceeds + "' are not an amount";
   }
+  // (A character the file cannot hold is told by the write that fails.)
+  if (const std::optional<FieldFault> fault = textFault(disposal.note, kMaxNoteChars);
+      fault && *fault != FieldFault::NotStorable) {
+    return "备注" + textFaultReason(*fault, kMaxNoteChars);
+  }
   return {};
 }
 
@@ -129,6 +172,9 @@ Outcome disposeAsset(Register& reg, const Disposal& disposal) {
   SqliteDB& db = reg.db();
   Transaction transaction(db);
   if (!transaction.begun()) return reg.notWritten();
+  if (const std::string foreign = foreignDisposalsTable(db); !foreign.empty()) {
+    return Outcome::failed(Outcome::Failure::NotWritten, foreign);
+  }
   SqliteDataset assets =
       db.query("SELECT 入厂日期 FROM 记录表 WHERE 固定资产名称 = ?", {disposal.name});
   std::vector<std::string> received;
@@ -172,6 +218,9 @@ Outcome undoDisposal(Register& reg, const std::string& name) {
   SqliteDB& db = reg.db();
   Transaction transaction(db);
   if (!transaction.begun()) return reg.notWritten();
+  if (const std::string foreign = foreignDisposalsTable(db); !foreign.empty()) {
+    return Outcome::failed(Outcome::Failure::NotWritten, foreign);
+  }
   Disposal before;
   const Outcome had = readDisposal(reg, name, before);
   if (!had.ok()) return had;
@@ -202,6 +251,101 @@ bool renameDisposal(Register& reg, const std::string& from, const std::string& t
   return kept &&
          (!*kept || reg.db().execute("UPDATE 资产处置 SET 固定资产名称 = ? WHERE 固定资产名称 = ?",
                                      {to, from}));
+}
+
+Outcome ignoredDisposals(Register& reg, std::vector<IgnoredDisposal>& ignored) {
+  SqliteDB& db = reg.db();
+  const std::optional<bool> kept = db.hasTable("资产处置");
+  if (!kept) return reg.notRead();
+  std::vector<IgnoredDisposal> found;
+  if (*kept && foreignDisposalsTable(db).empty()) {
+    SqliteDataset rows = db.query(
+        "SELECT 固定资产名称, CAST(处置月份 AS TEXT), 处置方式, 处置收入, EXISTS (SELECT 1 FROM "
+        "记录表 WHERE 记录表.固定资产名称 = 资产处置.固定资产名称) FROM 资产处置 ORDER BY _ROWID_");
+    if (!rows.isValid()) return reg.notRead();
+    while (rows.next()) {
+      std::string name, month, way, proceeds;
+      int exists = 0;
+      rows.readField(1, name);
+      rows.readField(2, month);
+      rows.readField(3, way);
+      rows.readField(4, proceeds);
+      rows.readField(5, exists);
+      std::string reason = exists ? storedRowFault(month, way, proceeds) : "没有这项资产";
+      if (!reason.empty()) found.push_back({std::move(name), std::move(reason)});
+    }
+    if (rows.failed()) return reg.notRead();
+  }
+  ignored = std::move(found);
+  return Outcome::done(static_cast<int>(ignored.size()));
+}
+
+std::string ignoredDisposalsText(const std::vector<IgnoredDisposal>& ignored) {
+  std::string text = "资产处置中有 " + std::to_string(ignored.size()) + " 行不计入：";
+  for (std::size_t i = 0; i < ignored.size(); ++i) {
+    if (i > 0) text += "；";
+    text += "“" + ignored[i].name + "”（" + ignored[i].reason + "）";
+  }
+  return text;
+}
+
+namespace {
+
+void disposalCounts(sqlite3_context* context, int, sqlite3_value** values) {
+  const auto text = [&](int i) {
+    const unsigned char* bytes = sqlite3_value_text(values[i]);
+    return bytes == nullptr ? std::string() : gbk::toUtf8(reinterpret_cast<const char*>(bytes));
+  };
+  sqlite3_result_int(context, storedRowFault(text(0), text(1), text(2)).empty() ? 1 : 0);
+}
+
+}  // namespace
+
+bool addDisposalCheck(SqliteDB& db) {
+  return db.connection() != nullptr &&
+         sqlite3_create_function_v2(db.connection().get(), "fa_disposal_counts", 3,
+                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, disposalCounts,
+                                    nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool removeOrphanDisposals(Register& reg, const std::function<bool(const std::string&)>& isAdded) {
+  SqliteDB& db = reg.db();
+  const std::optional<bool> kept = db.hasTable("资产处置");
+  if (!kept) return false;
+  // Another tool's table counts for nothing: nothing in it to take over.
+  if (!*kept || !foreignDisposalsTable(db).empty()) return true;
+  struct Orphan {
+    std::string name, month, way, proceeds, note;
+  };
+  std::vector<Orphan> orphans;
+  {
+    SqliteDataset rows = db.query(
+        "SELECT 固定资产名称, CAST(处置月份 AS TEXT), 处置方式, 处置收入, 备注 FROM 资产处置 "
+        "WHERE NOT EXISTS (SELECT 1 FROM 记录表 WHERE 记录表.固定资产名称 = "
+        "资产处置.固定资产名称)");
+    if (!rows.isValid()) return false;
+    while (rows.next()) {
+      Orphan o;
+      rows.readField(1, o.name);
+      rows.readField(2, o.month);
+      rows.readField(3, o.way);
+      rows.readField(4, o.proceeds);
+      rows.readField(5, o.note);
+      if (isAdded(o.name)) orphans.push_back(std::move(o));
+    }
+    if (rows.failed()) return false;
+  }
+  for (const Orphan& o : orphans) {
+    const std::vector<FieldChange> fields = {{"处置月份", o.month, {}},
+                                             {"处置方式", o.way, {}},
+                                             {"处置收入", o.proceeds, {}},
+                                             {"备注", o.note, {}}};
+    if (!db.execute("DELETE FROM 资产处置 WHERE 固定资产名称 = ?", {o.name}) ||
+        !appendLogEntry(reg, "删除", "资产处置", o.name, describeFields(fields, true))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool DisposalWriter::add(const Disposal& disposal) {

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,45 @@ Outcome disposeAsset(Register& reg, const Disposal& disposal);
 // Undoes the disposal of the asset; AssetGone when it has none.
 Outcome undoDisposal(Register& reg, const std::string& name);
 
-// Every disposal, in no particular order; none for a file without the table.
+// Every disposal that counts (IgnoredDisposal), in no particular order; none
+// for a file without the table.
 Outcome readDisposals(Register& reg, std::vector<Disposal>& disposals);
 
 // The disposal of one asset: rows() is 1 when it has one (then `disposal` is
 // filled), 0 when it has none.
 Outcome readDisposal(Register& reg, const std::string& name, Disposal& disposal);
+
+// What keeps the file's 资产处置 from being read and written: empty when the
+// file has none or it has the program's columns; else a sentence naming the
+// table and what it lacks ("“资产处置”表缺少“处置月份”列"). Such a table (another
+// tool's) is read as no disposals at all, and every write that needs it is
+// refused (NotWritten, with this sentence).
+std::string foreignDisposalsTable(SqliteDB& db);
+
+// A stored row of 资产处置 that counts for nothing: no asset has its name, or
+// its month, way or proceeds cannot stand (another tool wrote it). It changes
+// no figure and no list; the window's notice and the tool's warning name it.
+struct IgnoredDisposal {
+  std::string name;
+  std::string reason;  // "没有这项资产", "处置月份“000000”不正确", ...
+};
+
+// Every such row, in storage order; none for a file without the table.
+Outcome ignoredDisposals(Register& reg, std::vector<IgnoredDisposal>& ignored);
+
+// "资产处置中有 2 行不计入：“扫描仪”（没有这项资产）；“打印机”（处置月份“000000”不正确）"
+std::string ignoredDisposalsText(const std::vector<IgnoredDisposal>& ignored);
+
+// Makes the SQL function fa_disposal_counts(month, way, proceeds) known to the
+// connection: 1 when a stored row's month, way and proceeds can stand, else
+// 0; the schedule's reads count only such rows. False when SQLite refuses.
+bool addDisposalCheck(SqliteDB& db);
+
+// Within an add's transaction, before the assets are inserted: removes the
+// rows of 资产处置 whose name no asset has and that `isAdded` names, each
+// with its change-log entry, so that a new asset never takes over a row
+// left behind. False when the write fails.
+bool removeOrphanDisposals(Register& reg, const std::function<bool(const std::string&)>& isAdded);
 
 // Within an asset operation's transaction: the disposal follows a rename, or
 // goes with a deleted asset. False when the write fails.

@@ -1,11 +1,17 @@
 #include "register/Import.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,6 +59,17 @@ std::string trimmed(std::string_view text) {
   return std::string(text);
 }
 
+// A header cell's caption: trimmed, without the byte-order marks that a file
+// joined from several, or a cell pasted from one, can carry inside it.
+std::string captionOf(std::string_view cell) {
+  static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  std::string text(cell);
+  for (std::size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at)) {
+    text.erase(at, kMark.size());
+  }
+  return trimmed(text);
+}
+
 std::string faultReason(FieldFault fault, const std::string& typed) {
   switch (fault) {
     case FieldFault::Missing:
@@ -61,12 +78,17 @@ std::string faultReason(FieldFault fault, const std::string& typed) {
       return "日期格式不正确，请按 2010-09-17、2010/9/17 或 2010年9月17日 填写";
     case FieldFault::NoSuchDay:
       return "没有 " + typed + " 这一天";
+    case FieldFault::YearOutOfRange:
+      return typed + " 的年份超出范围，年份应在 " + std::to_string(kFirstYear) + " 至 " +
+             std::to_string(kLastYear) + " 之间";
     case FieldFault::NotQuantity:
       return "应为整数，如 3";
     case FieldFault::NotCost:
       return "应为数字，最多两位小数，如 1500.50";
     case FieldFault::NotStorable:
-      return "含有数据库无法保存的字符";
+    case FieldFault::ControlCharacter:
+    case FieldFault::TooLong:
+      return textFaultReason(fault, kMaxNameChars);
   }
   return {};
 }
@@ -124,7 +146,9 @@ Disposal disposalOfRow(const std::string (&cells)[kColumns], const TypedAsset& a
   if (!cells[kProceeds].empty() && !isProceeds(cells[kProceeds])) {
     tell(kProceeds, "应为金额，如 1,200.50");
   }
-  if (!gbk::canEncode(cells[kNote])) tell(kNote, "含有数据库无法保存的字符");
+  if (const std::optional<FieldFault> fault = textFault(cells[kNote], kMaxNoteChars)) {
+    tell(kNote, textFaultReason(*fault, kMaxNoteChars));
+  }
   return disposal;
 }
 
@@ -264,7 +288,7 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan) {
   int where[kColumns];
   std::fill(std::begin(where), std::end(where), -1);
   for (std::size_t c = 0; c < table.header.size(); ++c) {
-    const std::string caption = trimmed(table.header[c]);
+    const std::string caption = captionOf(table.header[c]);
     const auto known = std::find(captions.begin(), captions.end(), caption);
     if (known == captions.end()) {
       if (!caption.empty()) plan.ignoredColumns.push_back(caption);
@@ -364,6 +388,13 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan) {
                        return std::find(captions.begin(), captions.end(), a.column) <
                               std::find(captions.begin(), captions.end(), b.column);
                      });
+    // Only the first problems are listed (the row in hand in whole, its
+    // order fixed first).
+    if (plan.problems.size() > kListedProblems) {
+      plan.moreProblems += plan.problems.size() - kListedProblems;
+      plan.problems.resize(kListedProblems);
+    }
+    if (!plan.ok()) continue;  // nothing will be stored: no need to plan more
     plan.assets.push_back(assetFieldsOf(asset));
     plan.assets.back().plan = own.plan;
     plan.assets.back().opening = own.opening;
@@ -389,18 +420,34 @@ bool isWorkbookFile(std::string_view fileName, std::string_view bytes) {
 }
 
 Status readListFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return Status::failure("cannot read " + path, path);
-  std::string read;
-  // A regular file's size is known: room for it at once.
-  std::error_code unknown;
-  const std::uintmax_t size = std::filesystem::file_size(path, unknown);
-  if (!unknown) read.reserve(static_cast<std::size_t>(size));
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    read.append(buffer, static_cast<std::size_t>(in.gcount()));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Status::failure("cannot read " + path, path);
+  const std::unique_ptr<int, void (*)(int*)> closing(new int(fd), [](int* f) {
+    ::close(*f);
+    delete f;
+  });
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return Status::failure("cannot read " + path, path);
+  if (!S_ISREG(info.st_mode)) {
+    return Status::failure("cannot read " + path + ": it is not a regular file", path);
   }
-  if (in.bad()) return Status::failure("cannot read " + path, path);
+  const std::string tooLarge =
+      "文件过大（超过 " + std::to_string(kMostListBytes >> 20) + " MB），不是资产清单";
+  if (static_cast<std::uintmax_t>(info.st_size) > kMostListBytes)
+    return Status::failure(tooLarge, path);
+  std::string read;
+  read.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[1 << 16];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Status::failure("cannot read " + path, path);
+    if (got == 0) break;
+    // The file may grow while it is read: never past the limit.
+    if (read.size() + static_cast<std::size_t>(got) > kMostListBytes)
+      return Status::failure(tooLarge, path);
+    read.append(buffer, static_cast<std::size_t>(got));
+  }
   bytes = std::move(read);
   return Status::success();
 }
@@ -417,6 +464,15 @@ std::string plannedCount(const ImportPlan& plan) {
     text += "，其中 " + std::to_string(plan.disposals.size()) + " 项已处置";
   }
   return text;
+}
+
+std::vector<std::string> problemLines(const ImportPlan& plan) {
+  std::vector<std::string> lines;
+  lines.reserve(plan.problems.size() + 1);
+  for (const ImportProblem& problem : plan.problems) lines.push_back(describe(problem));
+  if (plan.moreProblems > 0)
+    lines.push_back("…及另外 " + std::to_string(plan.moreProblems) + " 处");
+  return lines;
 }
 
 std::string describe(const ImportProblem& problem) {

@@ -43,14 +43,21 @@ struct ImportProblem {
   friend bool operator==(const ImportProblem&, const ImportProblem&) = default;
 };
 
+// The problems a plan lists one by one; a file with more (a million rows
+// each wrong) is told by their count.
+inline constexpr std::size_t kListedProblems = 200;
+
 struct ImportPlan {
   std::vector<AssetFields> assets;  // the rows to add, in the file's order
   std::vector<int> lines;           // the line of each
   std::vector<Disposal> disposals;  // of the rows with a 处置月份, in the file's order
+  // The first kListedProblems problems; the count of the others.
   std::vector<ImportProblem> problems;
+  std::size_t moreProblems = 0;
   std::vector<std::string> ignoredColumns;  // captions not known, in the file's order
 
   bool ok() const { return problems.empty(); }
+  std::size_t problemCount() const { return problems.size() + moreProblems; }
 };
 
 // The captions of the register's asset columns, in the record page's order.
@@ -89,7 +96,9 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan);
 bool isWorkbookFile(std::string_view fileName, std::string_view bytes);
 
 // The whole of the file at path in bytes, read in one piece; a failure when
-// it cannot be opened or read ("cannot read PATH"), bytes then unchanged.
+// it cannot be opened or read ("cannot read PATH"), when it is no regular
+// file (a device, a pipe: refused before a byte is read) or when it is larger
+// than kMostListBytes (a sentence for the user); bytes then unchanged.
 Status readListFile(const std::string& path, std::string& bytes);
 
 // "第 3 行\t车床\t生产设备\t12000": the line of the file an asset of the plan
@@ -102,5 +111,9 @@ std::string plannedCount(const ImportPlan& plan);
 // "第 3 行，原值：应为数字，最多两位小数，如 1500.50" — one line of the list of
 // problems the window and the command-line tool show.
 std::string describe(const ImportProblem& problem);
+
+// The lines of the plan's problems as the window and the tool list them: each
+// problem listed, then "…及另外 N 处" when there are more.
+std::vector<std::string> problemLines(const ImportPlan& plan);
 
 }  // namespace fa

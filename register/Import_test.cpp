@@ -1,6 +1,7 @@
 #include "register/Import.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -57,12 +58,15 @@ const std::vector<std::string> kHeader = {"资产类别", "入厂日期", "计�
                                           "数量",     "原值",     "使用部门"};
 
 TEST_F(ImportTest, ColumnsInAnyOrderDatesAndAmountsAsUsersWriteThem) {
-  const TextTable t = table(
-      {"原值", "备注", "固定资产名称", "使用部门", "数量", "入厂日期", "资产类别", "计提日期"},
-      {{"1,500.50", "旧的", "车床", "生产部", "2", "2009-06-01", "生产设备", "2009/7/1"},
-       {"", "", "", "", "", "", "", ""},
-       {" 12000 ", "", "货车", "销售部", "1", "2010/9/1", "运输设备", "2010-10-01"},
-       {"300", "", "台灯", "办公室", "4", "2010年2月3日", "电子设备", "2010年3月1日"}});
+  // A caption may carry a byte-order mark inside its cell (a file joined from
+  // several, a cell pasted from one): the column is still found.
+  const TextTable t =
+      table({"\xEF\xBB\xBF原值", "备注", "固定资产名称", "使用部门", "数量", "入厂日期", "资产类别",
+             "计提日期\xEF\xBB\xBF"},
+            {{"1,500.50", "旧的", "车床", "生产部", "2", "2009-06-01", "生产设备", "2009/7/1"},
+             {"", "", "", "", "", "", "", ""},
+             {" 12000 ", "", "货车", "销售部", "1", "2010/9/1", "运输设备", "2010-10-01"},
+             {"300", "", "台灯", "办公室", "4", "2010年2月3日", "电子设备", "2010年3月1日"}});
   const ImportPlan p = plan(t);
   ASSERT_TRUE(p.ok()) << describe(p.problems.front());
   EXPECT_EQ(std::vector<std::string>{"备注"}, p.ignoredColumns);
@@ -102,12 +106,18 @@ TEST_F(ImportTest, EveryProblemIsListedWithItsLineAndColumnAndNothingIsPlanned) 
        {"第 2 行，入厂日期：没有 2010-13-01 这一天",
         "第 2 行，计提日期：日期格式不正确，请按 2010-09-17、2010/9/17 或 2010年9月17日 填写",
         "第 2 行，数量：应为整数，如 3", "第 2 行，原值：应为数字，最多两位小数，如 1500.50"}},
+      {"year before the calendar",
+       {"电子设备", "0001-01-01", "2010-02-01", "扫描仪", "1", "100", "财务部"},
+       {"第 2 行，入厂日期：0001-01-01 的年份超出范围，年份应在 100 至 9999 之间"}},
       {"unknown category and department",
        {"家具", "2010-01-01", "2010-02-01", "书柜", "1", "100", "仓库"},
        {"第 2 行，资产类别：资产类别“家具”不存在", "第 2 行，使用部门：部门“仓库”不存在"}},
       {"name in the register",
        {"电子设备", "2010-01-01", "2010-02-01", "打印机", "1", "100", "财务部"},
        {"第 2 行，固定资产名称：登记簿中已有同名的资产"}},
+      {"a name over two lines",
+       {"电子设备", "2010-01-01", "2010-02-01", "扫描\n仪", "1", "100", "财务部"},
+       {"第 2 行，固定资产名称：含有控制字符（如换行、制表符），无法保存"}},
       {"text the file cannot hold",
        {"电子设备", "2010-01-01", "2010-02-01", "扫描仪😀", "1", "100", "财务部"},
        {"第 2 行，固定资产名称：含有数据库无法保存的字符"}},
@@ -225,6 +235,9 @@ TEST_F(ImportTest, AFaultyDisposalIsListedWithItsColumn) {
       {{"2010-05", "出售", "1234567890123", ""}, {"第 2 行，处置收入：应为金额，如 1,200.50"}},
       {{"2010-05", "出售", "12,00", "📦"},
        {"第 2 行，处置收入：应为金额，如 1,200.50", "第 2 行，处置备注：含有数据库无法保存的字符"}},
+      {{"2010-05", "出售", "", "旧\t机"},
+       {"第 2 行，处置备注：含有控制字符（如换行、制表符），无法保存"}},
+      {{"2010-05", "出售", "", std::string(201, 'x')}, {"第 2 行，处置备注：超过 200 个字符"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> row = {"电子设备", "2010-01-05", "2010-02-01", "扫描仪",
@@ -235,6 +248,36 @@ TEST_F(ImportTest, AFaultyDisposalIsListedWithItsColumn) {
     for (const ImportProblem& problem : p.problems) told.push_back(describe(problem));
     EXPECT_EQ(c.problems, told) << c.disposal[0] << " " << c.disposal[1];
     EXPECT_TRUE(p.disposals.empty());
+  }
+}
+
+// A file with many faulty rows lists the first kListedProblems problems and
+// counts the others.
+TEST_F(ImportTest, TheListOfProblemsStopsAfterTheFirstOnesAndCountsTheRest) {
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 0; r < 300; ++r) {
+    rows.push_back({"电子设备", "2010-01-01", "2010-02-01", "扫描仪" + std::to_string(r), "x",
+                    "100", "财务部"});
+  }
+  const ImportPlan p = plan(table(kHeader, rows));
+  EXPECT_EQ(kListedProblems, p.problems.size());
+  EXPECT_EQ(300u, p.problemCount());
+  const std::vector<std::string> lines = problemLines(p);
+  ASSERT_EQ(kListedProblems + 1, lines.size());
+  EXPECT_EQ("第 2 行，数量：应为整数，如 3", lines.front());
+  EXPECT_EQ("…及另外 100 处", lines.back());
+  EXPECT_TRUE(p.assets.empty());
+}
+
+// Only a regular file is read: a device or a pipe would never end.
+TEST_F(ImportTest, AListFileMustBeARegularFile) {
+  const std::string fifo = m_dir.file("list.csv");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+    std::string bytes = "kept";
+    const Status read = readListFile(path, bytes);
+    EXPECT_NE(std::string::npos, read.error.find("not a regular file")) << path << read.error;
+    EXPECT_EQ("kept", bytes);
   }
 }
 

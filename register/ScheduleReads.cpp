@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "register/Amount.h"
+#include "register/Disposals.h"
 #include "store/GbkCodec.h"
 #include "store/Schema.h"
 #include "store/SqliteText.h"
@@ -27,9 +28,11 @@ constexpr std::string_view kReceivedUpTo =
     " FROM 记录表 NOT INDEXED WHERE CAST(入厂日期 AS TEXT) <= ?7";
 // An asset disposed of in an earlier month is not listed: it is depreciated in
 // the month it leaves and not from the next month on (Disposals.h).
+// Only a row whose month, way and proceeds can stand counts (Disposals.h).
 constexpr std::string_view kNotDisposedBefore =
     " AND NOT EXISTS (SELECT 1 FROM 资产处置 WHERE 资产处置.固定资产名称 = 记录表.固定资产名称 "
-    "AND 资产处置.处置月份 < ?8)";
+    "AND CAST(资产处置.处置月份 AS TEXT) < ?8 AND fa_disposal_counts(资产处置.处置月份, "
+    "资产处置.处置方式, 资产处置.处置收入))";
 constexpr std::string_view kInStorageOrder = " ORDER BY _ROWID_";
 
 // Whether SQL's "=" on 资产类别 against a bound text is byte equality: a
@@ -111,7 +114,8 @@ AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
   std::vector<Value> params(names.begin(), names.end());
   params.emplace_back(monthEnd);
   std::string scan(kReceivedUpTo);
-  if (db.hasTable("资产处置").value_or(false)) {
+  if (db.hasTable("资产处置").value_or(false) && foreignDisposalsTable(db).empty() &&
+      addDisposalCheck(db)) {
     // 处置月份 is YYYYMM, monthEnd YYYYMMDD.
     scan += kNotDisposedBefore;
     params.emplace_back(monthEnd.substr(0, 6));
@@ -136,14 +140,18 @@ AssetRows assetsOfYear(SqliteDB& db, const std::array<std::string, 6>& names,
   // A month is not listed once a disposal lies before it: the earliest
   // disposal decides, compared as each month's scan compares.
   std::string lastMonth = "12";
-  if (db.hasTable("资产处置").value_or(false)) {
+  if (db.hasTable("资产处置").value_or(false) && foreignDisposalsTable(db).empty() &&
+      addDisposalCheck(db)) {
     for (const std::string& end : monthEnds) params.emplace_back(end.substr(0, 6));
-    lastMonth = "(SELECT CASE WHEN min(处置月份) IS NULL THEN 12";
+    const std::string first = "min(CAST(处置月份 AS TEXT))";
+    lastMonth = "(SELECT CASE WHEN " + first + " IS NULL THEN 12";
     for (int m = 1; m <= 12; ++m) {
       lastMonth +=
-          " WHEN min(处置月份) < ?" + std::to_string(18 + m) + " THEN " + std::to_string(m - 1);
+          " WHEN " + first + " < ?" + std::to_string(18 + m) + " THEN " + std::to_string(m - 1);
     }
-    lastMonth += " ELSE 12 END FROM 资产处置 WHERE 资产处置.固定资产名称 = 记录表.固定资产名称)";
+    lastMonth +=
+        " ELSE 12 END FROM 资产处置 WHERE 资产处置.固定资产名称 = 记录表.固定资产名称 AND "
+        "fa_disposal_counts(处置月份, 处置方式, 处置收入))";
   }
   const std::string scan =
       " FROM 记录表 NOT INDEXED WHERE CAST(入厂日期 AS TEXT) <= ?18" + std::string(kInStorageOrder);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "schedule/Grid.h"
+#include "testing/SmallDisk.h"
 #include "testing/TestDatabase.h"
 
 namespace fa {
@@ -40,6 +41,21 @@ TEST(PdfFile, OnlyAFinishedFileCountsAsComplete) {
     test::writeFile(cut, c.bytes);
     EXPECT_FALSE(checkPdfComplete(cut).ok()) << c.what;
   }
+}
+
+// A disk that fills up is told in the system's words, and the previous file
+// stays as it was.
+TEST(PdfFile, AFullDiskIsToldAsSuch) {
+  test::TempDir dir;
+  Grid grid;
+  grid.setText(2, 0, "货车");
+  const std::string path = dir.file("pages.pdf");
+  test::writeFile(path, "previous pages");
+  const Status written =
+      writePdf(path, PrintLayout(grid, "运输设备"), "t", nullptr, test::diskWithRoomFor(1000));
+  EXPECT_NE(std::string::npos, written.error.find("No space left on device")) << written.error;
+  EXPECT_EQ("previous pages", test::readFile(path));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
 }
 
 }  // namespace

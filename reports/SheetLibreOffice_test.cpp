@@ -101,7 +101,10 @@ TEST_F(SheetLibreOfficeTest, TheListWorkbookShowsItsDatesAndAmountsAsTheListDoes
   EXPECT_EQ(list.header, shown.header);
   ASSERT_EQ(list.rows.size(), shown.rows.size());
   for (std::size_t r = 0; r < list.rows.size(); ++r) {
-    EXPECT_EQ(list.rows[r].cells, shown.rows[r].cells) << r;
+    // The CSV reader keeps no empty cells after a row's last text.
+    std::vector<std::string> cells = list.rows[r].cells;
+    while (!cells.empty() && cells.back().empty()) cells.pop_back();
+    EXPECT_EQ(cells, shown.rows[r].cells) << r;
   }
   EXPECT_EQ("1,234,567.50", shown.rows[1].cells[5]);
   EXPECT_EQ("2009-07-01", shown.rows[1].cells[2]);

@@ -7,7 +7,9 @@
 # SECONDS per target defaults to 25 (CI's smoke run); TARGET defaults to all.
 # The seed corpora are only read: each run works on a copy. A finding (crash,
 # property failure, leak, hang of 10 s on one input) fails the script and
-# leaves the input in build-fuzz/findings/.
+# leaves the input in build-fuzz/findings/. The readers of import files run
+# under a tighter memory limit: what a small input claims must not cost
+# memory (a finding too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-25}
@@ -33,7 +35,12 @@ for target in "${targets[@]}"; do
   cp fuzz/corpus/"$target"/* "$work"/ 2>/dev/null || true
   log=build-fuzz/fuzz/"$target".log
   start=$(date +%s)
-  if build-fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  limits="-rss_limit_mb=2048"
+  case "$target" in
+    CsvTable_fuzz | SheetTable_fuzz) limits="-rss_limit_mb=400 -malloc_limit_mb=64" ;;
+  esac
+  # shellcheck disable=SC2086
+  if build-fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=10 $limits \
       -print_final_stats=1 -artifact_prefix="$findings/$target-" "$work" >"$log" 2>&1; then
     status=ok
   else

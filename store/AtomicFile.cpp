@@ -82,6 +82,10 @@ Status AtomicFile::open() {
   if (m_fd < 0) return fail(errnoText(errno));
   m_temporary = pattern;
   m_written = 0;
+  struct stat made {};
+  if (::fstat(m_fd, &made) != 0) return fail(errnoText(errno));
+  m_device = made.st_dev;
+  m_inode = made.st_ino;
   return Status::success();
 }
 
@@ -97,11 +101,6 @@ Status AtomicFile::append(std::string_view bytes) {
   return Status::success();
 }
 
-std::string AtomicFile::handOver() {
-  m_handedOver = true;
-  return m_temporary;
-}
-
 Status AtomicFile::commit(const VerifyFile& verify) {
   if (m_fd < 0) return Status::failure(cannotWrite(m_target, "the file is not open"));
   // fsync reports what the disk refused while writing back (a full disk, an
@@ -110,19 +109,30 @@ Status AtomicFile::commit(const VerifyFile& verify) {
   struct stat info {};
   if (::fstat(m_fd, &info) != 0) return fail(errnoText(errno));
   const auto size = static_cast<std::size_t>(info.st_size);
-  if (m_handedOver ? size == 0 : size != m_written) {
+  if (size != m_written) {
     return fail("the file on disk is " + std::to_string(size) + " bytes long instead of " +
-                (m_handedOver ? std::string("some") : std::to_string(m_written)));
+                std::to_string(m_written));
   }
+  struct stat old {};
+  const mode_t mode = m_options.mode                        ? (*m_options.mode & 07777)
+                      : ::stat(m_target.c_str(), &old) == 0 ? (old.st_mode & 07777)
+                                                            : newFileMode();
+  if (::fchmod(m_fd, mode) != 0) return fail(errnoText(errno));
   const int fd = m_fd;
   m_fd = -1;
   if (::close(fd) != 0) return fail(errnoText(errno));
   if (verify) {
     if (Status checked = verify(m_temporary); !checked.ok()) return fail(checked.error);
   }
-  struct stat old {};
-  const mode_t mode = ::stat(m_target.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-  if (::chmod(m_temporary.c_str(), mode) != 0) return fail(errnoText(errno));
+  // The name must still lead to the file written: whatever took its place
+  // (a link to a file elsewhere, say) is neither renamed nor followed.
+  struct stat named {};
+  if (::lstat(m_temporary.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+      named.st_dev != m_device || named.st_ino != m_inode) {
+    const std::string temporary = m_temporary;
+    m_temporary.clear();  // not ours any more: left where it is
+    return fail("its temporary file " + temporary + " was replaced by another program");
+  }
   // Again: something other than a regular file may have appeared there since.
   if (Status replaceable = checkReplaceable(m_target); !replaceable.ok()) {
     discard();

@@ -14,9 +14,15 @@
 // device, a directory or a pipe is refused and left alone; links are never
 // followed or replaced.
 //
+// The temporary file is only ever written, and its permissions set, through
+// the descriptor that created it; before it is renamed over the target, the
+// name must still lead to that very file (not a link or another file that a
+// program able to write in the folder put there meanwhile).
+//
 // On any failure the target is byte-identical to before and no temporary
-// file is left behind. On success the new file has the old file's
-// permissions, or a new file's usual ones (0666 less the umask).
+// file is left behind. On success the new file has the permissions of
+// options.mode, else the old file's, else a new file's usual ones (0666 less
+// the umask).
 //
 // Not thread-safe; one AtomicFile per replacement.
 
@@ -24,6 +30,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +42,9 @@ struct AtomicFileOptions {
   // Writes to an open descriptor as ::write does (returns the count written
   // or -1 with errno set). Tests put one here that fails at a chosen byte.
   std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
+  // The permissions of the new file (the backup takes its database's). Unset:
+  // the target's own, or a new file's usual ones.
+  std::optional<mode_t> mode;
 };
 
 // Fails when path exists and is not a regular file (lstat: links count as
@@ -58,10 +68,6 @@ class AtomicFile {
   Status open();
   // Appends bytes to the temporary file; the whole of them or a failure.
   Status append(std::string_view bytes);
-  // The temporary file's path, for a writer that opens the file by name (the
-  // printer). After this, commit() cannot compare sizes, so it relies on
-  // verify and on the file not being empty.
-  std::string handOver();
   // Flushes the temporary file to the disk, checks that it holds every byte
   // appended, runs verify, and renames it over the target. After a failure
   // the AtomicFile is spent: the temporary file is gone.
@@ -78,7 +84,8 @@ class AtomicFile {
   std::string m_temporary;
   int m_fd = -1;
   std::size_t m_written = 0;
-  bool m_handedOver = false;
+  dev_t m_device = 0;  // the temporary file's identity, checked before the rename
+  ino_t m_inode = 0;
 };
 
 // The common case: the whole contents at once.

@@ -68,23 +68,52 @@ TEST(AtomicFile, AFailedCheckOfTheFinishedFileLeavesTheTargetAlone) {
   EXPECT_EQ(1u, entriesIn(dir.path()));
 }
 
-TEST(AtomicFile, AFileWrittenByNameMustNotBeEmpty) {
+// A program that can write in the target's folder swaps the temporary file
+// for a link to a file elsewhere: the link is neither written through, nor
+// changed in its permissions, nor renamed over the target.
+TEST(AtomicFile, ATemporaryFileSwappedForALinkIsNeitherFollowedNorRenamed) {
   test::TempDir dir;
+  test::TempDir other;
   const std::string target = dir.file("pages.pdf");
+  const std::string elsewhere = other.file("precious");
   test::writeFile(target, "good pages");
+  test::writeFile(elsewhere, "precious bytes");
+  fs::permissions(elsewhere, fs::perms::owner_read | fs::perms::owner_write);
   AtomicFile file(target);
   ASSERT_TRUE(file.open().ok());
-  const std::string temporary = file.handOver();
-  EXPECT_EQ(dir.path(), fs::path(temporary).parent_path()) << "written beside the target";
-  EXPECT_FALSE(file.commit().ok());
+  std::string temporary;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().starts_with(".")) temporary = entry.path().string();
+  }
+  ASSERT_FALSE(temporary.empty());
+  fs::remove(temporary);
+  fs::create_symlink(elsewhere, temporary);
+  ASSERT_TRUE(file.append("new pages").ok());
+  const Status status = file.commit();
+  EXPECT_NE(std::string::npos, status.error.find("replaced")) << status.error;
+  EXPECT_EQ("precious bytes", test::readFile(elsewhere));
+  EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(elsewhere).permissions());
   EXPECT_EQ("good pages", test::readFile(target));
+  EXPECT_FALSE(fs::is_symlink(target));
+}
 
-  AtomicFile second(target);
-  ASSERT_TRUE(second.open().ok());
-  test::writeFile(second.handOver(), "new pages");
-  ASSERT_TRUE(second.commit().ok());
-  EXPECT_EQ("new pages", test::readFile(target));
-  EXPECT_EQ(1u, entriesIn(dir.path()));
+// A mode given wins over the target's (the backup takes its database's).
+TEST(AtomicFile, AGivenModeIsTheNewFilesWhateverTheTargetHad) {
+  test::TempDir dir;
+  const std::string target = dir.file("test.bak");
+  for (const bool existed : {false, true}) {
+    if (existed) {
+      test::writeFile(target, "old");
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::others_read);
+    }
+    AtomicFileOptions options;
+    options.mode = 0600;
+    ASSERT_TRUE(writeFileAtomically(target, "copy", options).ok());
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(target.c_str(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 07777) << existed;
+  }
 }
 
 // Whatever is at the target and is not a regular file is refused and left as

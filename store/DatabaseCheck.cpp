@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -121,6 +122,35 @@ FileState checkFile(const std::string& path, int busyTimeoutMs) {
   return clean ? FileState::Healthy : FileState::Damaged;
 }
 
+std::vector<LayoutProblem> checkAddedTable(const SqliteDB& db, std::string_view table) {
+  // The columns each added table is read and written by.
+  static const std::map<std::string_view, std::vector<const char*>> kColumns = {
+      {"资产处置", {"固定资产名称", "处置月份", "处置方式", "处置收入", "备注"}},
+      {"操作记录", {"编号", "时间", "操作", "对象", "名称", "内容"}},
+  };
+  std::vector<LayoutProblem> problems;
+  const auto known = kColumns.find(table);
+  if (known == kColumns.end()) return problems;
+  SqliteDataset found = detail::query(
+      db.connection(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?",
+      {std::string(table)});
+  int tables = 0;
+  if (!found.next() || !found.readField(1, tables) || tables == 0) return problems;
+  SqliteDataset columns =
+      detail::query(db.connection(), "SELECT * FROM " + quoteIdentifier(table) + " LIMIT 0", {});
+  if (!columns.isValid()) {
+    problems.push_back({LayoutProblem::Kind::MissingTable, std::string(table), {}, 0, 0});
+    return problems;
+  }
+  const std::vector<std::string>& names = columns.columnNames();
+  for (const char* column : known->second) {
+    if (std::find(names.begin(), names.end(), std::string_view(column)) == names.end()) {
+      problems.push_back({LayoutProblem::Kind::MissingColumn, std::string(table), column, 0, 0});
+    }
+  }
+  return problems;
+}
+
 std::vector<LayoutProblem> checkLayout(const SqliteDB& db) {
   std::vector<LayoutProblem> problems;
   checkAssetColumns(db, problems);
@@ -128,6 +158,10 @@ std::vector<LayoutProblem> checkLayout(const SqliteDB& db) {
   checkRows(db, schema::kHeading, 1, {"标题"}, problems);
   checkRows(db, schema::kPassword, 1, {}, problems);
   checkRows(db, schema::kDepartments, schema::kDepartmentCount, {"部门名称"}, problems);
+  for (const char* added : {"资产处置", "操作记录"}) {
+    for (LayoutProblem& problem : checkAddedTable(db, added))
+      problems.push_back(std::move(problem));
+  }
   return problems;
 }
 

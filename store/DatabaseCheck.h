@@ -7,6 +7,7 @@
 // they find and then carries on without writing to a file it found wanting.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/SqliteDB.h"
@@ -46,6 +47,12 @@ struct LayoutProblem {
 // empty when it has everything. Texts are checked in the small tables (类别,
 // 部门, 公司名), whose every row the windows show.
 std::vector<LayoutProblem> checkLayout(const SqliteDB& db);
+
+// A table the program adds beside the delivered five (资产处置, 操作记录):
+// nothing when the file has no such table or it has the program's columns;
+// else what is wrong with it (MissingTable when it cannot be read,
+// MissingColumn for each column it lacks). checkLayout includes these.
+std::vector<LayoutProblem> checkAddedTable(const SqliteDB& db, std::string_view table);
 
 // One line of plain English for tools and logs: "table 类别 has 2 rows, needs 3".
 std::string describe(const LayoutProblem& problem);

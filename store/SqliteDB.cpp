@@ -151,18 +151,27 @@ void SqliteDB::setBusyTimeout(int milliseconds) {
 
 std::string SqliteDB::errorText() const {
   if (!m_connection) return "the database is not open";
-  return sqlite3_errmsg(m_connection.get());
+  // A rollback after a failed statement succeeds and leaves SQLite's own text
+  // at "not an error": the failure it undid is the reason to give.
+  if (sqlite3_errcode(m_connection.get()) == SQLITE_OK && !m_failure.empty()) return m_failure;
+  // SQLite names tables and columns in the file's GBK.
+  return gbk::toUtf8(sqlite3_errmsg(m_connection.get()));
 }
 
 bool SqliteDB::close() {
   const bool wasOpen = m_connection != nullptr;
   m_connection.reset();
   m_path.clear();
+  m_failure.clear();
   return wasOpen;
 }
 
 bool SqliteDB::execute(std::string_view sql, const std::vector<Value>& params) {
-  return detail::execute(m_connection, sql, params);
+  if (detail::execute(m_connection, sql, params)) return true;
+  if (m_connection && sqlite3_errcode(m_connection.get()) != SQLITE_OK) {
+    m_failure = gbk::toUtf8(sqlite3_errmsg(m_connection.get()));
+  }
+  return false;
 }
 
 SqliteStatement::SqliteStatement(Connection connection, sqlite3_stmt* statement)

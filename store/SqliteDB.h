@@ -107,8 +107,9 @@ class SqliteDB {
   // later opens (kBusyTimeoutMs until set).
   void setBusyTimeout(int milliseconds);
   // SQLite's words for the last failure on this connection ("database is
-  // locked", "attempt to write a readonly database"), for a reason shown to
-  // the user; empty of meaning after a success.
+  // locked", "attempt to write a readonly database"), in UTF-8, for a reason
+  // shown to the user; empty of meaning after a success. A failed statement
+  // that a successful one (the ROLLBACK undoing it) followed is still told.
   std::string errorText() const;
   bool isOpen() const { return m_connection != nullptr; }
   const std::string& path() const { return m_path; }
@@ -168,6 +169,7 @@ class SqliteDB {
   Connection m_connection;
   std::string m_path;
   int m_busyTimeoutMs = kBusyTimeoutMs;
+  std::string m_failure;     // SQLite's words for the last statement execute() saw fail
   std::int64_t m_opens = 0;  // successful opens of this object, for changeStamp
 };
 

@@ -239,6 +239,11 @@ TEST_F(SqliteDBTest, ExecuteFailsOnEmptyRejectedOrUnencodableInput) {
   EXPECT_FALSE(db.execute("NOT SQL"));
   EXPECT_FALSE(db.execute("INSERT INTO 部门 VALUES (?)", {std::string("坏😀")}));
   EXPECT_EQ(3u, db.readAll("部门").size()) << "nothing was stored";
+  // SQLite's reason names the file's GBK identifiers; it is told in UTF-8.
+  EXPECT_FALSE(db.execute("SELECT 固定资产名称 FROM 部门"));
+  EXPECT_EQ("no such column: 固定资产名称", db.errorText());
+  EXPECT_FALSE(db.query("SELECT * FROM 没有的表").isValid());
+  EXPECT_EQ("no such table: 没有的表", db.errorText());
   db.close();
   EXPECT_FALSE(db.execute("SELECT 1"));
 }

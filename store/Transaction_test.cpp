@@ -60,6 +60,8 @@ TEST_F(TransactionTest, ACommitThatAnotherConnectionsReadHoldsOffRollsBack) {
   ASSERT_TRUE(transaction.begun());
   ASSERT_TRUE(writer.execute("UPDATE 部门 SET 部门名称 = '财务部'"));
   EXPECT_FALSE(transaction.commit());
+  // The reason is the commit's, not the rollback's "not an error".
+  EXPECT_EQ("database is locked", writer.errorText());
 
   // The writer's own reads show the file, and it holds no lock any more.
   EXPECT_FALSE(insideTransaction(writer));

@@ -23,7 +23,8 @@ namespace fa::test {
 // A disk that takes `room` bytes and then answers "No space left on device".
 inline AtomicFileOptions diskWithRoomFor(std::size_t room) {
   auto taken = std::make_shared<std::size_t>(0);
-  return {[room, taken](int fd, const void* data, std::size_t size) -> ssize_t {
+  AtomicFileOptions options;
+  options.write = [room, taken](int fd, const void* data, std::size_t size) -> ssize_t {
     if (*taken >= room) {
       errno = ENOSPC;
       return -1;
@@ -31,7 +32,8 @@ inline AtomicFileOptions diskWithRoomFor(std::size_t room) {
     const std::size_t n = std::min(size, room - *taken);
     *taken += n;
     return ::write(fd, data, n);
-  }};
+  };
+  return options;
 }
 
 class SmallDisk {
