@@ -414,6 +414,8 @@ struct PlanWriter::Inserts {
   // Bound where they lie until inserted (a deque does not move them).
   std::deque<EncodedRow> rows;
   std::size_t held = 0;
+  bool openingsChecked = false;
+  bool openingsKept = false;
 };
 
 PlanWriter::PlanWriter(Register& reg) : m_reg(reg), m_inserts(std::make_unique<Inserts>()) {}
@@ -445,7 +447,16 @@ bool PlanWriter::add(const std::string& name, const AssetPlan& plan,
   row.addReal(plan.years);
   row.addReal(storedRate(plan.residualRate));
   if (!row.addText(methodName(plan.method)) || !in.plans.add(row)) return false;
-  if (!opening) return true;
+  if (!opening) {
+    // An opening balance another tool left under the name is no longer anyone's.
+    if (!in.openingsChecked) {
+      const std::optional<bool> kept = db.hasTable("资产期初");
+      if (!kept) return false;
+      in.openingsKept = *kept;
+      in.openingsChecked = true;
+    }
+    return !in.openingsKept || db.execute("DELETE FROM 资产期初 WHERE 固定资产名称 = ?", {name});
+  }
   EncodedRow& balance = in.rows[in.held++];
   balance.clear();
   if (!balance.addText(name) || !balance.addText(monthKey(opening->month))) return false;

@@ -176,6 +176,14 @@ TEST_F(AssetPlansTest, AnOpeningBalanceMustFitTheAssetsCostAndLife) {
   ASSERT_TRUE(clearOpeningBalance(reg(), "一号厂房设备").ok());
   EXPECT_EQ(0, readOpeningBalance(reg(), "一号厂房设备", opening).rows);
   EXPECT_EQ(Failure::AssetGone, clearOpeningBalance(reg(), "一号厂房设备").failure);
+
+  // An opening balance another tool left without its asset is not taken by
+  // a new asset of that name.
+  ASSERT_TRUE(reg().db().execute(
+      "INSERT INTO 资产期初 (固定资产名称, 期初月份, 期初累计折旧, 期初已提月数) "
+      "VALUES ('新设备', '202401', 100, 1)"));
+  ASSERT_TRUE(addAsset(reg(), asset("新设备", "生产设备", "120000")).ok());
+  EXPECT_EQ(0, readOpeningBalance(reg(), "新设备", opening).rows);
 }
 
 TEST_F(AssetPlansTest, RatesReadAsTypedAndPrintAsTheyWere) {

@@ -144,10 +144,11 @@ Outcome openingFits(const AssetFields& fields, const AssetPlan& plan) {
   return Outcome::failed(Outcome::Failure::BadPlan, fields.name + "：" + fault);
 }
 
-// The plan, and the opening balance when given, as the asset's own.
+// The plan, and the opening balance when given, as the asset's own (an
+// opening balance left under the name by another tool goes).
 bool writePlans(Register& reg, const AssetFields& fields, const AssetPlan& plan) {
-  return writeAssetPlan(reg, fields.name, plan) &&
-         (!fields.opening || writeOpeningBalance(reg, fields.name, *fields.opening));
+  PlanWriter writer(reg);
+  return writer.add(fields.name, plan, fields.opening) && writer.flush();
 }
 
 // An asset made ready to store: its row and its change-log entry encoded.
