@@ -56,6 +56,9 @@ constexpr Case kCases[] = {
      false, true},
     {"记录表 without 月折旧额2", "secret", true, "", "数据库不完整", 200, false, true},
     {"texts that are not valid GBK", "secret", true, "", "数据库不完整", 200, false, true},
+    // Another tool's table of a name the program adds: named, the register shown.
+    {"资产处置 of another layout", "secret", true, "", "数据库不完整", 200, false, true},
+    {"操作记录 of another layout", "secret", true, "", "数据库不完整", 200, false, true},
     {"read-only file", "secret", true, "", "", 200, true, true},
 };
 

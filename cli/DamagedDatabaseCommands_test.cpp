@@ -45,6 +45,8 @@ constexpr Case kCases[] = {
      "columns 10 to 15 are not the six department columns"},
     {"记录表 without 月折旧额2", 0, "table 记录表 has no column 月折旧额2"},
     {"texts that are not valid GBK", 0, "table 类别, row 1: a text is not valid GBK"},
+    {"资产处置 of another layout", 0, "table 资产处置 has no column 处置月份"},
+    {"操作记录 of another layout", 0, "table 操作记录 has no column 编号"},
 };
 
 TEST(DamagedDatabaseCommands, CommandsTellWhatIsWrongAndNeverChangeTheFile) {

@@ -157,7 +157,10 @@ std::string csvOfTable(const TextTable& table, bool byteOrderMark) {
 
 void appendCsvField(std::string& out, std::string_view field) {
   const bool guarded = needsFormulaGuard(field);
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+  // A field led by a byte-order mark is quoted: at the start of a file the
+  // mark would be read as the file's own.
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos &&
+      !field.starts_with(kByteOrderMark)) {
     if (guarded) out += '\'';
     out += field;
     return;

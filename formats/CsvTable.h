@@ -30,9 +30,9 @@ Status readCsvTable(std::string_view bytes, TextTable& table);
 std::string csvOfTable(const TextTable& table, bool byteOrderMark = false);
 
 // Appends one RFC 4180 field: a field holding a comma, a quote or a line
-// break is quoted, its quotes doubled. A text a spreadsheet would take for a
-// formula (needsFormulaGuard) is written after an apostrophe, as
-// spreadsheets themselves mark a text; readCsvTable takes it off again.
+// break, or led by a byte-order mark, is quoted, its quotes doubled. A text a spreadsheet would
+// take for a formula (needsFormulaGuard) is written after an apostrophe, as spreadsheets themselves
+// mark a text; readCsvTable takes it off again.
 void appendCsvField(std::string& out, std::string_view field);
 
 // True for a field that starts, after any apostrophes, with = + - @ a tab or

@@ -55,6 +55,7 @@ TEST(CsvTable, FormulaLikeTextsAreGuardedAndComeBackAsTheyWere) {
       {"-5", "-5"},
       {"-", "'-"},
       {"打印机=A", "打印机=A"},
+      {"\xEF\xBB\xBF名称", "\"\xEF\xBB\xBF名称\""},
       {"", ""},
   };
   for (const auto& c : cases) {

@@ -61,6 +61,8 @@ std::string_view XmlStream::attribute(std::string_view name) const {
 }
 
 bool XmlStream::decode(std::string_view raw, std::string& out) {
+  // XML has no NUL character, not even as a reference.
+  if (raw.find('\0') != std::string_view::npos) return false;
   std::size_t from = 0;
   for (std::size_t amp = raw.find('&'); amp != std::string_view::npos; amp = raw.find('&', from)) {
     out.append(raw.substr(from, amp - from));
@@ -207,6 +209,7 @@ XmlStream::Event XmlStream::next() {
       if (end == std::string_view::npos) return needMore();
       if (end - kCdata.size() > m_mostToken) return Event::Error;
       m_text.assign(rest.substr(kCdata.size(), end - kCdata.size()));
+      if (m_text.find('\0') != std::string::npos) return Event::Error;
       m_pos += end + 3;
       return Event::Text;
     }

@@ -8,7 +8,8 @@
 // element <c/> as a Start followed by its End; character data (CDATA
 // sections included) as Text, entities resolved. Comments, processing
 // instructions and the declaration are skipped; a document type declaration
-// is refused (a workbook part has none, and its entities could expand).
+// is refused (a workbook part has none, and its entities could expand), as
+// is a NUL byte in text or a value (XML has no such character).
 // Names are local: "x:row" is "row". Not thread-safe; pure.
 
 #include <cstddef>

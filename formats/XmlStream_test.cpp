@@ -43,7 +43,7 @@ std::string eventsOf(std::string_view xml, std::size_t piece, std::size_t mostTo
 
 TEST(XmlStream, ReadsTheSameWhateverPiecesTheTextComesIn) {
   const struct {
-    const char* xml;
+    std::string_view xml;
     const char* events;
   } cases[] = {
       {"<?xml version=\"1.0\"?>\n<x:a r='1&gt;2'><b/><!-- c --><t>&lt;&amp;&#x41;&#66;</t></x:a>\n",
@@ -54,6 +54,7 @@ TEST(XmlStream, ReadsTheSameWhateverPiecesTheTextComesIn) {
       {"<a><b></a>", "<a><b></a>error"},
       {"<a>", "<a>error"},
       {"text<a/>", "error"},
+      {std::string_view("<a>1\0.5</a>", 12), "<a>error"},  // XML has no NUL
   };
   for (const auto& c : cases) {
     for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {

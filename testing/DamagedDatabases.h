@@ -215,6 +215,12 @@ inline std::vector<Damage> damagedDatabases() {
            "'' AS 规格, 月折旧额, 月折旧额2, 已提折旧, 部门01, 部门02, 部门03, 部门04, 部门05, "
            "部门06, 净值 FROM 记录表; DROP TABLE 记录表; ALTER TABLE t RENAME TO 记录表")},
       {"记录表 without 月折旧额2", sql("ALTER TABLE 记录表 DROP COLUMN 月折旧额2")},
+      // Tables of the names the program adds, made by another tool.
+      {"资产处置 of another layout",
+       sql("CREATE TABLE 资产处置 (固定资产名称 TEXT, 日期 TEXT, 方式 TEXT); "
+           "INSERT INTO 资产处置 SELECT 固定资产名称, '2015-03', '卖' FROM 记录表 LIMIT 1")},
+      {"操作记录 of another layout",
+       sql("CREATE TABLE 操作记录 (时间 TEXT, 说明 TEXT); INSERT INTO 操作记录 VALUES ('x', 'y')")},
       {"texts that are not valid GBK",
        sql("UPDATE 类别 SET 类别名称 = CAST(x'B5E7D7D3C9E8FF' AS TEXT) WHERE _ROWID_ = 1; "
            "UPDATE 部门 SET 部门名称 = CAST(x'B0ECB9AB' || x'FE' AS TEXT) WHERE _ROWID_ = 2; "
