@@ -47,6 +47,7 @@ constexpr Case kCases[] = {
     {"texts that are not valid GBK", 0, "table 类别, row 1: a text is not valid GBK"},
     {"资产处置 of another layout", 0, "table 资产处置 has no column 处置月份"},
     {"操作记录 of another layout", 0, "table 操作记录 has no column 编号"},
+    {"资产折旧 of another layout", 0, "table 资产折旧 has no column 使用年限"},
 };
 
 TEST(DamagedDatabaseCommands, CommandsTellWhatIsWrongAndNeverChangeTheFile) {

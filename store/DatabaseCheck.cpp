@@ -127,6 +127,9 @@ std::vector<LayoutProblem> checkAddedTable(const SqliteDB& db, std::string_view 
   static const std::map<std::string_view, std::vector<const char*>> kColumns = {
       {"资产处置", {"固定资产名称", "处置月份", "处置方式", "处置收入", "备注"}},
       {"操作记录", {"编号", "时间", "操作", "对象", "名称", "内容"}},
+      {"资产折旧", {"固定资产名称", "使用年限", "残值率", "折旧方法"}},
+      {"资产期初", {"固定资产名称", "期初月份", "期初累计折旧", "期初已提月数"}},
+      {"类别折旧", {"类别名称", "残值率", "折旧方法"}},
   };
   std::vector<LayoutProblem> problems;
   const auto known = kColumns.find(table);
@@ -158,7 +161,7 @@ std::vector<LayoutProblem> checkLayout(const SqliteDB& db) {
   checkRows(db, schema::kHeading, 1, {"标题"}, problems);
   checkRows(db, schema::kPassword, 1, {}, problems);
   checkRows(db, schema::kDepartments, schema::kDepartmentCount, {"部门名称"}, problems);
-  for (const char* added : {"资产处置", "操作记录"}) {
+  for (const char* added : {"资产处置", "操作记录", "资产折旧", "资产期初", "类别折旧"}) {
     for (LayoutProblem& problem : checkAddedTable(db, added))
       problems.push_back(std::move(problem));
   }

@@ -221,6 +221,9 @@ inline std::vector<Damage> damagedDatabases() {
            "INSERT INTO 资产处置 SELECT 固定资产名称, '2015-03', '卖' FROM 记录表 LIMIT 1")},
       {"操作记录 of another layout",
        sql("CREATE TABLE 操作记录 (时间 TEXT, 说明 TEXT); INSERT INTO 操作记录 VALUES ('x', 'y')")},
+      {"资产折旧 of another layout",
+       sql("CREATE TABLE 资产折旧 (固定资产名称 TEXT, 年限 INTEGER); "
+           "INSERT INTO 资产折旧 SELECT 固定资产名称, 3 FROM 记录表 LIMIT 1")},
       {"texts that are not valid GBK",
        sql("UPDATE 类别 SET 类别名称 = CAST(x'B5E7D7D3C9E8FF' AS TEXT) WHERE _ROWID_ = 1; "
            "UPDATE 部门 SET 部门名称 = CAST(x'B0ECB9AB' || x'FE' AS TEXT) WHERE _ROWID_ = 2; "
