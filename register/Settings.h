@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "register/ChangeLog.h"
 #include "register/Outcome.h"
 #include "store/Value.h"
 
 namespace fa {
 
 class Register;
-struct FieldChange;
 
 inline constexpr int kDepartmentNameCount = 6;
 using DepartmentNames = std::array<std::string, kDepartmentNameCount>;
