@@ -158,9 +158,12 @@ std::string csvOfTable(const TextTable& table, bool byteOrderMark) {
 void appendCsvField(std::string& out, std::string_view field) {
   const bool guarded = needsFormulaGuard(field);
   // A field led by a byte-order mark is quoted: at the start of a file the
-  // mark would be read as the file's own.
+  // mark would be read as the file's own. So is one led or ended by a blank
+  // or a tab, which a reader trims from a field outside quotes.
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   if (field.find_first_of(",\"\r\n") == std::string_view::npos &&
-      !field.starts_with(kByteOrderMark)) {
+      !field.starts_with(kByteOrderMark) &&
+      (field.empty() || ((guarded || !blank(field.front())) && !blank(field.back())))) {
     if (guarded) out += '\'';
     out += field;
     return;

@@ -56,6 +56,10 @@ TEST(CsvTable, FormulaLikeTextsAreGuardedAndComeBackAsTheyWere) {
       {"-", "'-"},
       {"打印机=A", "打印机=A"},
       {"\xEF\xBB\xBF名称", "\"\xEF\xBB\xBF名称\""},
+      // Blanks at either end, which a reader trims outside quotes.
+      {"@@\t", "\"'@@\t\""},
+      {" 台灯", "\" 台灯\""},
+      {"台灯 ", "\"台灯 \""},
       {"", ""},
   };
   for (const auto& c : cases) {
