@@ -18,6 +18,9 @@ namespace fa {
 
 namespace {
 
+// The years of use of the three categories, as the delivered 类别 holds them.
+constexpr int kYears[] = {5, 10, 5};
+
 std::string gbk(const char* utf8) { return *gbk::fromUtf8(utf8); }
 
 std::filesystem::path benchDir() {
@@ -34,7 +37,6 @@ bool fillRegister(const std::string& path, int count) {
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return false;
   const std::string categories[] = {gbk("电子设备"), gbk("生产设备"), gbk("运输设备")};
-  const int years[] = {5, 10, 5};
   const std::string prefix = gbk("资产");
   const std::string quantity = gbk("1台");
   std::string sql = "INSERT INTO " + gbk(schema::kAssets) + " VALUES (";
@@ -53,7 +55,7 @@ bool fillRegister(const std::string& path, int count) {
     std::snprintf(cost, sizeof cost, "%d.%02d", 1000 + (i * 37) % 200000, i % 100);
     // Stored as on the day depreciation starts: nothing accumulated yet.
     const Date start = dateOfText(date);
-    const StoredFields stored = storedFields(cost, years[category], start, start);
+    const StoredFields stored = storedFields(cost, kYears[category], start, start);
     const std::string name = prefix + std::to_string(i);
     sqlite3_reset(insert);
     sqlite3_clear_bindings(insert);
@@ -89,10 +91,9 @@ bool addPlans(const std::string& path, BenchPlans plans) {
   if (!readAssetNames(reg, names).ok()) return false;
   Transaction transaction(reg.db());
   PlanWriter writer(reg);
-  const int years[] = {5, 10, 5};
   for (std::size_t i = 0; i < names.size(); ++i) {
     const int category = static_cast<int>(i % 3);
-    AssetPlan plan{years[category], kDefaultResidualRate, DepreciationMethod::StraightLine};
+    AssetPlan plan{kYears[category], kDefaultResidualRate, DepreciationMethod::StraightLine};
     if (plans == BenchPlans::ThirdAccelerated && category == 2) {
       plan.method = DepreciationMethod::DoubleDeclining;
     }

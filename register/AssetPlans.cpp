@@ -39,25 +39,6 @@ std::optional<int> rateOfStored(double percent) {
   return static_cast<int>(points);
 }
 
-// 202401 for January 2024, as 资产期初 stores a month.
-std::string monthKey(const Date& month) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d", month.year, month.month);
-  return text;
-}
-
-std::optional<Date> monthOfKey(const std::string& key) {
-  if (key.size() != 6) return std::nullopt;
-  const Date month = dateOfText(key + "01");
-  if (!isValidDate(month) || month == kUnreadableDate) return std::nullopt;
-  return month;
-}
-
-// 2024年1月, as the log names a month.
-std::string monthWords(const Date& month) {
-  return std::to_string(month.year) + "年" + std::to_string(month.month) + "月";
-}
-
 std::string centsText(std::int64_t cents) { return amountText(static_cast<double>(cents) / 100); }
 
 bool hasTable(SqliteDB& db, const char* table, bool& kept) {
@@ -89,7 +70,7 @@ std::optional<OpeningBalance> openingOfRow(SqliteDataset& row, int first) {
   row.readField(first, month);
   row.readField(first + 1, accumulated);
   row.readField(first + 2, months);
-  const std::optional<Date> from = monthOfKey(month);
+  const std::optional<Date> from = monthOfStoredText(month);
   if (!from || accumulated < 0 || months < 0) return std::nullopt;
   return OpeningBalance{*from, centsOf(accumulated), months};
 }
@@ -135,11 +116,6 @@ std::vector<FieldChange> changesBetween(std::vector<FieldChange> before,
   return after;
 }
 
-// The one asset of the name: its stored fields. AssetGone / NameNotUnique.
-Outcome oneAsset(Register& reg, const std::string& name, StoredAsset& asset) {
-  return readStoredAsset(reg, name, asset);
-}
-
 }  // namespace
 
 std::vector<FieldChange> planFields(const std::optional<AssetPlan>& plan) {
@@ -175,8 +151,8 @@ bool writeOpeningBalance(Register& reg, const std::string& name, const OpeningBa
          db.execute(
              "INSERT OR REPLACE INTO 资产期初 (固定资产名称, 期初月份, 期初累计折旧, 期初已提月数) "
              "VALUES (?, ?, ?, ?)",
-             {name, monthKey(opening.month), static_cast<double>(opening.accumulatedCents) / 100,
-              opening.months});
+             {name, storedMonthText(opening.month),
+              static_cast<double>(opening.accumulatedCents) / 100, opening.months});
 }
 
 bool renameAssetPlans(Register& reg, const std::string& from, const std::string& to) {
@@ -317,12 +293,12 @@ Outcome storeCategorySettings(Register& reg, const std::string& oldName,
     if (!rows.isValid() || rows.failed()) return reg.notRead();
     const AssetPlan plan{*years, settings.residualRate, settings.method};
     for (const std::string& name : names) {
-      StoredAsset asset;
-      if (Outcome found = oneAsset(reg, name, asset); !found.ok()) continue;
       std::optional<AssetPlan> own;
       if (Outcome read = readOwnPlan(db, name, own); !read.ok()) return read;
       if (own == plan) continue;
-      Outcome changed = changeAssetPlan(reg, name, plan);
+      // Rows that share a name (another tool's) cannot be told apart: left alone.
+      const Outcome changed = changeAssetPlan(reg, name, plan);
+      if (changed.failure == Outcome::Failure::NameNotUnique) continue;
       if (!changed.ok()) return changed;
       ++applied;
     }
@@ -337,7 +313,7 @@ Outcome readOwnAssetPlan(Register& reg, const std::string& name, std::optional<A
 
 Outcome readAssetPlan(Register& reg, const std::string& name, AssetPlan& plan) {
   StoredAsset asset;
-  if (Outcome found = oneAsset(reg, name, asset); !found.ok()) return found;
+  if (Outcome found = readStoredAsset(reg, name, asset); !found.ok()) return found;
   std::optional<AssetPlan> own;
   if (Outcome read = readOwnPlan(reg.db(), name, own); !read.ok()) return read;
   plan = own ? *own : impliedPlan(numberOfText(asset.cost), numberOfText(asset.monthly));
@@ -366,7 +342,7 @@ Outcome storeOpeningBalance(Register& reg, const std::string& name, const Openin
   Transaction transaction(db);
   if (!transaction.begun()) return reg.notWritten();
   StoredAsset asset;
-  if (Outcome found = oneAsset(reg, name, asset); !found.ok()) return found;
+  if (Outcome found = readStoredAsset(reg, name, asset); !found.ok()) return found;
   std::optional<AssetPlan> own;
   if (Outcome read = readOwnPlan(db, name, own); !read.ok()) return read;
   const AssetPlan plan =
@@ -459,7 +435,7 @@ bool PlanWriter::add(const std::string& name, const AssetPlan& plan,
   }
   EncodedRow& balance = in.rows[in.held++];
   balance.clear();
-  if (!balance.addText(name) || !balance.addText(monthKey(opening->month))) return false;
+  if (!balance.addText(name) || !balance.addText(storedMonthText(opening->month))) return false;
   balance.addReal(static_cast<double>(opening->accumulatedCents) / 100);
   balance.addReal(opening->months);
   return in.openings.add(balance);

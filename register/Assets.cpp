@@ -127,8 +127,9 @@ Date startOf(const AssetFields& fields) { return fields.start.value_or(kUnreadab
 // The plan an asset is added with: its own, else its category's; none when
 // the category's years cannot be used.
 std::optional<AssetPlan> planOf(Register& reg, const AssetFields& fields) {
-  if (!categoryPlan(reg, fields.category)) return std::nullopt;
-  return fields.plan ? fields.plan : categoryPlan(reg, fields.category);
+  const std::optional<AssetPlan> ofCategory = categoryPlan(reg, fields.category);
+  if (!ofCategory) return std::nullopt;
+  return fields.plan ? fields.plan : ofCategory;
 }
 
 // The asset's cost in cents as the schedule reads it (its amount text).

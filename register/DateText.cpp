@@ -158,6 +158,25 @@ std::string monthEndKey(const Date& month) {
   return key;
 }
 
+std::string storedMonthText(const Date& month) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d", month.year, month.month);
+  return text;
+}
+
+std::optional<Date> monthOfStoredText(std::string_view text) {
+  if (text.size() != 6 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const Date month = dateOfText(std::string(text) + "01");
+  if (!isValidDate(month) || month == kUnreadableDate) return std::nullopt;
+  return month;
+}
+
+std::string monthWords(const Date& month) {
+  return std::to_string(month.year) + "年" + std::to_string(month.month) + "月";
+}
+
 std::string dashedMonthText(const Date& month) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d", month.year, month.month);

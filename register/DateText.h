@@ -8,6 +8,7 @@
 // past its life instead of breaking the recompute. Pure, thread-safe.
 
 #include <compare>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,15 @@ std::string storedDateText(const Date& date);
 // YYYYMM31, which every stored date of the month (YYYYMMDD) sorts before or
 // equals, as the register's comparisons of stored dates need.
 std::string monthEndKey(const Date& month);
+
+// 202405: the month of a date as the register's added tables store it
+// (处置月份, 期初月份), and the month such a text stands for: none unless it
+// is six digits of a real month.
+std::string storedMonthText(const Date& month);
+std::optional<Date> monthOfStoredText(std::string_view text);
+
+// 2024年5月: a month as the change log and the picked line name it.
+std::string monthWords(const Date& month);
 
 // 2024-05: the month of a date as the register list writes it (处置月份,
 // 期初月份).

@@ -28,21 +28,9 @@ constexpr const char* kCreateDisposals =
 constexpr const char* kInsertDisposal =
     "INSERT OR REPLACE INTO 资产处置 (固定资产名称, 处置月份, 处置方式, 处置收入, 备注)";
 
-// 202405 for May 2024, as the table stores a month.
-std::string monthKey(const Date& month) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d", month.year, month.month);
-  return text;
-}
-
 // The month of a stored key; one that no valid date has (0/0) when the key is
 // no real month.
-Date monthOfKey(const std::string& key) {
-  constexpr Date kNoMonth{0, 0, 0};
-  if (key.size() != 6 || key.find_first_not_of("0123456789") != std::string::npos) return kNoMonth;
-  const Date month = dateOfText(key + "01");
-  return isValidDate(month) && dateOfText(key + "01") != kUnreadableDate ? month : kNoMonth;
-}
+Date monthOfKey(const std::string& key) { return monthOfStoredText(key).value_or(Date{0, 0, 0}); }
 
 // Why a stored row's month, way or proceeds cannot stand; empty when they can.
 std::string storedRowFault(const std::string& month, const std::string& way,
@@ -55,11 +43,6 @@ std::string storedRowFault(const std::string& month, const std::string& way,
   return {};
 }
 
-// 2024年5月, as the log and the picked line name a month.
-std::string monthText(const Date& month) {
-  return std::to_string(month.year) + "年" + std::to_string(month.month) + "月";
-}
-
 // The insert of disposal rows, each replacing the one its asset had; the
 // table is made by the first disposal. Not valid when either fails.
 GroupedInsert disposalInsert(SqliteDB& db) {
@@ -70,7 +53,7 @@ GroupedInsert disposalInsert(SqliteDB& db) {
 // The disposal's row in the order kInsertDisposal names its columns.
 bool encodeRow(const Disposal& disposal, EncodedRow& row) {
   row.clear();
-  return row.addText(disposal.name) && row.addText(monthKey(disposal.month)) &&
+  return row.addText(disposal.name) && row.addText(storedMonthText(disposal.month)) &&
          row.addText(disposal.way) && row.addText(disposal.proceeds) && row.addText(disposal.note);
 }
 
@@ -137,7 +120,7 @@ Outcome readRows(SqliteDB& db, const std::string& name, std::vector<Disposal>& d
 }
 
 std::vector<FieldChange> loggedFields(const Disposal& d) {
-  return {{"处置月份", {}, monthText(d.month)},
+  return {{"处置月份", {}, monthWords(d.month)},
           {"处置方式", {}, d.way},
           {"处置收入", {}, d.proceeds},
           {"备注", {}, d.note}};
@@ -162,7 +145,7 @@ std::string disposalFault(const Disposal& disposal) {
 }
 
 std::string disposalText(const Disposal& disposal) {
-  return monthText(disposal.month) + disposal.way;
+  return monthWords(disposal.month) + disposal.way;
 }
 
 Outcome disposeAsset(Register& reg, const Disposal& disposal) {

@@ -31,9 +31,6 @@ std::string number(std::int64_t n) { return std::to_string(n); }
 
 std::string cents(std::int64_t c) { return amountText(static_cast<double>(c) / 100); }
 
-// 2025年11月: the month n months after `from`.
-std::string monthAfter(const Date& from, std::int64_t n) { return monthText(from, n); }
-
 // The sentence for a line whose asset has a plan of its own.
 std::string explainPlannedLine(const LineFacts& line, const Date& selected, int monthCap,
                                const LinePlan& book) {
@@ -50,7 +47,7 @@ std::string explainPlannedLine(const LineFacts& line, const Date& selected, int 
     first = book.opening->month;
   }
   const auto calendar = [&](std::int64_t i) {
-    return book.opening ? monthAfter(first, i - book.opening->months - 1) : monthAfter(first, i);
+    return book.opening ? monthText(first, i - book.opening->months - 1) : monthText(first, i);
   };
   const std::string rate = residualRateText(plan.residualRate) + "%";
   const std::string residual = "残值 " + cents(life.residualCents()) + "（原值的 " + rate + "）";

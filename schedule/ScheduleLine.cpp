@@ -212,6 +212,18 @@ using Figures = std::array<Figure, col::kLastDepartment + 1>;
 // the figures as read back: the figures, the sums (fillSums may be null) and
 // whether the line is marked. Without departments their columns stay empty
 // and add nothing (the year view sums no department).
+// Adds columns 5 to lastColumn as they read back to the evaluation sums, and
+// the month's amount of a line that carries it under no department.
+void addChargedColumns(const Figures& f, int lastColumn, bool departments, EvaluationSums& sums) {
+  bool carried = false;
+  for (int c = col::kMonthly; c <= lastColumn; ++c) {
+    const double shown = f[c].readBack();
+    sums.at(c) += shown;
+    carried = carried || (c >= col::kFirstDepartment && shown != 0);
+  }
+  if (departments && !carried) sums.withoutDepartment += f[col::kMonthly].readBack();
+}
+
 // figuresOfMonth for a line with a plan of its own (in.life): month i of
 // its life charges the plan's amount until the month cap; accumulated and net
 // values stop at the cap's month or the life's completion, as they do for
@@ -257,13 +269,7 @@ bool planFiguresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures
   }
   addIfNotNegative(evaluationSums.at(col::kAccumulated), f[col::kAccumulated].readBack());
   addIfNotNegative(evaluationSums.at(col::kNet), f[col::kNet].readBack());
-  bool carried = false;
-  for (int c = col::kMonthly; c <= lastColumn; ++c) {
-    const double shown = f[c].readBack();
-    evaluationSums.at(c) += shown;
-    carried = carried || (c >= col::kFirstDepartment && shown != 0);
-  }
-  if (departments && !carried) evaluationSums.withoutDepartment += f[col::kMonthly].readBack();
+  addChargedColumns(f, lastColumn, departments, evaluationSums);
   return !started || month >= monthCap || month >= life.completedMonth();
 }
 
@@ -348,13 +354,7 @@ bool figuresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f,
     f[col::kAccumulated] = Figure::zero();
     marked = true;
   }
-  bool carried = false;
-  for (int c = col::kMonthly; c <= lastColumn; ++c) {
-    const double shown = f[c].readBack();
-    evaluationSums.at(c) += shown;
-    carried = carried || (c >= col::kFirstDepartment && shown != 0);
-  }
-  if (departments && !carried) evaluationSums.withoutDepartment += f[col::kMonthly].readBack();
+  addChargedColumns(f, lastColumn, departments, evaluationSums);
   return marked;
 }
 
@@ -472,22 +472,17 @@ OwnTotals ownTotals(const FillSums& fill, const EvaluationSums& evaluation) {
 LifeStatus lifeStatus(const Date& start, std::string_view costText, std::string_view monthly2Text,
                       const Date& selected, int monthCap, const LinePlan* plan) {
   std::int64_t used = monthsElapsed(selected, start);
-  const double monthly = roundToCents(numberOfText(monthly2Text));
-  std::optional<std::int64_t> lifeEnd = lifeEndMonths(monthly, amountOfText(costText));
-  if (plan) {
-    AssetTexts texts{};
-    texts.startDate = "";
-    texts.cost = costText;
-    texts.monthly2 = monthly2Text;
-    texts.plan = plan;
-    LineInputs in = lineInputs(texts);
-    in.start = start;
-    if (in.life) {
-      if (plan->opening) {
-        used = plan->opening->months + 1 + monthsElapsed(selected, plan->opening->month);
-      }
-      lifeEnd = in.life->completedMonth();
+  const double cost = amountOfText(costText);
+  const double storedMonthly = numberOfText(monthly2Text);
+  std::optional<std::int64_t> lifeEnd;
+  if (const std::optional<AssetPlan> own = linePlan(plan, cost, storedMonthly)) {
+    // A planned life ends where its plan completes, counted in its own months.
+    if (plan->opening) {
+      used = plan->opening->months + 1 + monthsElapsed(selected, plan->opening->month);
     }
+    lifeEnd = PlanLife(centsOf(cost), *own, plan->opening).completedMonth();
+  } else {
+    lifeEnd = lifeEndMonths(roundToCents(storedMonthly), cost);
   }
   const std::int64_t end = lifeEnd ? std::min<std::int64_t>(monthCap, *lifeEnd) : monthCap;
   const std::int64_t remaining = end - used;
