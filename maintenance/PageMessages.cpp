@@ -81,6 +81,7 @@ Message outcomeMessage(const Outcome& outcome, const OutcomeContext& context) {
       return {QStringLiteral("资产处置信息有误，未能保存！"), QStringLiteral("注意："),
               MessageIcon::Exclamation};
     case Failure::BadPlan:
+    case Failure::MonthClosed:
       return {QString::fromStdString(outcome.detail), QStringLiteral("注意："),
               MessageIcon::Exclamation};
     case Failure::None:

@@ -16,6 +16,7 @@
 #include "register/Amount.h"
 #include "register/AssetPlans.h"
 #include "register/ChangeLog.h"
+#include "register/ClosedMonths.h"
 #include "register/DateText.h"
 #include "register/Disposals.h"
 #include "register/Register.h"
@@ -574,6 +575,8 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
     }
   }
   DisposalWriter disposalWriter(reg);
+  const std::optional<ClosedPeriod> lastClosed =
+      disposals.empty() ? std::nullopt : lastClosedPeriod(reg.db());
   for (const Disposal& disposal : disposals) {
     if (stopRequested(progress)) return Outcome::failed(Outcome::Failure::Stopped);
     const auto asset = added.find(disposal.name);
@@ -584,6 +587,9 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
     const Date receipt = asset->second->received.value_or(kUnreadableDate);
     if (Date{disposal.month.year, disposal.month.month, 1} < Date{receipt.year, receipt.month, 1}) {
       return Outcome::failed(Outcome::Failure::BadDisposal, "before the asset was received");
+    }
+    if (const std::string fault = closedDisposalFault(lastClosed, disposal.month); !fault.empty()) {
+      return Outcome::failed(Outcome::Failure::MonthClosed, disposal.name + "：" + fault);
     }
     if (!disposalWriter.add(disposal)) return reg.notWritten();
     advance(progress);
@@ -704,6 +710,16 @@ Outcome modifyInTransaction(Register& reg, const std::string& picked, const Asse
   }
   const StoredRow& old = before.front();
   const TypedAsset stored = storedForm(fields);
+  // The months already closed keep the dates they were closed with.
+  const auto dateOf = [](const std::string& text) {
+    return text.empty() ? std::nullopt : std::optional(dateOfText(text));
+  };
+  if (const std::string fault = closedDatesFault(db, picked, dateOfText(old.typed.received),
+                                                 fields.received.value_or(kUnreadableDate),
+                                                 dateOf(old.typed.start), fields.start);
+      !fault.empty()) {
+    return Outcome::failed(Outcome::Failure::MonthClosed, fault);
+  }
   // When what the stored depreciation fields are computed from changes, they
   // are rewritten as an add writes them. Any other change, 计提日期 included,
   // leaves them as they are, byte for byte.
@@ -758,7 +774,8 @@ Outcome modifyInTransaction(Register& reg, const std::string& picked, const Asse
     if (const std::string foreign = foreignDisposalsTable(db); !foreign.empty()) {
       return Outcome::failed(Outcome::Failure::NotWritten, foreign);
     }
-    if (!renameDisposal(reg, picked, fields.name) || !renameAssetPlans(reg, picked, fields.name)) {
+    if (!renameDisposal(reg, picked, fields.name) || !renameAssetPlans(reg, picked, fields.name) ||
+        !renameClosedLines(reg, picked, fields.name)) {
       return reg.notWritten();
     }
   }
@@ -791,7 +808,14 @@ Outcome modifyInTransaction(Register& reg, const std::string& picked, const Asse
     for (std::size_t f = 0; f < planned.size(); ++f) planned[f].before = wasPlanned[f].after;
     changes.insert(changes.end(), planned.begin(), planned.end());
   }
-  const std::string details = describeChanges(changes);
+  std::string details = describeChanges(changes);
+  // A change of what the asset charges applies from the first open month.
+  if ((rewritten || planChanged) && !details.empty()) {
+    if (const std::optional<ClosedPeriod> last = lastClosedPeriod(db);
+        last && listedInClosedMonths(db, fields.name)) {
+      details += "；已结账至" + monthWords(last->month) + "，自下月起按新数字计提（未来适用）";
+    }
+  }
   if (!details.empty() && !appendLogEntry(reg, "修改", "资产", fields.name, details)) {
     return reg.notWritten();
   }
@@ -857,6 +881,11 @@ Outcome deleteAssets(Register& reg, const std::string& name) {
   SqliteDB& db = reg.db();
   Transaction transaction(db);
   if (!transaction.begun()) return reg.notWritten();
+  if (listedInClosedMonths(db, name)) {
+    return Outcome::failed(
+        Outcome::Failure::MonthClosed,
+        "“" + name + "”已列入已结账月份的折旧表，不能删除；资产减少请用资产处置。");
+  }
   const std::vector<TypedAsset> removedAssets = storedAssets(reg, name);
   if (!db.execute("DELETE FROM 记录表 WHERE 固定资产名称 = ?", {name})) return reg.notWritten();
   const int removed = db.changes();

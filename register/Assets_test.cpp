@@ -43,6 +43,8 @@ const char* failureName(Failure failure) {
       return "BadDisposal";
     case Failure::Damaged:
       return "Damaged";
+    case Failure::MonthClosed:
+      return "MonthClosed";
   }
   return "?";
 }

@@ -16,14 +16,14 @@ constexpr const char* kCreateLog =
     "CREATE TABLE IF NOT EXISTS 操作记录 (编号 INTEGER PRIMARY KEY, 时间 TEXT NOT NULL, "
     "操作 TEXT NOT NULL, 对象 TEXT NOT NULL, 名称 TEXT NOT NULL, 内容 TEXT NOT NULL)";
 
+}  // namespace
+
 std::string timeText(const Moment& m) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", m.date.year, m.date.month,
                 m.date.day, m.hour, m.minute, m.second);
   return text;
 }
-
-}  // namespace
 
 std::string describeChanges(const std::vector<FieldChange>& changes) {
   std::string text;

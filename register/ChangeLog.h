@@ -33,6 +33,9 @@ struct LogEntry {
   bool operator==(const LogEntry&) const = default;
 };
 
+// A moment as the log stamps it: 2024-06-15 10:00:00.
+std::string timeText(const Moment& m);
+
 // One field of a change; `before` or `after` alone for what was added or removed.
 struct FieldChange {
   std::string field;

@@ -9,6 +9,7 @@
 #include "register/Amount.h"
 #include "register/AssetRules.h"
 #include "register/ChangeLog.h"
+#include "register/ClosedMonths.h"
 #include "register/Register.h"
 #include "store/DatabaseCheck.h"
 #include "store/GbkCodec.h"
@@ -180,6 +181,14 @@ Outcome disposeAsset(Register& reg, const Disposal& disposal) {
   Disposal before;
   const Outcome had = readDisposal(reg, disposal.name, before);
   if (!had.ok()) return had;
+  // A closed month keeps the disposals it was closed with.
+  const std::optional<ClosedPeriod> lastClosed = lastClosedPeriod(db);
+  for (const Date& month :
+       had.rows == 0 ? std::vector{disposal.month} : std::vector{disposal.month, before.month}) {
+    if (const std::string fault = closedDisposalFault(lastClosed, month); !fault.empty()) {
+      return Outcome::failed(Outcome::Failure::MonthClosed, fault);
+    }
+  }
   if (had.rows == 0) {
     DisposalWriter writer(reg);
     if (!writer.add(disposal) || !writer.flush()) return reg.notWritten();
@@ -208,6 +217,9 @@ Outcome undoDisposal(Register& reg, const std::string& name) {
   const Outcome had = readDisposal(reg, name, before);
   if (!had.ok()) return had;
   if (had.rows == 0) return Outcome::failed(Outcome::Failure::AssetGone, name);
+  if (const std::string fault = closedDisposalFault(db, before.month); !fault.empty()) {
+    return Outcome::failed(Outcome::Failure::MonthClosed, fault);
+  }
   if (!db.execute("DELETE FROM 资产处置 WHERE 固定资产名称 = ?", {name}) ||
       !appendLogEntry(reg, "撤销处置", "资产", name, describeFields(loggedFields(before), false))) {
     return reg.notWritten();

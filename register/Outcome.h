@@ -24,6 +24,8 @@ struct Outcome {
     Stopped,        // the work was asked to stop before it ended; nothing was written
     Damaged,        // SQLite's check found damage in the file; it was left as it was
     BadPlan,  // an asset's years, rate, method or opening balance cannot stand; `detail` says why
+    MonthClosed,  // a closed month would change, or months would close out of order; `detail` says
+                  // which
   };
 
   Failure failure = Failure::None;

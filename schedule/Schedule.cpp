@@ -17,6 +17,9 @@ namespace {
 // stay as set when a category's years of use change.
 constexpr std::array<int, kScheduleGridCount> kMonthCaps{60, 120, 60};
 static_assert(kDeliveredCategoryCount == kScheduleGridCount);
+// A closed month keeps every text of a line and every sum of a grid.
+static_assert(kClosedLineTexts == kLineColumns && kClosedGrids == kScheduleGridCount);
+static_assert(kClosedSums == 3 + (col::kLastDepartment - col::kAccumulated + 1) + 1);
 
 constexpr std::array<int, 6> kHeaderWidths{160, 30, 80, 80, 80, 80};
 constexpr std::array<std::string_view, 6> kHeaderTexts{"固定资产名称", "数量",   "原  值",
@@ -63,9 +66,11 @@ void Schedule::setAllVisible(bool visible) {
   for (Grid& g : m_grids) g.setVisible(visible);
 }
 
-void Schedule::setUpGrids() {
+void Schedule::setUpGrids() { setUpGridsWith(departmentTexts(m_db)); }
+
+void Schedule::setUpGridsWith(std::vector<std::string> departments) {
   setAllVisible(false);
-  m_departments = departmentTexts(m_db);
+  m_departments = std::move(departments);
   m_departments.resize(kDepartmentCount);
   for (Grid& g : m_grids) setUpGrid(g);
   setAllVisible(true);
@@ -102,11 +107,22 @@ bool Schedule::recompute(const Date& selected, std::string_view chosenCategory) 
 
   m_selected = selected;
   for (Grid& g : m_grids) g.clear();
-  setUpGrids();
-  // Read once, before the fill: the name at a grid's position lists its
-  // assets too, and the totals and the caption take the same names.
-  m_categoryList = categoryTexts(m_db);
-  m_registerReadable = fillAndEvaluate(selected);
+  m_closed = closedPeriodOf(m_db, selected);
+  ClosedMonth closed;
+  if (m_closed) {
+    // A closed month shows what it was closed with, whatever changed since.
+    const Outcome read = readClosedMonth(m_db, selected, closed);
+    m_registerReadable = read.ok() && read.rows == 1;
+    setUpGridsWith(closed.departments);
+    m_categoryList = closed.categoryList;
+    fillFromClosed(closed);
+  } else {
+    setUpGrids();
+    // Read once, before the fill: the name at a grid's position lists its
+    // assets too, and the totals and the caption take the same names.
+    m_categoryList = categoryTexts(m_db);
+    m_registerReadable = fillAndEvaluate(selected);
+  }
   setAllVisible(false);
 
   completeTotals({&m_grids[0], &m_grids[1], &m_grids[2]},
@@ -115,41 +131,57 @@ bool Schedule::recompute(const Date& selected, std::string_view chosenCategory) 
   return true;
 }
 
-bool Schedule::fillAndEvaluate(const Date& selected) {
-  const std::string monthEnd = monthEndKey(selected);
-  const std::array<std::string, 2 * kScheduleGridCount> names = gridNames(m_categoryList);
-  // Room for every asset in each grid: what a grid does not fill costs no
-  // memory, and growing a grid row by row would copy and fault its storage
-  // in small steps.
-  const int assetRows = assetRowsHint(m_db);
+void Schedule::startFill(int assetRows) {
   for (int g = 0; g < kScheduleGridCount; ++g) {
     Grid& grid = m_grids[g];
     grid.setRowCount(2);
     grid.setVisible(false);
+    // Room for every asset in each grid: what a grid does not fill costs no
+    // memory, and growing a grid row by row would copy and fault its storage
+    // in small steps.
     grid.reserveRows(2 + assetRows + 1 + 4);
     RowKinds& kinds = m_rowKinds[g];
     kinds.clear();
     kinds.append(RowKind::Header);
     kinds.append(RowKind::Header);
+    m_sums[g] = GridSums{};
+    // A new line takes its look from the last one like it instead of having
+    // it worked out again.
+    m_lookOf[g] = {-1, -1};
   }
+}
+
+void Schedule::appendLine(int g, std::span<const std::string_view> texts, bool marked) {
+  Grid& grid = m_grids[g];
+  const int row = grid.rowCount();
+  grid.appendRow(texts);
+  m_rowKinds[g].append(RowKind::AssetLine, marked);
+  int& like = m_lookOf[g][marked ? 1 : 0];
+  if (like >= 0) {
+    grid.copyLook(like, row);
+  } else {
+    grid.setBackground({row, 0, row, kLastShownColumn},
+                       marked ? kMarkedBackground : kUnmarkedBackground);
+  }
+  like = row;
+}
+
+bool Schedule::fillAndEvaluate(const Date& selected) {
+  const std::string monthEnd = monthEndKey(selected);
+  const std::array<std::string, 2 * kScheduleGridCount> names = gridNames(m_categoryList);
+  startFill(assetRowsHint(m_db));
   m_plans = readPlanBook(m_db);
+  // A month after the last closed one charges from what was closed.
+  m_posted = readPostedBook(m_db);
+  const std::optional<Date>& lastClosed = m_posted.lastClosed();
+  const bool afterClose = lastClosed && Date{selected.year, selected.month, 1} > *lastClosed;
   AssetRows read = assetsUpTo(m_db, names, monthEnd);
   SqliteDataset& assets = read.rows;
   // Each row's texts are decoded once into one buffer; the fields are views
   // into it.
   std::string rowText;
   ScheduleFields fields;
-
-  struct GridSums {
-    FillSums fill;
-    EvaluationSums evaluation;
-  };
-  std::array<GridSums, kScheduleGridCount> sums;
   LineCells line;
-  // The last marked and unmarked line of each grid: a new line takes its
-  // look from the one like it instead of having it worked out again.
-  std::array<std::array<int, 2>, kScheduleGridCount> lookOf{};
-  for (auto& rows : lookOf) rows = {-1, -1};
   while (assets.next()) {
     const int gridSet = read.gridSet();
     if (gridSet == 0) continue;
@@ -159,48 +191,94 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
       fields.plan = read.nameBytes(name) ? m_plans.find(name) : m_plans.findName(fields.name);
     }
     if (!isListed(fields.plan, selected)) continue;
+    ClosedBase base;
+    if (afterClose) base = {*lastClosed, m_posted.find(fields.name)};
     for (int g = 0; g < kScheduleGridCount; ++g) {
       if ((gridSet & (1 << g)) == 0) continue;
-      computeLine(fields, selected, kMonthCaps[g], line, sums[g].fill, sums[g].evaluation);
-      Grid& grid = m_grids[g];
-      const int row = grid.rowCount();
-      grid.appendRow(std::span<const std::string_view>(line.texts));
-      m_rowKinds[g].append(RowKind::AssetLine, line.marked);
-      int& like = lookOf[g][line.marked ? 1 : 0];
-      if (like >= 0) {
-        grid.copyLook(like, row);
-      } else {
-        grid.setBackground({row, 0, row, kLastShownColumn},
-                           line.marked ? kMarkedBackground : kUnmarkedBackground);
-      }
-      like = row;
+      computeLine(fields, selected, kMonthCaps[g], line, m_sums[g].fill, m_sums[g].evaluation,
+                  afterClose ? &base : nullptr);
+      appendLine(g, std::span<const std::string_view>(line.texts), line.marked);
     }
   }
   // A step that failed midway (a damaged page) leaves the grid short, not complete.
   const bool readable = assets.isValid() && !assets.failed();
   assets.close();
+  finishFill();
+  return readable;
+}
 
+void Schedule::fillFromClosed(const ClosedMonth& closed) {
+  startFill(static_cast<int>(closed.lines.size()));
+  m_plans = PlanBook();
+  m_posted = PostedBook();
+  std::array<std::string_view, kLineColumns> texts;
+  for (const ClosedLine& line : closed.lines) {
+    if (line.grid < 0 || line.grid >= kScheduleGridCount) continue;
+    for (int c = 0; c < kLineColumns; ++c) texts[c] = line.texts[c];
+    appendLine(line.grid, texts, line.marked);
+  }
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    const std::array<double, kClosedSums>& stored = closed.sums[g];
+    GridSums& sums = m_sums[g];
+    sums.fill = {stored[0], stored[1], stored[2]};
+    for (int c = col::kAccumulated; c <= col::kLastDepartment; ++c) {
+      sums.evaluation.at(c) = stored[3 + c - col::kAccumulated];
+    }
+    sums.evaluation.withoutDepartment = stored[kClosedSums - 1];
+  }
+  finishFill();
+}
+
+void Schedule::finishFill() {
   for (int g = 0; g < kScheduleGridCount; ++g) {
     Grid& grid = m_grids[g];
     const int totalRow = grid.rowCount();
     grid.appendRow();
     m_rowKinds[g].append(RowKind::OwnTotal);
     grid.setAlignment({0, 0, totalRow, kLastShownColumn}, kAlignCentre);
-    const OwnTotals totals = ownTotals(sums[g].fill, sums[g].evaluation);
+    const OwnTotals totals = ownTotals(m_sums[g].fill, m_sums[g].evaluation);
     grid.setRowTexts(totalRow, totals.texts);
     GridMonthFigures& figures = m_monthFigures[g];
     for (int k = 0; k < kDepartmentCount; ++k) {
-      figures.departments[k] = amountTextValue(sums[g].evaluation.at(col::kFirstDepartment + k));
+      figures.departments[k] = amountTextValue(m_sums[g].evaluation.at(col::kFirstDepartment + k));
     }
-    figures.monthly = amountTextValue(sums[g].evaluation.at(col::kMonthly));
-    figures.withoutDepartment = sums[g].evaluation.withoutDepartment;
+    figures.monthly = amountTextValue(m_sums[g].evaluation.at(col::kMonthly));
+    figures.withoutDepartment = m_sums[g].evaluation.withoutDepartment;
     if (totals.labelled) {
       grid.setTextColour({totalRow, 0, totalRow, kLastShownColumn}, kOwnTotalTextColour);
     }
     m_assetCounts[g] = totalRow - 2;
     grid.setVisible(true);
   }
-  return readable;
+}
+
+ClosedMonth Schedule::closingRecord() const {
+  ClosedMonth closed;
+  closed.departments = m_departments;
+  closed.categoryList = m_categoryList;
+  for (int g = 0; g < kScheduleGridCount; ++g) {
+    const GridSums& sums = m_sums[g];
+    std::array<double, kClosedSums>& stored = closed.sums[g];
+    stored[0] = sums.fill.cost;
+    stored[1] = sums.fill.accumulated;
+    stored[2] = sums.fill.net;
+    for (int c = col::kAccumulated; c <= col::kLastDepartment; ++c) {
+      stored[3 + c - col::kAccumulated] = sums.evaluation.at(c);
+    }
+    stored[kClosedSums - 1] = sums.evaluation.withoutDepartment;
+    const Grid& grid = m_grids[g];
+    for (int row = 0; row < grid.rowCount(); ++row) {
+      if (rowKind(g, row) != RowKind::AssetLine) continue;
+      ClosedLine& line = closed.lines.emplace_back();
+      line.grid = g;
+      for (int c = 0; c < kLineColumns; ++c) line.texts[c] = grid.textView(row, c);
+      line.asset = line.texts[col::kName];
+      line.marked = isMarked(g, row);
+      line.plan = linePlan(planOf(line.asset), amountOfText(line.texts[col::kCost]),
+                           numberOfText(line.texts[col::kMonthly2]));
+    }
+  }
+  return closed;
 }
 
 std::string Schedule::explainRow(int g, int row, const Disposal* disposal) const {

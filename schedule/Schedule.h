@@ -21,10 +21,13 @@
 // change handler, say) is refused and changes nothing.
 
 #include <array>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "register/ClosedMonths.h"
 #include "register/DateText.h"
 #include "schedule/Grid.h"
 #include "schedule/RowKinds.h"
@@ -134,10 +137,31 @@ class Schedule {
   // recompute read them; null when it has neither.
   const LinePlan* planOf(std::string_view name) const;
 
+  // The month of the last recompute is closed: when, else none. Its grids
+  // then hold what was closed, read back, and nothing of today's register.
+  const std::optional<ClosedPeriod>& closedPeriod() const { return m_closed; }
+  // The last closed month as the last recompute read it, if any.
+  const std::optional<Date>& lastClosedMonth() const { return m_posted.lastClosed(); }
+
+  // What the last recompute showed, as a close stores it: the header, table
+  // 类别, the sums of each grid and its asset lines (with the plan each was
+  // charged by). `month` and `closedAt` are left to the close.
+  ClosedMonth closingRecord() const;
+
  private:
   // showSelectedCategory with the names of the last read.
   void showGridOf(std::string_view chosenCategory);
   void setUpGrid(Grid& grid);
+  // Sets up the grids under these department names.
+  void setUpGridsWith(std::vector<std::string> departments);
+  // Fills the three grids with the lines and sums of a closed month.
+  void fillFromClosed(const ClosedMonth& closed);
+  // Appends an asset line to grid g with the look of the lines like it.
+  void appendLine(int g, std::span<const std::string_view> texts, bool marked);
+  // Empties the grids down to their header rows, ready for a fill.
+  void startFill(int assetRows);
+  // Writes each grid's own total row from its sums.
+  void finishFill();
   // Fills the three grids from the register, evaluating each line as it
   // comes, and writes their own total rows. False when the register could
   // not be read.
@@ -151,6 +175,15 @@ class Schedule {
   std::array<GridMonthFigures, kScheduleGridCount> m_monthFigures{};
   std::vector<std::string> m_departments;
   PlanBook m_plans;
+  PostedBook m_posted;
+  std::optional<ClosedPeriod> m_closed;
+  // Each grid's sums in the last recompute, and the last line of each look.
+  struct GridSums {
+    FillSums fill;
+    EvaluationSums evaluation;
+  };
+  std::array<GridSums, kScheduleGridCount> m_sums{};
+  std::array<std::array<int, 2>, kScheduleGridCount> m_lookOf{};
   std::vector<std::string> m_categoryList;
   std::string m_caption;
   Date m_selected;

@@ -208,10 +208,6 @@ struct Figure {
 // Columns 2 to 11 by their column number.
 using Figures = std::array<Figure, col::kLastDepartment + 1>;
 
-// The fill and the evaluation of a line `elapsed` months after its start, on
-// the figures as read back: the figures, the sums (fillSums may be null) and
-// whether the line is marked. Without departments their columns stay empty
-// and add nothing (the year view sums no department).
 // Adds columns 5 to lastColumn as they read back to the evaluation sums, and
 // the month's amount of a line that carries it under no department.
 void addChargedColumns(const Figures& f, int lastColumn, bool departments, EvaluationSums& sums) {
@@ -224,14 +220,39 @@ void addChargedColumns(const Figures& f, int lastColumn, bool departments, Evalu
   if (departments && !carried) sums.withoutDepartment += f[col::kMonthly].readBack();
 }
 
-// figuresOfMonth for a line with a plan of its own (in.life): month i of
-// its life charges the plan's amount until the month cap; accumulated and net
+// A line's figures in one month before they are added up: the figures, the
+// fill's accumulated and net values (what fillLine sums) and the marking.
+struct MonthFigures {
+  Figures f;
+  double filledAccumulated = 0;
+  double filledNet = 0;
+  // What the accumulated and net sums take: the figures as the evaluation
+  // has them before a month outside the life zeroes them (evaluateLine adds
+  // them at that point too).
+  double summedAccumulated = 0;
+  double summedNet = 0;
+  bool marked = false;
+};
+
+// What a department carries of a month's charge: the charge where it carries
+// the stored monthly amount (as every added asset does), else its share.
+Figure departmentCharge(const LineInputs& in, int k, std::int64_t charge) {
+  if ((in.departmentSet & (1u << k)) == 0) return Figure();
+  const double amount = static_cast<double>(charge) / 100;
+  if (in.storedMonthly == 0 || fuzzyEqual(in.departments[k], in.storedMonthly)) {
+    return Figure::amount(amount);
+  }
+  return Figure::amount(roundToCents(in.departments[k] * amount / in.storedMonthly));
+}
+
+// The figures for a line with a plan of its own (in.life): month i of its
+// life charges the plan's amount until the month cap; accumulated and net
 // values stop at the cap's month or the life's completion, as they do for
 // every line. The department that carries the stored monthly amount carries
 // the month's charge (another department its share of it).
-bool planFiguresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f,
-                        FillSums* fillSums, EvaluationSums& evaluationSums, bool departments) {
-  const int lastColumn = departments ? col::kLastDepartment : col::kMonthly;
+void planFiguresOfMonth(const LineInputs& in, int elapsed, int monthCap, MonthFigures& m,
+                        bool departments) {
+  Figures& f = m.f;
   const PlanLife& life = *in.life;
   const std::int64_t month = elapsed + in.lifeShift;
   const std::int64_t cost = centsOf(in.cost);
@@ -246,44 +267,30 @@ bool planFiguresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures
   f[col::kAccumulated] = started ? amount(accumulated) : Figure::zero();
   f[col::kNet] = amount(cost - accumulated);
   f[col::kMonthly] = amount(charge);
-  const double monthly = static_cast<double>(charge) / 100;
   // Months that charge nothing show "0.00" in every department, as a line
   // charged by its stored amount shows them.
   const bool charging = started && month <= std::min<std::int64_t>(monthCap, life.completedMonth());
   for (int k = 0; k < kDepartmentCount && departments; ++k) {
-    if (!charging) {
-      f[col::kFirstDepartment + k] = Figure::zero();
-    } else if ((in.departmentSet & (1u << k)) == 0) {
-      f[col::kFirstDepartment + k] = Figure();
-    } else if (in.storedMonthly == 0 || fuzzyEqual(in.departments[k], in.storedMonthly)) {
-      f[col::kFirstDepartment + k] = amount(charge);
-    } else {
-      f[col::kFirstDepartment + k] =
-          Figure::amount(roundToCents(in.departments[k] * monthly / in.storedMonthly));
-    }
+    f[col::kFirstDepartment + k] = charging ? departmentCharge(in, k, charge) : Figure::zero();
   }
-  if (fillSums) {
-    fillSums->cost += in.storedCost;
-    fillSums->accumulated += static_cast<double>(accumulated) / 100;
-    fillSums->net += static_cast<double>(cost - accumulated) / 100;
-  }
-  addIfNotNegative(evaluationSums.at(col::kAccumulated), f[col::kAccumulated].readBack());
-  addIfNotNegative(evaluationSums.at(col::kNet), f[col::kNet].readBack());
-  addChargedColumns(f, lastColumn, departments, evaluationSums);
-  return !started || month >= monthCap || month >= life.completedMonth();
+  m.filledAccumulated = static_cast<double>(accumulated) / 100;
+  m.filledNet = static_cast<double>(cost - accumulated) / 100;
+  m.summedAccumulated = f[col::kAccumulated].readBack();
+  m.summedNet = f[col::kNet].readBack();
+  m.marked = !started || month >= monthCap || month >= life.completedMonth();
 }
 
-bool figuresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f, FillSums* fillSums,
-                    EvaluationSums& evaluationSums, bool departments = true) {
-  if (in.life) {
-    return planFiguresOfMonth(in, elapsed, monthCap, f, fillSums, evaluationSums, departments);
-  }
+// The figures for a line charged by its stored monthly amount: the fill as
+// fillLine does it, then the evaluation as evaluateLine does it, on the
+// figures as read back.
+void storedFiguresOfMonth(const LineInputs& in, int elapsed, int monthCap, MonthFigures& m,
+                          bool departments) {
+  Figures& f = m.f;
   const int lastColumn = departments ? col::kLastDepartment : col::kMonthly;
   const auto zeroMonthlyColumns = [&] {
     for (int c = col::kMonthly; c <= lastColumn; ++c) f[c] = Figure::zero();
   };
 
-  // The fill, as fillLine does it.
   double filledAccumulated = 0;
   double filledNet = in.storedCost;
   if (elapsed >= 0) {
@@ -303,13 +310,9 @@ bool figuresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f,
     f[col::kFirstDepartment + k] =
         (in.departmentSet & (1u << k)) ? Figure::amount(in.departments[k]) : Figure();
   }
-  if (fillSums) {
-    fillSums->cost += in.storedCost;
-    fillSums->accumulated += filledAccumulated;
-    fillSums->net += filledNet;
-  }
+  m.filledAccumulated = filledAccumulated;
+  m.filledNet = filledNet;
 
-  // The evaluation, as evaluateLine does it, on the figures as read back.
   const double monthly = in.monthly;
   const double cost = in.cost;
   const LineStanding standing = lineStanding(elapsed, in.lifeEnd, monthCap);
@@ -345,8 +348,8 @@ bool figuresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f,
       f[col::kMonthly] = Figure::amount(monthly);
     }
   }
-  addIfNotNegative(evaluationSums.at(col::kAccumulated), f[col::kAccumulated].readBack());
-  addIfNotNegative(evaluationSums.at(col::kNet), f[col::kNet].readBack());
+  m.summedAccumulated = f[col::kAccumulated].readBack();
+  m.summedNet = f[col::kNet].readBack();
   if (months >= monthCap || standing.pastLife) marked = true;
   if (month.beyondEnd) zeroMonthlyColumns();
   if (months <= 0) {
@@ -354,8 +357,58 @@ bool figuresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f,
     f[col::kAccumulated] = Figure::zero();
     marked = true;
   }
-  addChargedColumns(f, lastColumn, departments, evaluationSums);
-  return marked;
+  m.marked = marked;
+}
+
+// The figures of a line `elapsed` months after its start, without adding
+// them up.
+void monthFigures(const LineInputs& in, int elapsed, int monthCap, MonthFigures& m,
+                  bool departments) {
+  if (in.life) {
+    planFiguresOfMonth(in, elapsed, monthCap, m, departments);
+  } else {
+    storedFiguresOfMonth(in, elapsed, monthCap, m, departments);
+  }
+  // The first open month of a line the closed months left out charges all
+  // it has accumulated beyond what was carried before it.
+  if (in.catchUpElapsed && *in.catchUpElapsed == elapsed) {
+    const std::int64_t charge = centsOf(m.f[col::kAccumulated].readBack()) - in.catchUpBase;
+    if (charge != centsOf(m.f[col::kMonthly].readBack())) {
+      m.f[col::kMonthly] = Figure::amount(static_cast<double>(charge) / 100);
+      for (int k = 0; k < kDepartmentCount && departments; ++k) {
+        m.f[col::kFirstDepartment + k] = departmentCharge(in, k, charge);
+      }
+    }
+  }
+}
+
+// The fill and the evaluation of a line `elapsed` months after its start:
+// the figures, the sums (fillSums may be null) and whether the line is
+// marked. Without departments their columns stay empty and add nothing (the
+// year view sums no department).
+bool figuresOfMonth(const LineInputs& in, int elapsed, int monthCap, Figures& f, FillSums* fillSums,
+                    EvaluationSums& evaluationSums, bool departments = true) {
+  MonthFigures m;
+  monthFigures(in, elapsed, monthCap, m, departments);
+  f = m.f;
+  if (fillSums) {
+    fillSums->cost += in.storedCost;
+    fillSums->accumulated += m.filledAccumulated;
+    fillSums->net += m.filledNet;
+  }
+  addIfNotNegative(evaluationSums.at(col::kAccumulated), m.summedAccumulated);
+  addIfNotNegative(evaluationSums.at(col::kNet), m.summedNet);
+  addChargedColumns(f, departments ? col::kLastDepartment : col::kMonthly, departments,
+                    evaluationSums);
+  return m.marked;
+}
+
+// What the line has accumulated at the end of a month `elapsed` months after
+// its start, in cents, as its 已提折旧 reads back.
+std::int64_t accumulatedCentsAt(const LineInputs& in, int elapsed, int monthCap) {
+  MonthFigures m;
+  monthFigures(in, elapsed, monthCap, m, false);
+  return centsOf(m.f[col::kAccumulated].readBack());
 }
 
 }  // namespace
@@ -397,6 +450,7 @@ LineInputs lineInputs(const ScheduleFields& asset) {
     in.departmentSet |= 1u << k;
   }
   const std::optional<AssetPlan> plan = linePlan(asset.plan, asset.cost, asset.monthly2);
+  in.plan = plan;
   // A line charged by its stored monthly amount ends where that amount
   // reaches the residual value; a planned line where its plan does.
   if (!plan) in.lifeEnd = lifeEndMonths(in.monthly, in.cost);
@@ -418,9 +472,61 @@ void addLineMonth(const LineInputs& in, int elapsed, int monthCap, EvaluationSum
   figuresOfMonth(in, elapsed, monthCap, f, nullptr, sums, false);
 }
 
+std::optional<ClosedChange> closedChange(const LineInputs& in, const ClosedBase& base,
+                                         int monthCap) {
+  const Date& last = base.lastClosed;
+  const Date firstOpen =
+      last.month == 12 ? Date{last.year + 1, 1, 1} : Date{last.year, last.month + 1, 1};
+  const int elapsedLast = monthsElapsed(last, in.start);
+  const std::int64_t carried = accumulatedCentsAt(in, elapsedLast, monthCap);
+  ClosedChange change;
+  change.firstOpen = firstOpen;
+  change.registerCents = carried;
+  if (!base.posted) {
+    // Not listed then: what the books carried before it was its opening
+    // balance, if it has one from a month the closed months cover.
+    const bool openedBefore = in.listedFrom && *in.listedFrom <= last;
+    change.postedCents =
+        in.life && openedBefore ? in.life->openingCents() : (in.listedFrom ? carried : 0);
+    if (change.postedCents == carried) return std::nullopt;
+    change.kind = ClosedChange::Kind::CatchUp;
+    return change;
+  }
+  change.postedCents = base.posted->accumulatedCents;
+  if (change.postedCents == carried) return std::nullopt;
+  change.kind = ClosedChange::Kind::Respread;
+  const AssetPlan plan = in.plan ? *in.plan : impliedPlan(in.cost, in.monthly);
+  const std::int64_t lifeMonths = 12 * static_cast<std::int64_t>(plan.years);
+  // The life's month of the last closed month; a life already over leaves
+  // its last month to take what is left.
+  const std::int64_t month = elapsedLast + (in.life ? in.lifeShift : 0);
+  change.monthIndex = std::clamp<std::int64_t>(month, 0, lifeMonths - 1);
+  change.monthsLeft = lifeMonths - change.monthIndex;
+  return change;
+}
+
+void applyClosedBase(LineInputs& in, const ClosedBase& base, int monthCap) {
+  const std::optional<ClosedChange> change = closedChange(in, base, monthCap);
+  if (!change) return;
+  const int elapsedOpen = monthsElapsed(change->firstOpen, in.start);
+  if (change->kind == ClosedChange::Kind::CatchUp) {
+    in.catchUpElapsed = elapsedOpen;
+    in.catchUpBase = change->postedCents;
+    return;
+  }
+  const AssetPlan plan = in.plan ? *in.plan : impliedPlan(in.cost, in.monthly);
+  const OpeningBalance carried{change->firstOpen, change->postedCents,
+                               static_cast<int>(change->monthIndex)};
+  in.life.emplace(centsOf(in.cost), plan, carried);
+  in.lifeShift = change->monthIndex + 1 - elapsedOpen;
+  in.lifeEnd.reset();
+  in.plan = plan;
+}
+
 void computeLine(const ScheduleFields& asset, const Date& selected, int monthCap, LineCells& line,
-                 FillSums& fillSums, EvaluationSums& evaluationSums) {
-  const LineInputs in = lineInputs(asset);
+                 FillSums& fillSums, EvaluationSums& evaluationSums, const ClosedBase* base) {
+  LineInputs in = lineInputs(asset);
+  if (base) applyClosedBase(in, *base, monthCap);
   Figures f;
   line.marked =
       figuresOfMonth(in, monthsElapsed(selected, in.start), monthCap, f, &fillSums, evaluationSums);

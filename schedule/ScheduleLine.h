@@ -28,12 +28,14 @@
 
 #include "register/Amount.h"
 #include "register/AssetPlans.h"
+#include "register/ClosedMonths.h"
 #include "register/DateText.h"
 #include "schedule/PlanFigures.h"
 
 namespace fa {
 
 struct ScheduleFields;  // register/ScheduleReads.h
+struct ClosedBase;
 
 // Columns of a schedule line (and of a schedule grid).
 namespace col {
@@ -121,8 +123,11 @@ struct LineCells {
 // as they are, the other fields as the numbers their texts read as): the
 // same texts, marked flag and sums as computeLine on those texts, without
 // a text written for a number or a copy of a text shown as it is.
+// base: what the last closed month posted, for a month after it (null: no
+// month is closed, or the month is not after the last closed one).
 void computeLine(const ScheduleFields& asset, const Date& selected, int monthCap, LineCells& line,
-                 FillSums& fillSums, EvaluationSums& evaluationSums);
+                 FillSums& fillSums, EvaluationSums& evaluationSums,
+                 const ClosedBase* base = nullptr);
 
 // A line's stored fields read once, as computeLine reads them, for working
 // out its figures in many months (the year view) without writing texts.
@@ -142,9 +147,55 @@ struct LineInputs {
   std::optional<PlanLife> life;
   std::int64_t lifeShift = 0;
   std::optional<Date> listedFrom;
+  // The plan the line charges by (linePlan), if any.
+  std::optional<AssetPlan> plan;
+  // Set by applyClosedBase for a line whose first open month catches up
+  // what the closed months did not charge: that month (its elapsed) charges
+  // what the line has accumulated beyond catchUpBase (in cents).
+  std::optional<std::int64_t> catchUpElapsed;
+  std::int64_t catchUpBase = 0;
 };
 LineInputs lineInputs(const AssetTexts& asset);
 LineInputs lineInputs(const ScheduleFields& asset);
+
+// What the months after the last closed month start from (register/
+// ClosedMonths.h): that month, and what it posted for the line's asset (null
+// when it did not list it).
+struct ClosedBase {
+  Date lastClosed;
+  const PostedLine* posted = nullptr;
+};
+
+// How a line's months after the last closed one differ from its plan because
+// the closed months posted other figures than the register now gives them.
+struct ClosedChange {
+  enum class Kind : std::uint8_t {
+    // The closed months listed the asset and posted another accumulated
+    // value (its cost, plan, opening balance or category changed since):
+    // from the first open month the plan spreads what is left (cost - R -
+    // posted) over the months left of the life, the last month exact.
+    Respread,
+    // The closed months did not list the asset (it was added since with an
+    // earlier 计提日期): the first open month charges all it has accumulated
+    // beyond its opening balance (补提).
+    CatchUp,
+  };
+  Kind kind = Kind::Respread;
+  Date firstOpen;                  // the month after the last closed one
+  std::int64_t postedCents = 0;    // what the closed months carried (the base)
+  std::int64_t registerCents = 0;  // what the register now gives the last closed month
+  std::int64_t monthsLeft = 0;     // Respread: months of life from the first open month on
+  std::int64_t monthIndex = 0;     // Respread: the life's month of the last closed month
+};
+
+// The change for the line of these inputs in a grid whose month cap is
+// monthCap; none when the closed months carried exactly what the register
+// gives them (the line then charges as it would without any close).
+std::optional<ClosedChange> closedChange(const LineInputs& in, const ClosedBase& base,
+                                         int monthCap);
+// The inputs with that change applied: what each month after the last
+// closed one charges. Unchanged without one.
+void applyClosedBase(LineInputs& in, const ClosedBase& base, int monthCap);
 
 // Adds to sums what the line of these inputs adds to a grid's evaluation sums
 // in a month `elapsed` months after its start (monthsElapsed(selected,

@@ -1,0 +1,435 @@
+#include "register/ClosedMonths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "register/Amount.h"
+#include "register/ChangeLog.h"
+#include "register/Register.h"
+#include "store/DatabaseCheck.h"
+#include "store/EncodedRow.h"
+#include "store/SqliteDB.h"
+#include "store/SqliteDataset.h"
+#include "store/Transaction.h"
+#include "store/WorkProgress.h"
+
+namespace fa {
+
+namespace {
+
+constexpr const char* kCreatePeriods =
+    "CREATE TABLE IF NOT EXISTS 结账月份 (月份 TEXT PRIMARY KEY, 结账时间 TEXT NOT NULL, "
+    "部门 TEXT NOT NULL, 类别 TEXT NOT NULL, 合计 TEXT NOT NULL)";
+// A line's texts are kept as the grid showed them; 资产 is the name the
+// asset has now, which a rename carries.
+constexpr const char* kCreateLines =
+    "CREATE TABLE IF NOT EXISTS 结账明细 (月份 TEXT NOT NULL, 表格 INTEGER NOT NULL, "
+    "行 INTEGER NOT NULL, 资产 TEXT NOT NULL, 固定资产名称 TEXT, 数量 TEXT, 原值 TEXT, "
+    "已提折旧 TEXT, 净值 TEXT, 月折旧额 TEXT, 部门1 TEXT, 部门2 TEXT, 部门3 TEXT, 部门4 TEXT, "
+    "部门5 TEXT, 部门6 TEXT, 计提日期 TEXT, 月折旧额2 TEXT, 标记 INTEGER NOT NULL, "
+    "使用年限 INTEGER, 残值率 REAL, 折旧方法 TEXT, PRIMARY KEY (月份, 表格, 行)) WITHOUT ROWID";
+constexpr const char* kCreateLineIndex =
+    "CREATE INDEX IF NOT EXISTS 结账明细资产 ON 结账明细 (资产)";
+constexpr const char* kLineColumns =
+    "月份, 表格, 行, 资产, 固定资产名称, 数量, 原值, 已提折旧, 净值, 月折旧额, 部门1, 部门2, "
+    "部门3, 部门4, 部门5, 部门6, 计提日期, 月折旧额2, 标记, 使用年限, 残值率, 折旧方法";
+constexpr int kLineWidth = 22;
+
+// Lists of names are kept in one text each, joined by a character no name
+// can be typed with.
+constexpr char kSeparator = '\x1f';
+
+std::string joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += kSeparator;
+    text += items[i];
+  }
+  return text;
+}
+
+std::vector<std::string> split(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = text.find(kSeparator, from);
+    items.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return items;
+    from = at + 1;
+  }
+}
+
+// The sums as texts that read back to the same doubles.
+std::string sumsText(const std::array<std::array<double, kClosedSums>, kClosedGrids>& sums) {
+  std::string text;
+  for (const auto& grid : sums) {
+    for (const double value : grid) {
+      char number[40];
+      std::snprintf(number, sizeof number, "%.17g", value);
+      if (!text.empty()) text += ' ';
+      text += number;
+    }
+  }
+  return text;
+}
+
+bool sumsOfText(const std::string& text,
+                std::array<std::array<double, kClosedSums>, kClosedGrids>& sums) {
+  const char* at = text.c_str();
+  for (auto& grid : sums) {
+    for (double& value : grid) {
+      char* end = nullptr;
+      value = std::strtod(at, &end);
+      if (end == at) return false;
+      at = end;
+    }
+  }
+  return true;
+}
+
+bool tablesKept(SqliteDB& db, bool& kept) {
+  const std::optional<bool> found = db.hasTable("结账月份");
+  if (!found) return false;
+  kept = *found && foreignClosingTables(db).empty();
+  return true;
+}
+
+std::string monthClosedText(const Date& month) { return monthWords(month) + "已结账"; }
+
+Outcome closedFailure(std::string detail) {
+  return Outcome::failed(Outcome::Failure::MonthClosed, std::move(detail));
+}
+
+std::optional<Date> firstClosedMonth(SqliteDB& db) {
+  std::vector<ClosedPeriod> periods;
+  if (!readClosedMonths(db, periods).ok() || periods.empty()) return std::nullopt;
+  return periods.front().month;
+}
+
+Date nextMonth(const Date& month) {
+  return month.month == 12 ? Date{month.year + 1, 1, 1} : Date{month.year, month.month + 1, 1};
+}
+
+Date firstOfMonth(const Date& date) { return {date.year, date.month, 1}; }
+
+}  // namespace
+
+std::string closedAtMinute(std::string_view closedAt) {
+  return std::string(closedAt.substr(0, std::min<std::size_t>(closedAt.size(), 16)));
+}
+
+std::string closedStatusText(const ClosedPeriod& period) {
+  return "本月已结账（" + closedAtMinute(period.closedAt) + "）";
+}
+
+Outcome readClosedMonths(SqliteDB& db, std::vector<ClosedPeriod>& periods) {
+  periods.clear();
+  bool kept = false;
+  if (!tablesKept(db, kept)) return Outcome::failed(Outcome::Failure::NotRead, db.errorText());
+  if (!kept) return Outcome::done(0);
+  SqliteDataset rows = db.query("SELECT 月份, 结账时间 FROM 结账月份 ORDER BY 月份");
+  while (rows.next()) {
+    std::string month;
+    ClosedPeriod period;
+    rows.readField(1, month);
+    rows.readField(2, period.closedAt);
+    const std::optional<Date> read = monthOfStoredText(month);
+    if (read) periods.push_back({*read, period.closedAt});
+  }
+  if (!rows.isValid() || rows.failed()) {
+    return Outcome::failed(Outcome::Failure::NotRead, db.errorText());
+  }
+  return Outcome::done(static_cast<int>(periods.size()));
+}
+
+std::optional<ClosedPeriod> lastClosedPeriod(SqliteDB& db) {
+  std::vector<ClosedPeriod> periods;
+  if (!readClosedMonths(db, periods).ok() || periods.empty()) return std::nullopt;
+  return periods.back();
+}
+
+std::optional<ClosedPeriod> closedPeriodOf(SqliteDB& db, const Date& month) {
+  bool kept = false;
+  if (!tablesKept(db, kept) || !kept) return std::nullopt;
+  SqliteDataset row =
+      db.query("SELECT 结账时间 FROM 结账月份 WHERE 月份 = ?", {storedMonthText(month)});
+  if (!row.next()) return std::nullopt;
+  ClosedPeriod period{firstOfMonth(month), {}};
+  row.readField(1, period.closedAt);
+  return period;
+}
+
+Outcome readClosedMonth(SqliteDB& db, const Date& month, ClosedMonth& closed,
+                        WorkProgress* progress) {
+  closed = ClosedMonth{};
+  bool kept = false;
+  if (!tablesKept(db, kept)) return Outcome::failed(Outcome::Failure::NotRead, db.errorText());
+  if (!kept) return Outcome::done(0);
+  const std::string key = storedMonthText(month);
+  SqliteDataset head =
+      db.query("SELECT 结账时间, 部门, 类别, 合计 FROM 结账月份 WHERE 月份 = ?", {key});
+  if (!head.next()) {
+    if (!head.isValid() || head.failed()) {
+      return Outcome::failed(Outcome::Failure::NotRead, db.errorText());
+    }
+    return Outcome::done(0);
+  }
+  std::string departments, categories, sums;
+  head.readField(1, closed.closedAt);
+  head.readField(2, departments);
+  head.readField(3, categories);
+  head.readField(4, sums);
+  head.close();
+  closed.month = firstOfMonth(month);
+  closed.departments = split(departments);
+  closed.categoryList = categories.empty() ? std::vector<std::string>() : split(categories);
+  if (!sumsOfText(sums, closed.sums)) {
+    return Outcome::failed(Outcome::Failure::NotRead, "结账合计无法读取");
+  }
+
+  SqliteDataset rows = db.query(
+      "SELECT 表格, 资产, 固定资产名称, 数量, 原值, 已提折旧, 净值, 月折旧额, 部门1, 部门2, 部门3, "
+      "部门4, 部门5, 部门6, 计提日期, 月折旧额2, 标记, 使用年限, 残值率, 折旧方法 "
+      "FROM 结账明细 WHERE 月份 = ? ORDER BY 表格, 行",
+      {key});
+  if (progress) progress->setTotal(0);
+  std::string text;
+  while (rows.next()) {
+    if (progress && progress->stopRequested()) return Outcome::failed(Outcome::Failure::Stopped);
+    ClosedLine& line = closed.lines.emplace_back();
+    rows.readField(1, line.grid);
+    rows.readField(2, line.asset);
+    for (int c = 0; c < kClosedLineTexts; ++c) rows.readField(3 + c, line.texts[c]);
+    int marked = 0;
+    rows.readField(17, marked);
+    line.marked = marked != 0;
+    int years = 0;
+    double rate = 0;
+    std::string method;
+    rows.readField(18, years);
+    rows.readField(19, rate);
+    rows.readField(20, method);
+    const std::optional<DepreciationMethod> how = methodOfName(method);
+    if (years >= 1 && how) {
+      line.plan = AssetPlan{years, static_cast<int>(std::lround(rate * 100)), *how};
+    }
+    if (progress) progress->advance();
+  }
+  if (!rows.isValid() || rows.failed()) {
+    return Outcome::failed(Outcome::Failure::NotRead, db.errorText());
+  }
+  return Outcome::done(1);
+}
+
+std::string closeOrderFault(const std::optional<ClosedPeriod>& last, const Date& month) {
+  if (!last) return {};
+  const Date wanted = firstOfMonth(month);
+  if (wanted <= last->month) return monthClosedText(wanted) + "。";
+  const Date next = nextMonth(last->month);
+  if (wanted != next) {
+    return "已结账至" + monthWords(last->month) + "，请先结账" + monthWords(next) + "。";
+  }
+  return {};
+}
+
+Outcome storeClosedMonth(Register& reg, ClosedMonth& closed, WorkProgress* progress) {
+  SqliteDB& db = reg.db();
+  if (const std::string foreign = foreignClosingTables(db); !foreign.empty()) {
+    return Outcome::failed(Outcome::Failure::NotWritten, foreign);
+  }
+  Transaction transaction(db);
+  if (!transaction.begun()) return reg.notWritten();
+  // The order is checked inside the write, against what the file holds now.
+  std::vector<ClosedPeriod> periods;
+  if (Outcome read = readClosedMonths(db, periods); !read.ok()) return read;
+  const std::optional<ClosedPeriod> last =
+      periods.empty() ? std::nullopt : std::optional(periods.back());
+  if (const std::string fault = closeOrderFault(last, closed.month); !fault.empty()) {
+    return closedFailure(fault);
+  }
+  closed.month = firstOfMonth(closed.month);
+  closed.closedAt = timeText(reg.now());
+  const std::string key = storedMonthText(closed.month);
+  if (!db.execute(kCreatePeriods) || !db.execute(kCreateLines) || !db.execute(kCreateLineIndex) ||
+      !db.execute("INSERT INTO 结账月份 (月份, 结账时间, 部门, 类别, 合计) VALUES (?, ?, ?, ?, ?)",
+                  {key, closed.closedAt, joined(closed.departments), joined(closed.categoryList),
+                   sumsText(closed.sums)})) {
+    return reg.notWritten();
+  }
+  if (progress) progress->setTotal(static_cast<std::int64_t>(closed.lines.size()));
+  GroupedInsert insert(db, std::string("INSERT INTO 结账明细 (") + kLineColumns + ")", kLineWidth);
+  if (!insert.isValid()) return reg.notWritten();
+  // Rows are bound where they lie until their group is inserted.
+  std::vector<EncodedRow> rows(closed.lines.size());
+  std::array<int, kClosedGrids> rowOf{};
+  for (std::size_t i = 0; i < closed.lines.size(); ++i) {
+    if (progress && progress->stopRequested()) return Outcome::failed(Outcome::Failure::Stopped);
+    const ClosedLine& line = closed.lines[i];
+    EncodedRow& row = rows[i];
+    const int grid = std::clamp(line.grid, 0, kClosedGrids - 1);
+    bool encoded = row.addText(key);
+    row.addReal(grid);
+    row.addReal(rowOf[grid]++);
+    encoded = encoded && row.addText(line.asset);
+    for (const std::string& text : line.texts) encoded = encoded && row.addText(text);
+    row.addReal(line.marked ? 1 : 0);
+    if (line.plan) {
+      row.addReal(line.plan->years);
+      row.addReal(line.plan->residualRate / 100.0);
+      encoded = encoded && row.addText(methodName(line.plan->method));
+    } else {
+      row.addNull();
+      row.addNull();
+      row.addNull();
+    }
+    if (!encoded) {
+      return Outcome::failed(Outcome::Failure::NotWritten,
+                             "“" + line.asset + "”的名称无法按本程序的编码保存");
+    }
+    if (!insert.add(row)) return reg.notWritten();
+    if (progress) progress->advance();
+  }
+  if (!insert.flush()) return reg.notWritten();
+  const std::string details = "结账月份：" + monthWords(closed.month) + "；资产行数：" +
+                              std::to_string(closed.lines.size());
+  if (!appendLogEntry(reg, "结账", "月份", dashedMonthText(closed.month), details)) {
+    return reg.notWritten();
+  }
+  if (progress && progress->stopRequested()) return Outcome::failed(Outcome::Failure::Stopped);
+  if (!transaction.commit()) return reg.notWritten();
+  return Outcome::done(static_cast<int>(closed.lines.size()));
+}
+
+Outcome reopenLastMonth(Register& reg, Date& reopened) {
+  SqliteDB& db = reg.db();
+  if (const std::string foreign = foreignClosingTables(db); !foreign.empty()) {
+    return Outcome::failed(Outcome::Failure::NotWritten, foreign);
+  }
+  Transaction transaction(db);
+  if (!transaction.begun()) return reg.notWritten();
+  std::vector<ClosedPeriod> periods;
+  if (Outcome read = readClosedMonths(db, periods); !read.ok()) return read;
+  if (periods.empty()) return closedFailure("没有已结账的月份。");
+  reopened = periods.back().month;
+  const std::string key = storedMonthText(reopened);
+  if (!db.execute("DELETE FROM 结账明细 WHERE 月份 = ?", {key}) ||
+      !db.execute("DELETE FROM 结账月份 WHERE 月份 = ?", {key}) || db.changes() != 1) {
+    return reg.notWritten();
+  }
+  const std::string details =
+      "反结账月份：" + monthWords(reopened) + "；结账时间：" + periods.back().closedAt;
+  if (!appendLogEntry(reg, "反结账", "月份", dashedMonthText(reopened), details)) {
+    return reg.notWritten();
+  }
+  if (!transaction.commit()) return reg.notWritten();
+  return Outcome::done(1);
+}
+
+const PostedLine* PostedBook::find(std::string_view name) const {
+  const auto found = m_lines.find(name);
+  return found == m_lines.end() ? nullptr : &found->second;
+}
+
+PostedBook readPostedBook(SqliteDB& db) {
+  PostedBook book;
+  const std::optional<ClosedPeriod> last = lastClosedPeriod(db);
+  if (!last) return book;
+  book.m_lastClosed = last->month;
+  SqliteDataset rows = db.query(
+      "SELECT 资产, 原值, 已提折旧, 使用年限, 残值率, 折旧方法 FROM 结账明细 WHERE 月份 = ? "
+      "ORDER BY 表格, 行",
+      {storedMonthText(last->month)});
+  std::string name, cost, accumulated, method;
+  while (rows.next()) {
+    rows.readField(1, name);
+    // The first line of a name stands for it (an asset listed by two grids
+    // shows the same figures in both).
+    const auto [at, added] = book.m_lines.try_emplace(name);
+    if (!added) continue;
+    PostedLine& line = at->second;
+    rows.readField(2, line.cost);
+    rows.readField(3, accumulated);
+    line.accumulatedCents = centsOf(amountOfText(accumulated));
+    int years = 0;
+    double rate = 0;
+    rows.readField(4, years);
+    rows.readField(5, rate);
+    rows.readField(6, method);
+    const std::optional<DepreciationMethod> how = methodOfName(method);
+    if (years >= 1 && how) {
+      line.plan = AssetPlan{years, static_cast<int>(std::lround(rate * 100)), *how};
+    }
+  }
+  return book;
+}
+
+bool listedInClosedMonths(SqliteDB& db, const std::string& name) {
+  bool kept = false;
+  if (!tablesKept(db, kept) || !kept) return false;
+  SqliteDataset row = db.query("SELECT 1 FROM 结账明细 WHERE 资产 = ? LIMIT 1", {name});
+  return row.next();
+}
+
+std::string closedDatesFault(SqliteDB& db, const std::string& name, const Date& receivedBefore,
+                             const Date& receivedAfter, const std::optional<Date>& startBefore,
+                             const std::optional<Date>& startAfter) {
+  const std::optional<ClosedPeriod> last = lastClosedPeriod(db);
+  if (!last || !listedInClosedMonths(db, name)) return {};
+  const Date first = firstClosedMonth(db).value_or(last->month);
+  const Date lastMonth = last->month;
+  // A closed month lists the asset from the month it was received; the
+  // earliest closed month whose list would change.
+  const Date wasReceived = firstOfMonth(receivedBefore);
+  const Date isReceived = firstOfMonth(receivedAfter);
+  std::optional<Date> changed;
+  if (wasReceived != isReceived && std::min(wasReceived, isReceived) <= lastMonth) {
+    changed = std::max(first, std::min(wasReceived, isReceived));
+  }
+  // Its figures count from the month after the month of 计提日期.
+  const auto startMonth = [](const std::optional<Date>& start) {
+    return start ? std::optional(firstOfMonth(*start)) : std::nullopt;
+  };
+  if (startMonth(startBefore) != startMonth(startAfter)) {
+    const Date from = std::min(startMonth(startBefore).value_or(Date{1, 1, 1}),
+                               startMonth(startAfter).value_or(Date{1, 1, 1}));
+    const Date affected = std::max(first, nextMonth(from));
+    if (affected <= lastMonth) changed = changed ? std::min(*changed, affected) : affected;
+  }
+  if (!changed) return {};
+  return monthClosedText(*changed) + "，修改日期会改变已结账月份的数字，日期未修改！";
+}
+
+std::string closedDisposalFault(SqliteDB& db, const Date& month) {
+  return closedDisposalFault(lastClosedPeriod(db), month);
+}
+
+std::string closedDisposalFault(const std::optional<ClosedPeriod>& last, const Date& month) {
+  if (!last || firstOfMonth(month) > last->month) return {};
+  return monthClosedText(firstOfMonth(month)) + "，处置月份须在已结账月份之后（" +
+         monthWords(nextMonth(last->month)) + "或以后）！";
+}
+
+bool renameClosedLines(Register& reg, const std::string& from, const std::string& to) {
+  SqliteDB& db = reg.db();
+  bool kept = false;
+  if (!tablesKept(db, kept)) return false;
+  if (!kept) return true;
+  return db.execute("UPDATE 结账明细 SET 资产 = ? WHERE 资产 = ?", {to, from});
+}
+
+std::string foreignClosingTables(SqliteDB& db) {
+  for (const char* table : {"结账月份", "结账明细"}) {
+    const std::vector<LayoutProblem> problems = checkAddedTable(db, table);
+    if (problems.empty()) continue;
+    const LayoutProblem& first = problems.front();
+    if (first.kind == LayoutProblem::Kind::MissingColumn) {
+      return "“" + std::string(table) + "”表缺少“" + first.column + "”列，不是本程序的结账表";
+    }
+    return "“" + std::string(table) + "”表无法读取";
+  }
+  return {};
+}
+
+}  // namespace fa

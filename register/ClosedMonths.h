@@ -1,0 +1,160 @@
+#pragma once
+// Closed months (结账): a month whose schedule has been posted to the ledger
+// is kept as it stood when it was closed, whatever changes in the register
+// afterwards.
+//
+// Closing stores what the month's schedule showed: each grid's asset lines
+// (their texts and marks, with the plan each line was charged by), the sums
+// its totals were made from, the department names of its header and table
+// 类别 as it then read. The schedule of a closed month is rebuilt from them
+// alone. Months close in order: the first close may be any month, each
+// later one only the month after the last closed. Only the last closed month
+// reopens (反结账). Each close and reopen is one transaction with its
+// change-log entry, so a close interrupted at any point leaves the month
+// closed or not, never half.
+//
+// After a close the register still changes; what the months after the last
+// closed one charge then starts from what was closed (PostedBook; the
+// schedule works it out). Renaming an asset carries its closed lines' key
+// (not the name they show); deleting an asset that a closed month lists, a
+// disposal dated in a closed month and a change of dates that would alter a
+// closed month are refused (closedMonthFault and the checks below).
+//
+// The two tables are made by the first close; the delivered tables are
+// untouched, so a file that never closes is the same file as before.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "register/DateText.h"
+#include "register/DepreciationPlan.h"
+#include "register/Outcome.h"
+
+namespace fa {
+
+class Register;
+class SqliteDB;
+
+// The texts of a schedule line, as the schedule's columns number them.
+inline constexpr int kClosedLineTexts = 14;
+// What a grid's totals are made from: the fill's cost, accumulated and net
+// sums, the evaluation's columns 3 to 11 and the 月折旧额 carried by no
+// department.
+inline constexpr int kClosedSums = 13;
+inline constexpr int kClosedGrids = 3;
+
+struct ClosedLine {
+  int grid = 0;
+  // The asset's name in the register now: the key a rename carries. The
+  // name the line shows is texts[0], as it was at closing.
+  std::string asset;
+  std::array<std::string, kClosedLineTexts> texts;
+  bool marked = false;
+  // The plan the line was charged by (its own, or the one its stored fields
+  // implied); none for a line charged by its stored monthly amount alone.
+  std::optional<AssetPlan> plan;
+};
+
+struct ClosedMonth {
+  Date month;                             // day 1
+  std::string closedAt;                   // 2025-04-01 10:00:00
+  std::vector<std::string> departments;   // the six names of the header
+  std::vector<std::string> categoryList;  // table 类别 flattened, as read
+  std::array<std::array<double, kClosedSums>, kClosedGrids> sums{};
+  std::vector<ClosedLine> lines;  // grid by grid, each in its rows' order
+};
+
+// A closed month and when it was closed.
+struct ClosedPeriod {
+  Date month;
+  std::string closedAt;
+  bool operator==(const ClosedPeriod&) const = default;
+};
+
+// "2025-04-01 10:00" of a closing time "2025-04-01 10:00:00".
+std::string closedAtMinute(std::string_view closedAt);
+// "本月已结账（2025-04-01 10:00）": the status line of a closed month.
+std::string closedStatusText(const ClosedPeriod& period);
+
+// The closed months, oldest first; none for a file that never closed one.
+Outcome readClosedMonths(SqliteDB& db, std::vector<ClosedPeriod>& periods);
+// The last closed month, if any (none also when it cannot be read).
+std::optional<ClosedPeriod> lastClosedPeriod(SqliteDB& db);
+// Whether `month` is closed, and when; none when it is not.
+std::optional<ClosedPeriod> closedPeriodOf(SqliteDB& db, const Date& month);
+
+// The closed month `month` as stored: rows() 1 when it is closed, 0 when not.
+// progress: one step per line read; a stop asked for gives Stopped.
+class WorkProgress;
+Outcome readClosedMonth(SqliteDB& db, const Date& month, ClosedMonth& closed,
+                        WorkProgress* progress = nullptr);
+
+// Why `month` cannot be closed now, or the empty text: it is closed already,
+// or it is not the month after the last closed one.
+std::string closeOrderFault(const std::optional<ClosedPeriod>& last, const Date& month);
+
+// Stores `closed` (closedAt is stamped here with the register's clock) and
+// its change-log entry in one transaction. Refused with ClosedMonth
+// (closeOrderFault); Stopped when progress asks it to stop, nothing written.
+Outcome storeClosedMonth(Register& reg, ClosedMonth& closed, WorkProgress* progress = nullptr);
+
+// Reopens the last closed month (its lines are removed) with its change-log
+// entry; `reopened` is that month. ClosedMonth when no month is closed.
+Outcome reopenLastMonth(Register& reg, Date& reopened);
+
+// What the last closed month posted for each asset it lists: the base the
+// months after it charge from.
+struct PostedLine {
+  std::int64_t accumulatedCents = 0;  // 已提折旧 at the month's end
+  std::string cost;                   // 原值 as the line showed it
+  std::optional<AssetPlan> plan;
+};
+
+class PostedBook {
+ public:
+  PostedBook() = default;
+  // The last closed month; none when no month is closed (then nothing is posted).
+  const std::optional<Date>& lastClosed() const { return m_lastClosed; }
+  // The line of the asset of this name (UTF-8) in the last closed month, or null.
+  const PostedLine* find(std::string_view name) const;
+
+ private:
+  friend PostedBook readPostedBook(SqliteDB& db);
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::optional<Date> m_lastClosed;
+  std::unordered_map<std::string, PostedLine, Hash, std::equal_to<>> m_lines;
+};
+PostedBook readPostedBook(SqliteDB& db);
+
+// Whether an asset of this name is listed by any closed month.
+bool listedInClosedMonths(SqliteDB& db, const std::string& name);
+
+// Why a change of an asset's dates would alter a closed month (the month
+// named), or the empty text. received/start: before and after (start may be
+// absent: NULL 计提日期). Only an asset a closed month lists is bound by it.
+std::string closedDatesFault(SqliteDB& db, const std::string& name, const Date& receivedBefore,
+                             const Date& receivedAfter, const std::optional<Date>& startBefore,
+                             const std::optional<Date>& startAfter);
+
+// Why a disposal dated `month` (or the undo or change of one dated `month`)
+// would alter a closed month, or the empty text.
+std::string closedDisposalFault(SqliteDB& db, const Date& month);
+// The same against a last closed month already read.
+std::string closedDisposalFault(const std::optional<ClosedPeriod>& last, const Date& month);
+
+// A rename's and a delete's part, in the caller's transaction.
+bool renameClosedLines(Register& reg, const std::string& from, const std::string& to);
+
+// The foreign layout of a closing table, named as the database check names
+// the others; empty when both are the program's or absent.
+std::string foreignClosingTables(SqliteDB& db);
+
+}  // namespace fa
