@@ -753,6 +753,22 @@ Outcome modifyInTransaction(Register& reg, const std::string& picked, const Asse
       if (!fault.empty()) return Outcome::failed(Outcome::Failure::BadPlan, fault);
     }
   }
+  // What the closed months charged stays charged: the new cost less its
+  // residual value must still cover it.
+  if (rewritten) {
+    if (const std::optional<std::int64_t> posted = postedAccumulated(db, picked)) {
+      const std::int64_t cost = costCents(fields.cost);
+      const std::int64_t depreciable =
+          cost - residualCents(cost, plan ? plan->residualRate : kDefaultResidualRate);
+      if (*posted > depreciable) {
+        return Outcome::failed(
+            Outcome::Failure::MonthClosed,
+            "“" + picked + "”已结账的累计折旧 " + amountText(static_cast<double>(*posted) / 100) +
+                " 超过新原值减残值后的 " + amountText(static_cast<double>(depreciable) / 100) +
+                "，修改未保存！");
+      }
+    }
+  }
   std::string set =
       "资产类别 = ?, 数量 = ?, 原值 = ?, 入厂日期 = ?, 计提日期 = ?, 固定资产名称 = ?";
   std::vector<Value> values = {stored.category, stored.quantity, stored.cost,

@@ -223,6 +223,26 @@ Outcome readClosedMonth(SqliteDB& db, const Date& month, ClosedMonth& closed,
   return Outcome::done(1);
 }
 
+Outcome readClosedSums(SqliteDB& db, const Date& month,
+                       std::array<std::array<double, kClosedSums>, kClosedGrids>& sums) {
+  bool kept = false;
+  if (!tablesKept(db, kept)) return Outcome::failed(Outcome::Failure::NotRead, db.errorText());
+  if (!kept) return Outcome::done(0);
+  SqliteDataset row =
+      db.query("SELECT 合计 FROM 结账月份 WHERE 月份 = ?", {storedMonthText(month)});
+  if (!row.next()) {
+    if (!row.isValid() || row.failed()) {
+      return Outcome::failed(Outcome::Failure::NotRead, db.errorText());
+    }
+    return Outcome::done(0);
+  }
+  std::string text;
+  row.readField(1, text);
+  if (!sumsOfText(text, sums))
+    return Outcome::failed(Outcome::Failure::NotRead, "结账合计无法读取");
+  return Outcome::done(1);
+}
+
 std::string closeOrderFault(const std::optional<ClosedPeriod>& last, const Date& month) {
   if (!last) return {};
   const Date wanted = firstOfMonth(month);
@@ -370,6 +390,18 @@ bool listedInClosedMonths(SqliteDB& db, const std::string& name) {
   if (!tablesKept(db, kept) || !kept) return false;
   SqliteDataset row = db.query("SELECT 1 FROM 结账明细 WHERE 资产 = ? LIMIT 1", {name});
   return row.next();
+}
+
+std::optional<std::int64_t> postedAccumulated(SqliteDB& db, const std::string& name) {
+  const std::optional<ClosedPeriod> last = lastClosedPeriod(db);
+  if (!last) return std::nullopt;
+  SqliteDataset row = db.query(
+      "SELECT 已提折旧 FROM 结账明细 WHERE 月份 = ? AND 资产 = ? ORDER BY 表格, 行 LIMIT 1",
+      {storedMonthText(last->month), name});
+  if (!row.next()) return std::nullopt;
+  std::string accumulated;
+  row.readField(1, accumulated);
+  return centsOf(amountOfText(accumulated));
 }
 
 std::string closedDatesFault(SqliteDB& db, const std::string& name, const Date& receivedBefore,

@@ -94,6 +94,11 @@ class WorkProgress;
 Outcome readClosedMonth(SqliteDB& db, const Date& month, ClosedMonth& closed,
                         WorkProgress* progress = nullptr);
 
+// Only the sums a closed month's totals were made from (the year view needs
+// no line): rows() 1 when `month` is closed, 0 when not.
+Outcome readClosedSums(SqliteDB& db, const Date& month,
+                       std::array<std::array<double, kClosedSums>, kClosedGrids>& sums);
+
 // Why `month` cannot be closed now, or the empty text: it is closed already,
 // or it is not the month after the last closed one.
 std::string closeOrderFault(const std::optional<ClosedPeriod>& last, const Date& month);
@@ -136,6 +141,10 @@ PostedBook readPostedBook(SqliteDB& db);
 
 // Whether an asset of this name is listed by any closed month.
 bool listedInClosedMonths(SqliteDB& db, const std::string& name);
+
+// What the last closed month posted as the 已提折旧 of the asset of this
+// name, in cents; none when no closed month lists it there.
+std::optional<std::int64_t> postedAccumulated(SqliteDB& db, const std::string& name);
 
 // Why a change of an asset's dates would alter a closed month (the month
 // named), or the empty text. received/start: before and after (start may be

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "register/Amount.h"
 #include "schedule/ScheduleLine.h"
@@ -155,6 +156,52 @@ std::string explainLine(const LineFacts& line, const Date& selected, int monthCa
   // Counted from the first month charged, the month after 计提日期's.
   sentence += "；已提 " + number(standing.months) + " 个月，自 " + monthText(start, 1) + " 起。";
   return sentence;
+}
+
+std::string explainClosedChange(const LineFacts& line, const Date& selected,
+                                const ClosedChange& change, const LineInputs& in,
+                                const PostedLine* posted) {
+  const std::string firstOpen = monthWords(change.firstOpen);
+  const std::string lastClosed = monthText(change.firstOpen, -1);
+  if (change.kind == ClosedChange::Kind::CatchUp) {
+    if (monthsElapsed(selected, change.firstOpen) != 0) return {};
+    return "本月补提已结账月份（至" + lastClosed + "）未计提的折旧 " +
+           cents(change.registerCents - change.postedCents) + "，本月共计提 " +
+           std::string(line.monthly) + "。";
+  }
+  // Why the plan was worked out again: what differs from the closed line.
+  std::vector<std::string> reasons;
+  if (posted && !posted->cost.empty() && posted->cost != line.cost) {
+    reasons.push_back("新原值 " + std::string(line.cost));
+  }
+  const AssetPlan now = in.plan ? *in.plan : impliedPlan(in.cost, in.monthly);
+  if (posted && posted->plan) {
+    if (posted->plan->years != now.years) {
+      reasons.push_back("新使用年限 " + number(now.years) + " 年");
+    }
+    if (posted->plan->residualRate != now.residualRate) {
+      reasons.push_back("新残值率 " + residualRateText(now.residualRate) + "%");
+    }
+    if (posted->plan->method != now.method) {
+      reasons.push_back("新折旧方法" + std::string(methodName(now.method)));
+    }
+  }
+  if (reasons.empty()) reasons.push_back("变更后的数字");
+  std::string why;
+  for (const std::string& reason : reasons) why += (why.empty() ? "" : "、") + reason;
+  const OpeningBalance carried{change.firstOpen, change.postedCents,
+                               static_cast<int>(change.monthIndex)};
+  const PlanLife life(centsOf(in.cost), now, carried);
+  return firstOpen + "起按" + why + " 重算：剩余 " + number(change.monthsLeft) + " 个月，每月 " +
+         cents(life.chargeOf(change.monthIndex + 1)) + "。" + lastClosed + "已结账，累计折旧 " +
+         cents(change.postedCents) + "不变。";
+}
+
+std::string explainClosedLine(const LineFacts& line, const Date& selected,
+                              const std::string& closedAt) {
+  return monthWords(selected) + "已结账（" + closedAtMinute(closedAt) +
+         "），本行是结账时的数字：原值 " + std::string(line.cost) + "，本月折旧 " +
+         std::string(line.monthly) + "。";
 }
 
 }  // namespace fa

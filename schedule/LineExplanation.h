@@ -37,4 +37,22 @@ struct LineFacts {
 std::string explainLine(const LineFacts& line, const Date& selected, int monthCap,
                         const Disposal* disposal, const LinePlan* plan = nullptr);
 
+struct ClosedChange;
+struct LineInputs;
+struct PostedLine;
+
+// The sentence for a line of a month after the last closed one whose figures
+// start from what was closed (closedChange): when and why its plan changed
+// ("2025年3月起按新原值 16,000.00 重算：剩余 6 个月，每月 2,000.00。") or what its
+// first open month catches up (补提); empty for a month that tells neither (a
+// month after the one that caught up). in: the line's inputs before the
+// change; posted: the asset's line in the last closed month, or null.
+std::string explainClosedChange(const LineFacts& line, const Date& selected,
+                                const ClosedChange& change, const LineInputs& in,
+                                const PostedLine* posted);
+
+// The sentence for a line of a closed month: what it shows is what was closed.
+std::string explainClosedLine(const LineFacts& line, const Date& selected,
+                              const std::string& closedAt);
+
 }  // namespace fa

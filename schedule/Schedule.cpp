@@ -287,8 +287,27 @@ std::string Schedule::explainRow(int g, int row, const Disposal* disposal) const
   const LineFacts facts{grid.textView(row, col::kStartDate), grid.textView(row, col::kCost),
                         grid.textView(row, col::kMonthly), grid.textView(row, col::kMonthly2),
                         isMarked(g, row)};
-  return explainLine(facts, m_selected, monthCap(g), disposal,
-                     planOf(grid.textView(row, col::kName)));
+  if (m_closed) return explainClosedLine(facts, m_selected, m_closed->closedAt);
+  const std::string_view name = grid.textView(row, col::kName);
+  const LinePlan* plan = planOf(name);
+  const std::optional<Date>& lastClosed = m_posted.lastClosed();
+  if (lastClosed && Date{m_selected.year, m_selected.month, 1} > *lastClosed) {
+    // The line's inputs again, from its texts, to tell what the close changed.
+    ScheduleFields fields;
+    fields.startDate = facts.startDate;
+    fields.cost = amountOfText(facts.cost);
+    fields.monthly2 = numberOfText(facts.monthly2);
+    fields.monthly = fields.monthly2;
+    fields.plan = plan;
+    const LineInputs in = lineInputs(fields);
+    const PostedLine* posted = m_posted.find(name);
+    if (const std::optional<ClosedChange> change =
+            closedChange(in, {*lastClosed, posted}, monthCap(g))) {
+      std::string sentence = explainClosedChange(facts, m_selected, *change, in, posted);
+      if (!sentence.empty()) return sentence;
+    }
+  }
+  return explainLine(facts, m_selected, monthCap(g), disposal, plan);
 }
 
 const LinePlan* Schedule::planOf(std::string_view name) const { return m_plans.findName(name); }

@@ -34,13 +34,39 @@ YearSummary yearSummary(SqliteDB& db, int year, const Date& today) {
 
   // sums[m][g]: the evaluation sums of grid g in month m + 1.
   std::array<std::array<EvaluationSums, kScheduleGridCount>, 12> sums{};
+  // A closed month's row is what it was closed with; the months after the
+  // last closed one charge from what it posted.
+  std::array<bool, 12> closed{};
+  bool closedReadable = true;
+  for (int m = 1; m <= 12; ++m) {
+    std::array<std::array<double, kClosedSums>, kClosedGrids> stored{};
+    const Outcome read = readClosedSums(db, {year, m, 1}, stored);
+    closedReadable = closedReadable && read.ok();
+    if (!read.ok() || read.rows == 0) continue;
+    closed[m - 1] = true;
+    for (int g = 0; g < kScheduleGridCount; ++g) {
+      for (int c = col::kAccumulated; c <= col::kLastDepartment; ++c) {
+        sums[m - 1][g].at(c) = stored[g][3 + c - col::kAccumulated];
+      }
+      sums[m - 1][g].withoutDepartment = stored[g][kClosedSums - 1];
+    }
+  }
+  const PostedBook posted = readPostedBook(db);
+  const std::optional<Date>& lastClosed = posted.lastClosed();
+  // The first month of the year after the last closed one (13: none).
+  int firstAfterClose = 13;
+  if (lastClosed) {
+    if (lastClosed->year < year) firstAfterClose = 1;
+    if (lastClosed->year == year) firstAfterClose = lastClosed->month + 1;
+  }
   // Only the fields the figures come from are decoded: no name, no
   // department (the year view sums none).
   enum { kStart, kCost, kMonthly, kMonthly2, kName, kRead };
   constexpr std::array<int, kRead> kFields{2, 3, 4, 5, 0};  // in AssetRows::fields
-  // The name only where assets have plans of their own, to find theirs.
+  // The name only where assets have plans of their own or a closed month
+  // posted them, to find theirs.
   const PlanBook plans = readPlanBook(db);
-  const int fieldsRead = plans.empty() ? kName : kRead;
+  const int fieldsRead = plans.empty() && firstAfterClose > 12 ? kName : kRead;
   std::string rowText;
   std::array<std::size_t, kRead + 1> ends{};
   const Date january{year, 1, 1};
@@ -77,12 +103,23 @@ YearSummary yearSummary(SqliteDB& db, int year, const Date& today) {
     const int elapsedInJanuary = monthsElapsed(january, in.start);
     for (int g = 0; g < kScheduleGridCount; ++g) {
       if ((gridSet & (1 << g)) == 0) continue;
+      const int cap = Schedule::monthCap(g);
+      std::optional<LineInputs> afterClose;
       for (int m = first; m <= last; ++m) {
-        addLineMonth(in, elapsedInJanuary + m - 1, Schedule::monthCap(g), sums[m - 1][g]);
+        if (closed[m - 1]) continue;
+        if (m < firstAfterClose) {
+          addLineMonth(in, elapsedInJanuary + m - 1, cap, sums[m - 1][g]);
+          continue;
+        }
+        if (!afterClose) {
+          afterClose = in;
+          applyClosedBase(*afterClose, {*lastClosed, posted.find(field(kName))}, cap);
+        }
+        addLineMonth(*afterClose, elapsedInJanuary + m - 1, cap, sums[m - 1][g]);
       }
     }
   }
-  summary.readable = assets.isValid() && !assets.failed();
+  summary.readable = assets.isValid() && !assets.failed() && closedReadable;
   assets.close();
 
   double yearMonthly[kScheduleGridCount + 1] = {};
