@@ -1,10 +1,12 @@
 #include "maintenance/PastMonthQuestions.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "register/Amount.h"
 #include "register/AssetPlans.h"
 #include "register/Assets.h"
+#include "register/ClosedMonths.h"
 #include "register/Disposals.h"
 #include "register/Register.h"
 #include "register/StoredAsset.h"
@@ -25,6 +27,19 @@ Message pastMonthQuestion(const QString& write, const Date& month, const QString
 }
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// The first month already past whose figures a write changes: closed months
+// never change, so a change reaches back at most to the first open month.
+std::optional<Date> pastOpenMonth(Register& reg, std::optional<Date> first) {
+  if (first) {
+    if (const std::optional<ClosedPeriod> last = lastClosedPeriod(reg.db())) {
+      const Date& m = last->month;
+      const Date open = m.month == 12 ? Date{m.year + 1, 1, 1} : Date{m.year, m.month + 1, 1};
+      first = std::max(*first, open);
+    }
+  }
+  return pastMonth(first, reg.today());
+}
 
 }  // namespace
 
@@ -63,7 +78,7 @@ std::optional<Message> pastModifyQuestion(Register& reg, const std::string& pick
     disposed = disposal.month;
   }
   const std::optional<Date> first =
-      pastMonth(firstMonthChangedByModify(before, after, disposed), reg.today());
+      pastOpenMonth(reg, firstMonthChangedByModify(before, after, disposed));
   if (!first) return std::nullopt;
   return pastMonthQuestion(QStringLiteral("修改“%1”").arg(qt(picked)), *first,
                            QStringLiteral("确认要保存修改后的数据吗？"));
@@ -75,8 +90,7 @@ std::optional<Message> pastDisposalQuestion(Register& reg, const std::string& na
   Date start;
   if (!readAssetDates(reg, name, receipt, start).ok()) return std::nullopt;
   if (after.year * 12 + after.month < receipt.year * 12 + receipt.month) return std::nullopt;
-  const std::optional<Date> first =
-      pastMonth(firstMonthChangedByDisposal(before, after), reg.today());
+  const std::optional<Date> first = pastOpenMonth(reg, firstMonthChangedByDisposal(before, after));
   if (!first) return std::nullopt;
   return pastMonthQuestion(QStringLiteral("处置“%1”").arg(qt(name)), *first,
                            QStringLiteral("确定要保存此处置吗？"));
@@ -85,7 +99,7 @@ std::optional<Message> pastDisposalQuestion(Register& reg, const std::string& na
 std::optional<Message> pastUndoQuestion(Register& reg, const std::string& name,
                                         const Date& disposed) {
   const std::optional<Date> first =
-      pastMonth(firstMonthChangedByDisposal(disposed, std::nullopt), reg.today());
+      pastOpenMonth(reg, firstMonthChangedByDisposal(disposed, std::nullopt));
   if (!first) return std::nullopt;
   return pastMonthQuestion(QStringLiteral("撤销“%1”的处置").arg(qt(name)), *first,
                            QStringLiteral("确定要撤销吗？"));

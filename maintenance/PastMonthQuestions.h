@@ -3,7 +3,9 @@
 // already past: a back-dated disposal or its undo, a modify of an asset
 // whose lines in earlier months change. It names the asset and the earliest
 // month whose figures change (ChangedMonths.h); "past" is before the month of
-// the register's today. Answered No, the write does not happen.
+// the register's today, and never a closed month (closed months do not
+// change: the first open month is the earliest named). Answered No, the
+// write does not happen.
 //
 // Each function reads what it compares from the register and returns no
 // question when no month already past changes, or when what the asset holds

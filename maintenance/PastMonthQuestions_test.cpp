@@ -9,6 +9,7 @@
 
 #include "register/Assets.h"
 #include "register/Disposals.h"
+#include "schedule/MonthClose.h"
 #include "testing/MainWindowFixture.h"
 
 namespace fa {
@@ -172,6 +173,24 @@ TEST_F(PastMonthQuestionsTest, AModifyThatChangesPastMonthsAsksThatInstead) {
       EXPECT_EQ(answer == Answer::No, before == databaseRows()) << "written only when confirmed";
     }
   }
+}
+
+// Closed months never change: the question names the first open month.
+TEST_F(PastMonthQuestionsTest, AModifyAfterAClosePointsToTheFirstOpenMonth) {
+  for (int m = 1; m <= 4; ++m) {
+    ASSERT_TRUE(closeMonth(session.assetRegister, {2023, m, 1}).ok());
+  }
+  window->refreshSchedule();
+  openPage(kRecordPage);
+  pick(0, 2);
+  type("编辑框4", QStringLiteral("80000"));
+  messages.answers = {Answer::No};
+  click("按钮4");
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_EQ(
+      pastQuestion(
+          "修改“笔记本电脑”将改变 2023年5月 起已过月份的折旧数字，确认要保存修改后的数据吗？"),
+      messages.shown.front());
 }
 
 }  // namespace
