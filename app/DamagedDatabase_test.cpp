@@ -59,6 +59,7 @@ constexpr Case kCases[] = {
     // Another tool's table of a name the program adds: named, the register shown.
     {"资产处置 of another layout", "secret", true, "", "数据库不完整", 200, false, true},
     {"操作记录 of another layout", "secret", true, "", "数据库不完整", 200, false, true},
+    {"结账月份 of another layout", "secret", true, "", "数据库不完整", 200, false, true},
     {"read-only file", "secret", true, "", "", 200, true, true},
 };
 

@@ -48,6 +48,8 @@ constexpr Case kCases[] = {
     {"资产处置 of another layout", 0, "table 资产处置 has no column 处置月份"},
     {"操作记录 of another layout", 0, "table 操作记录 has no column 编号"},
     {"资产折旧 of another layout", 0, "table 资产折旧 has no column 使用年限"},
+    // Read as no closed month: the month is worked out from the register.
+    {"结账月份 of another layout", 0, "table 结账月份 has no column 部门"},
 };
 
 TEST(DamagedDatabaseCommands, CommandsTellWhatIsWrongAndNeverChangeTheFile) {
