@@ -36,6 +36,7 @@ using Method = DepreciationMethod;
 Cents cents(std::string_view amount) { return std::llround(amountOfText(amount) * 100); }
 
 Date monthOf(int index) { return {index / 12, index % 12 + 1, 1}; }
+int indexOf(const Date& d) { return d.year * 12 + d.month - 1; }
 
 // Every text, kind and mark of the three grids, the allocation and the year
 // view's row of the month: all that the month's outputs are made from.
@@ -331,7 +332,8 @@ TEST_F(MonthCloseTest, ChangesThatWouldAlterAClosedMonthAreRefused) {
 // Random registers, random closes and random edits after them: every closed
 // month shows byte for byte what it did, and from the last closed month on
 // every asset's months add up: each month's 已提折旧 is the last one's plus its
-// 月折旧额, and a life ends on its cost less its residual value.
+// 月折旧额 (from its opening balance, for one that has one), and a life ends
+// on its cost less its residual value.
 TEST_F(MonthCloseTest, ClosedMonthsHoldAndLivesStillAddUpAfterRandomEdits) {
   for (const unsigned seed : {7u, 2024u, 99u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -354,6 +356,15 @@ TEST_F(MonthCloseTest, ClosedMonthsHoldAndLivesStillAddUpAfterRandomEdits) {
           asset("资产" + std::to_string(i), grid,
                 std::to_string(pick(100, 90000)) + "." + std::to_string(pick(10, 99)),
                 {start.year, start.month, pick(1, 28)}, randomPlan(grid));
+      // Every fourth comes with an opening balance of a few months.
+      if (i % 4 == 0) {
+        const Cents cost = centsOf(std::stod(fields.cost));
+        const Cents depreciable = cost - residualCents(cost, fields.plan->residualRate);
+        const int months = pick(0, fields.plan->years * 12 - 1);
+        const int from = indexOf(start) + months + 1;
+        fields.opening = OpeningBalance{
+            monthOf(from), depreciable * months / (fields.plan->years * 12 + pick(0, 6)), months};
+      }
       ASSERT_TRUE(addAsset(m_reg, fields).ok()) << fields.name;
       assets[fields.name] = fields;
     }
@@ -393,8 +404,12 @@ TEST_F(MonthCloseTest, ClosedMonthsHoldAndLivesStillAddUpAfterRandomEdits) {
           continue;
       }
       const Outcome done = modifyAsset(m_reg, name, changed);
-      // What the closed months charged must stay covered; a smaller cost is refused.
-      if (done.failure == Outcome::Failure::MonthClosed) continue;
+      // What the closed months charged, or an opening balance, must stay
+      // covered: a cost or plan that does not cover it is refused.
+      if (done.failure == Outcome::Failure::MonthClosed ||
+          done.failure == Outcome::Failure::BadPlan) {
+        continue;
+      }
       ASSERT_TRUE(done.ok()) << name << " " << done.detail;
       fields = changed;
     }
@@ -414,7 +429,11 @@ TEST_F(MonthCloseTest, ClosedMonthsHoldAndLivesStillAddUpAfterRandomEdits) {
     for (int m = lastClosed + 1; m <= lastClosed + 12 * 11; ++m) {
       for (const auto& [name, line] : linesOf(schedule, monthOf(m))) {
         SCOPED_TRACE(name + " in " + std::to_string(m / 12) + "-" + std::to_string(m % 12 + 1));
-        const Cents before = last.count(name) ? last[name].accumulated : 0;
+        // A line first listed carries its opening balance, if it has one.
+        const std::optional<OpeningBalance>& opening = assets.at(name).opening;
+        const Cents before = last.count(name) ? last[name].accumulated
+                             : opening        ? opening->accumulatedCents
+                                              : 0;
         ASSERT_EQ(before + line.monthly, line.accumulated);
         ASSERT_EQ(line.monthly, line.departments);
         last[name] = line;
