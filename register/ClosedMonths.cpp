@@ -352,11 +352,12 @@ const PostedLine* PostedBook::find(std::string_view name) const {
   return found == m_lines.end() ? nullptr : &found->second;
 }
 
-PostedBook readPostedBook(SqliteDB& db) {
+PostedBook readPostedBook(SqliteDB& db, const std::optional<Date>& month) {
   PostedBook book;
   const std::optional<ClosedPeriod> last = lastClosedPeriod(db);
   if (!last) return book;
   book.m_lastClosed = last->month;
+  if (month && firstOfMonth(*month) <= last->month) return book;
   SqliteDataset rows = db.query(
       "SELECT 资产, 原值, 已提折旧, 使用年限, 残值率, 折旧方法 FROM 结账明细 WHERE 月份 = ? "
       "ORDER BY 表格, 行",

@@ -129,7 +129,7 @@ class PostedBook {
   const PostedLine* find(std::string_view name) const;
 
  private:
-  friend PostedBook readPostedBook(SqliteDB& db);
+  friend PostedBook readPostedBook(SqliteDB& db, const std::optional<Date>& month);
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -137,7 +137,10 @@ class PostedBook {
   std::optional<Date> m_lastClosed;
   std::unordered_map<std::string, PostedLine, Hash, std::equal_to<>> m_lines;
 };
-PostedBook readPostedBook(SqliteDB& db);
+
+// The book of the last closed month. Its lines are read only for a month
+// after it (`month`; none: read them all): no other month needs them.
+PostedBook readPostedBook(SqliteDB& db, const std::optional<Date>& month);
 
 // Whether an asset of this name is listed by any closed month.
 bool listedInClosedMonths(SqliteDB& db, const std::string& name);

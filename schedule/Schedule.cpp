@@ -172,7 +172,7 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   startFill(assetRowsHint(m_db));
   m_plans = readPlanBook(m_db);
   // A month after the last closed one charges from what was closed.
-  m_posted = readPostedBook(m_db);
+  m_posted = readPostedBook(m_db, selected);
   const std::optional<Date>& lastClosed = m_posted.lastClosed();
   const bool afterClose = lastClosed && Date{selected.year, selected.month, 1} > *lastClosed;
   AssetRows read = assetsUpTo(m_db, names, monthEnd);
@@ -210,7 +210,8 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
 void Schedule::fillFromClosed(const ClosedMonth& closed) {
   startFill(static_cast<int>(closed.lines.size()));
   m_plans = PlanBook();
-  m_posted = PostedBook();
+  // The last closed month only: a closed month reads no posted line.
+  m_posted = readPostedBook(m_db, closed.month);
   std::array<std::string_view, kLineColumns> texts;
   for (const ClosedLine& line : closed.lines) {
     if (line.grid < 0 || line.grid >= kScheduleGridCount) continue;

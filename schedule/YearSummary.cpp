@@ -51,7 +51,7 @@ YearSummary yearSummary(SqliteDB& db, int year, const Date& today) {
       sums[m - 1][g].withoutDepartment = stored[g][kClosedSums - 1];
     }
   }
-  const PostedBook posted = readPostedBook(db);
+  const PostedBook posted = readPostedBook(db, Date{year, 12, 1});
   const std::optional<Date>& lastClosed = posted.lastClosed();
   // The first month of the year after the last closed one (13: none).
   int firstAfterClose = 13;
