@@ -352,8 +352,9 @@ int main(int argc, char** argv) {
         ->Arg(count)
         ->Unit(benchmark::kMillisecond);
     if (count <= 100'000) {
-      // Closed months are stored line by line: a million would make a file
-      // of several hundred megabytes for each case.
+      // A closed month stores its lines, about 160 bytes a line: at a million
+      // assets each close would add some 150 MB to a file of 140 MB, and the
+      // close is timed on a fresh copy of that file each time.
       benchmark::RegisterBenchmark("RecomputeClosed", fa::BM_RecomputeClosed)
           ->Arg(count)
           ->Unit(benchmark::kMillisecond);
