@@ -10,6 +10,7 @@
 #include "register/Assets.h"
 #include "register/Register.h"
 #include "register/StoredFields.h"
+#include "schedule/MonthClose.h"
 #include "store/GbkCodec.h"
 #include "store/Schema.h"
 #include "store/Transaction.h"
@@ -115,6 +116,22 @@ std::string benchRegister(int count, BenchPlans plans) {
   const std::filesystem::path partial = path.string() + ".partial";
   std::filesystem::copy_file(plain, partial, std::filesystem::copy_options::overwrite_existing);
   if (!addPlans(partial.string(), plans)) return {};
+  std::filesystem::rename(partial, path);
+  return path.string();
+}
+
+std::string closedBenchRegister(int count, const Date& month) {
+  const std::string plain = benchRegister(count);
+  if (plain.empty()) return {};
+  const std::filesystem::path path = benchDir() / ("register-" + std::to_string(count) +
+                                                   "-closed-" + storedMonthText(month) + ".sdb");
+  if (std::filesystem::exists(path)) return path.string();
+  const std::filesystem::path partial = path.string() + ".partial";
+  std::filesystem::copy_file(plain, partial, std::filesystem::copy_options::overwrite_existing);
+  {
+    Register reg;
+    if (!reg.open(partial.string()).ok() || !closeMonth(reg, month).ok()) return {};
+  }
   std::filesystem::rename(partial, path);
   return path.string();
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "register/DateText.h"
+
 namespace fa {
 
 // The path of a database in the delivered layout holding `count` generated
@@ -21,5 +23,10 @@ enum class BenchPlans {
 
 // benchRegister with plans of the assets' own (a file of its own).
 std::string benchRegister(int count, BenchPlans plans);
+
+// A copy of benchRegister(count) with `month` closed (结账) through the
+// register, as the first close of the file: the month is stored with what its
+// schedule shows. A file of its own, made on first use and kept.
+std::string closedBenchRegister(int count, const Date& month);
 
 }  // namespace fa

@@ -1,7 +1,10 @@
 #include "register/ClosedMonths.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -195,6 +198,41 @@ Outcome readClosedMonth(SqliteDB& db, const Date& month, ClosedMonth& closed,
       "FROM 结账明细 WHERE 月份 = ? ORDER BY 表格, 行",
       {key});
   if (progress) progress->setTotal(0);
+  // Room for every line before the first is read: a line takes 512 bytes,
+  // and a list grown line by line moves every line and writes fresh pages
+  // about twice over, which costs more than reading the lines. Each grid
+  // numbers its lines from 0, so its highest number gives its count from the
+  // key alone, without a pass over the lines. Only the room depends on it:
+  // a numbering with gaps or damage misjudges it, up to a bound (about a
+  // million lines, 512 MiB of address space that is only used as filled).
+  {
+    SqliteDataset counts = db.query(
+        "SELECT (SELECT max(行) + 1 FROM 结账明细 WHERE 月份 = ?1 AND 表格 = 0), "
+        "(SELECT max(行) + 1 FROM 结账明细 WHERE 月份 = ?1 AND 表格 = 1), "
+        "(SELECT max(行) + 1 FROM 结账明细 WHERE 月份 = ?1 AND 表格 = 2)",
+        {key});
+    if (counts.next()) {
+      constexpr std::int64_t kMostReserved = 1 << 20;
+      std::int64_t expected = 0;
+      for (int g = 0; g < kClosedGrids; ++g) {
+        std::int64_t count = 0;  // NULL, a grid without lines, reads as 0
+        counts.readField(1 + g, count);
+        if (count > 0 && count <= kMostReserved) expected += count;
+      }
+      closed.lines.reserve(static_cast<std::size_t>(std::min(expected, kMostReserved)));
+      // The list is new on every read, so each of its pages is faulted in
+      // and cleared as the lines fill it: pages of 2 MiB, where the kernel
+      // gives them, spare a fault for every 4 KiB.
+      const auto from =
+          (reinterpret_cast<std::uintptr_t>(closed.lines.data()) + 4095) & ~std::uintptr_t{4095};
+      const auto to =
+          (reinterpret_cast<std::uintptr_t>(closed.lines.data() + closed.lines.capacity())) &
+          ~std::uintptr_t{4095};
+      if (to > from + (std::uintptr_t{2} << 20)) {
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+      }
+    }
+  }
   std::string text;
   while (rows.next()) {
     if (progress && progress->stopRequested()) return Outcome::failed(Outcome::Failure::Stopped);
