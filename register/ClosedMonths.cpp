@@ -1,7 +1,5 @@
 #include "register/ClosedMonths.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -164,15 +162,13 @@ std::optional<ClosedPeriod> closedPeriodOf(SqliteDB& db, const Date& month) {
   return period;
 }
 
-Outcome readClosedMonth(SqliteDB& db, const Date& month, ClosedMonth& closed,
-                        WorkProgress* progress) {
+Outcome readClosedHead(SqliteDB& db, const Date& month, ClosedMonth& closed) {
   closed = ClosedMonth{};
   bool kept = false;
   if (!tablesKept(db, kept)) return Outcome::failed(Outcome::Failure::NotRead, db.errorText());
   if (!kept) return Outcome::done(0);
-  const std::string key = storedMonthText(month);
-  SqliteDataset head =
-      db.query("SELECT 结账时间, 部门, 类别, 合计 FROM 结账月份 WHERE 月份 = ?", {key});
+  SqliteDataset head = db.query("SELECT 结账时间, 部门, 类别, 合计 FROM 结账月份 WHERE 月份 = ?",
+                                {storedMonthText(month)});
   if (!head.next()) {
     if (!head.isValid() || head.failed()) {
       return Outcome::failed(Outcome::Failure::NotRead, db.errorText());
@@ -184,80 +180,73 @@ Outcome readClosedMonth(SqliteDB& db, const Date& month, ClosedMonth& closed,
   head.readField(2, departments);
   head.readField(3, categories);
   head.readField(4, sums);
-  head.close();
   closed.month = firstOfMonth(month);
   closed.departments = split(departments);
   closed.categoryList = categories.empty() ? std::vector<std::string>() : split(categories);
   if (!sumsOfText(sums, closed.sums)) {
     return Outcome::failed(Outcome::Failure::NotRead, "结账合计无法读取");
   }
+  return Outcome::done(1);
+}
 
-  SqliteDataset rows = db.query(
-      "SELECT 表格, 资产, 固定资产名称, 数量, 原值, 已提折旧, 净值, 月折旧额, 部门1, 部门2, 部门3, "
-      "部门4, 部门5, 部门6, 计提日期, 月折旧额2, 标记, 使用年限, 残值率, 折旧方法 "
-      "FROM 结账明细 WHERE 月份 = ? ORDER BY 表格, 行",
-      {key});
-  if (progress) progress->setTotal(0);
-  // Room for every line before the first is read: a line takes 512 bytes,
-  // and a list grown line by line moves every line and writes fresh pages
-  // about twice over, which costs more than reading the lines. Each grid
-  // numbers its lines from 0, so its highest number gives its count from the
-  // key alone, without a pass over the lines. Only the room depends on it:
-  // a numbering with gaps or damage misjudges it, up to a bound (about a
-  // million lines, 512 MiB of address space that is only used as filled).
-  {
-    SqliteDataset counts = db.query(
-        "SELECT (SELECT max(行) + 1 FROM 结账明细 WHERE 月份 = ?1 AND 表格 = 0), "
-        "(SELECT max(行) + 1 FROM 结账明细 WHERE 月份 = ?1 AND 表格 = 1), "
-        "(SELECT max(行) + 1 FROM 结账明细 WHERE 月份 = ?1 AND 表格 = 2)",
-        {key});
-    if (counts.next()) {
-      constexpr std::int64_t kMostReserved = 1 << 20;
-      std::int64_t expected = 0;
-      for (int g = 0; g < kClosedGrids; ++g) {
-        std::int64_t count = 0;  // NULL, a grid without lines, reads as 0
-        counts.readField(1 + g, count);
-        if (count > 0 && count <= kMostReserved) expected += count;
-      }
-      closed.lines.reserve(static_cast<std::size_t>(std::min(expected, kMostReserved)));
-      // The list is new on every read, so each of its pages is faulted in
-      // and cleared as the lines fill it: pages of 2 MiB, where the kernel
-      // gives them, spare a fault for every 4 KiB.
-      const auto from =
-          (reinterpret_cast<std::uintptr_t>(closed.lines.data()) + 4095) & ~std::uintptr_t{4095};
-      const auto to =
-          (reinterpret_cast<std::uintptr_t>(closed.lines.data() + closed.lines.capacity())) &
-          ~std::uintptr_t{4095};
-      if (to > from + (std::uintptr_t{2} << 20)) {
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-      }
-    }
+ClosedLineReader::ClosedLineReader(SqliteDB& db, const Date& month)
+    : m_rows(
+          db.query("SELECT 表格, 标记, 资产, 固定资产名称, 数量, 原值, 已提折旧, 净值, 月折旧额, "
+                   "部门1, 部门2, 部门3, 部门4, 部门5, 部门6, 计提日期, 月折旧额2, 使用年限, "
+                   "残值率, 折旧方法 FROM 结账明细 WHERE 月份 = ? ORDER BY 表格, 行",
+                   {storedMonthText(month)})) {}
+
+bool ClosedLineReader::next() {
+  if (!m_rows.next()) return false;
+  m_rows.readField(1, m_grid);
+  int marked = 0;
+  m_rows.readField(2, marked);
+  m_marked = marked != 0;
+  // Every text of the line into one buffer, read by position.
+  m_buffer.clear();
+  std::array<std::size_t, kClosedLineTexts + 2> ends{};
+  for (int c = 0; c <= kClosedLineTexts; ++c) {
+    m_rows.appendText(2 + c, m_buffer);
+    ends[c + 1] = m_buffer.size();
   }
-  std::string text;
-  while (rows.next()) {
+  const std::string_view all(m_buffer);
+  m_asset = all.substr(0, ends[1]);
+  for (int c = 0; c < kClosedLineTexts; ++c) {
+    m_texts[c] = all.substr(ends[c + 1], ends[c + 2] - ends[c + 1]);
+  }
+  return true;
+}
+
+bool ClosedLineReader::failed() const { return !m_rows.isValid() || m_rows.failed(); }
+
+std::optional<AssetPlan> ClosedLineReader::plan() {
+  int years = 0;
+  double rate = 0;
+  std::string method;
+  m_rows.readField(18, years);
+  m_rows.readField(19, rate);
+  m_rows.readField(20, method);
+  const std::optional<DepreciationMethod> how = methodOfName(method);
+  if (years < 1 || !how) return std::nullopt;
+  return AssetPlan{years, static_cast<int>(std::lround(rate * 100)), *how};
+}
+
+Outcome readClosedMonth(SqliteDB& db, const Date& month, ClosedMonth& closed,
+                        WorkProgress* progress) {
+  const Outcome head = readClosedHead(db, month, closed);
+  if (!head.ok() || head.rows == 0) return head;
+  ClosedLineReader reader(db, month);
+  while (reader.next()) {
     if (progress && progress->stopRequested()) return Outcome::failed(Outcome::Failure::Stopped);
     ClosedLine& line = closed.lines.emplace_back();
-    rows.readField(1, line.grid);
-    rows.readField(2, line.asset);
-    for (int c = 0; c < kClosedLineTexts; ++c) rows.readField(3 + c, line.texts[c]);
-    int marked = 0;
-    rows.readField(17, marked);
-    line.marked = marked != 0;
-    int years = 0;
-    double rate = 0;
-    std::string method;
-    rows.readField(18, years);
-    rows.readField(19, rate);
-    rows.readField(20, method);
-    const std::optional<DepreciationMethod> how = methodOfName(method);
-    if (years >= 1 && how) {
-      line.plan = AssetPlan{years, static_cast<int>(std::lround(rate * 100)), *how};
-    }
+    line.grid = reader.grid();
+    line.asset = reader.asset();
+    for (int c = 0; c < kClosedLineTexts; ++c) line.texts[c] = reader.texts()[c];
+    line.marked = reader.marked();
+    line.plan = reader.plan();
     if (progress) progress->advance();
   }
-  if (!rows.isValid() || rows.failed()) {
-    return Outcome::failed(Outcome::Failure::NotRead, db.errorText());
-  }
+  if (reader.failed()) return Outcome::failed(Outcome::Failure::NotRead, db.errorText());
   return Outcome::done(1);
 }
 
@@ -396,32 +385,66 @@ PostedBook readPostedBook(SqliteDB& db, const std::optional<Date>& month) {
   if (!last) return book;
   book.m_lastClosed = last->month;
   if (month && firstOfMonth(*month) <= last->month) return book;
-  SqliteDataset rows = db.query(
-      "SELECT 资产, 原值, 已提折旧, 使用年限, 残值率, 折旧方法 FROM 结账明细 WHERE 月份 = ? "
-      "ORDER BY 表格, 行",
-      {storedMonthText(last->month)});
-  std::string name, cost, accumulated, method;
+  const std::string key = storedMonthText(last->month);
+  // Room for every line at once: each grid numbers its lines from 0.
+  SqliteDataset counts = db.query(
+      "SELECT (SELECT max(行) + 1 FROM 结账明细 WHERE 月份 = ?1 AND 表格 = 0), "
+      "(SELECT max(行) + 1 FROM 结账明细 WHERE 月份 = ?1 AND 表格 = 1), "
+      "(SELECT max(行) + 1 FROM 结账明细 WHERE 月份 = ?1 AND 表格 = 2)",
+      {key});
+  if (counts.next()) {
+    constexpr std::int64_t kMostReserved = 1 << 20;
+    std::int64_t expected = 0;
+    for (int g = 0; g < kClosedGrids; ++g) {
+      std::int64_t count = 0;  // NULL, a grid without lines, reads as 0
+      counts.readField(1 + g, count);
+      expected += std::clamp<std::int64_t>(count, 0, kMostReserved);
+    }
+    book.m_lines.reserve(static_cast<std::size_t>(std::min(expected, kMostReserved)));
+  }
+  // Only what every month after it needs: the accumulated value by name.
+  SqliteDataset rows =
+      db.query("SELECT 资产, 已提折旧 FROM 结账明细 WHERE 月份 = ? ORDER BY 表格, 行", {key});
+  std::string text;
+  std::size_t nameEnd = 0;
   while (rows.next()) {
-    rows.readField(1, name);
+    text.clear();
+    rows.appendText(0, text);
+    nameEnd = text.size();
+    rows.appendText(1, text);
     // The first line of a name stands for it (an asset listed by two grids
     // shows the same figures in both).
-    const auto [at, added] = book.m_lines.try_emplace(name);
-    if (!added) continue;
-    PostedLine& line = at->second;
-    rows.readField(2, line.cost);
-    rows.readField(3, accumulated);
-    line.accumulatedCents = centsOf(amountOfText(accumulated));
-    int years = 0;
-    double rate = 0;
-    rows.readField(4, years);
-    rows.readField(5, rate);
-    rows.readField(6, method);
-    const std::optional<DepreciationMethod> how = methodOfName(method);
-    if (years >= 1 && how) {
-      line.plan = AssetPlan{years, static_cast<int>(std::lround(rate * 100)), *how};
+    const auto [at, added] = book.m_lines.try_emplace(text.substr(0, nameEnd));
+    if (added) {
+      at->second.accumulatedCents = centsOf(amountOfText(std::string_view(text).substr(nameEnd)));
     }
   }
   return book;
+}
+
+std::optional<PostedLine> readPostedLine(SqliteDB& db, const std::string& name) {
+  const std::optional<ClosedPeriod> last = lastClosedPeriod(db);
+  if (!last) return std::nullopt;
+  SqliteDataset row = db.query(
+      "SELECT 原值, 已提折旧, 使用年限, 残值率, 折旧方法 FROM 结账明细 WHERE 月份 = ? AND 资产 = ? "
+      "ORDER BY 表格, 行 LIMIT 1",
+      {storedMonthText(last->month), name});
+  if (!row.next()) return std::nullopt;
+  PostedLine line;
+  std::string accumulated, method;
+  int years = 0;
+  double rate = 0;
+  row.readField(1, line.cost);
+  row.readField(2, accumulated);
+  row.readField(3, years);
+  row.readField(4, rate);
+  row.readField(5, method);
+  line.accumulatedCents = centsOf(amountOfText(accumulated));
+  const std::optional<DepreciationMethod> how = methodOfName(method);
+  if (years >= 1 && how) {
+    line.plan = AssetPlan{years, static_cast<int>(std::lround(rate * 100)), *how};
+  }
+  return line;
 }
 
 bool listedInClosedMonths(SqliteDB& db, const std::string& name) {
@@ -432,15 +455,8 @@ bool listedInClosedMonths(SqliteDB& db, const std::string& name) {
 }
 
 std::optional<std::int64_t> postedAccumulated(SqliteDB& db, const std::string& name) {
-  const std::optional<ClosedPeriod> last = lastClosedPeriod(db);
-  if (!last) return std::nullopt;
-  SqliteDataset row = db.query(
-      "SELECT 已提折旧 FROM 结账明细 WHERE 月份 = ? AND 资产 = ? ORDER BY 表格, 行 LIMIT 1",
-      {storedMonthText(last->month), name});
-  if (!row.next()) return std::nullopt;
-  std::string accumulated;
-  row.readField(1, accumulated);
-  return centsOf(amountOfText(accumulated));
+  const std::optional<PostedLine> line = readPostedLine(db, name);
+  return line ? std::optional(line->accumulatedCents) : std::nullopt;
 }
 
 std::string closedDatesFault(SqliteDB& db, const std::string& name, const Date& receivedBefore,

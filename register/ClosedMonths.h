@@ -34,6 +34,7 @@
 #include "register/DateText.h"
 #include "register/DepreciationPlan.h"
 #include "register/Outcome.h"
+#include "store/SqliteDataset.h"
 
 namespace fa {
 
@@ -93,6 +94,34 @@ std::optional<ClosedPeriod> closedPeriodOf(SqliteDB& db, const Date& month);
 class WorkProgress;
 Outcome readClosedMonth(SqliteDB& db, const Date& month, ClosedMonth& closed,
                         WorkProgress* progress = nullptr);
+// The same without its lines (`lines` stays empty): those a ClosedLineReader
+// gives one at a time.
+Outcome readClosedHead(SqliteDB& db, const Date& month, ClosedMonth& closed);
+
+// The lines of a closed month one at a time, in their grids' order, without
+// a copy of them all: a month of a large register is shown as fast as it is
+// read. The texts are views valid until the next step.
+class ClosedLineReader {
+ public:
+  ClosedLineReader(SqliteDB& db, const Date& month);
+  // Steps to the next line; false after the last or on a failure.
+  bool next();
+  // True when the lines could not all be read.
+  bool failed() const;
+  int grid() const { return m_grid; }
+  bool marked() const { return m_marked; }
+  std::string_view asset() const { return m_asset; }
+  const std::array<std::string_view, kClosedLineTexts>& texts() const { return m_texts; }
+  std::optional<AssetPlan> plan();
+
+ private:
+  SqliteDataset m_rows;
+  std::string m_buffer;
+  int m_grid = 0;
+  bool m_marked = false;
+  std::string_view m_asset;
+  std::array<std::string_view, kClosedLineTexts> m_texts;
+};
 
 // Only the sums a closed month's totals were made from (the year view needs
 // no line): rows() 1 when `month` is closed, 0 when not.
@@ -112,20 +141,25 @@ Outcome storeClosedMonth(Register& reg, ClosedMonth& closed, WorkProgress* progr
 // entry; `reopened` is that month. ClosedMonth when no month is closed.
 Outcome reopenLastMonth(Register& reg, Date& reopened);
 
-// What the last closed month posted for each asset it lists: the base the
+// What the last closed month posted for an asset it lists: the base the
 // months after it charge from.
 struct PostedLine {
   std::int64_t accumulatedCents = 0;  // 已提折旧 at the month's end
   std::string cost;                   // 原值 as the line showed it
-  std::optional<AssetPlan> plan;
+  std::optional<AssetPlan> plan;      // the plan it was charged by
 };
+// The whole line of the asset of this name in the last closed month; none
+// when it lists no such asset.
+std::optional<PostedLine> readPostedLine(SqliteDB& db, const std::string& name);
 
 class PostedBook {
  public:
   PostedBook() = default;
   // The last closed month; none when no month is closed (then nothing is posted).
   const std::optional<Date>& lastClosed() const { return m_lastClosed; }
-  // The line of the asset of this name (UTF-8) in the last closed month, or null.
+  // The line of the asset of this name (UTF-8) in the last closed month, or
+  // null; of its fields only accumulatedCents is read (a book holds every
+  // asset; readPostedLine has the rest of one).
   const PostedLine* find(std::string_view name) const;
 
  private:

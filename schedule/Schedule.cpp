@@ -111,11 +111,10 @@ bool Schedule::recompute(const Date& selected, std::string_view chosenCategory) 
   ClosedMonth closed;
   if (m_closed) {
     // A closed month shows what it was closed with, whatever changed since.
-    const Outcome read = readClosedMonth(m_db, selected, closed);
-    m_registerReadable = read.ok() && read.rows == 1;
+    const Outcome read = readClosedHead(m_db, selected, closed);
     setUpGridsWith(closed.departments);
     m_categoryList = closed.categoryList;
-    fillFromClosed(closed);
+    m_registerReadable = fillFromClosed(closed) && read.ok() && read.rows == 1;
   } else {
     setUpGrids();
     // Read once, before the fill: the name at a grid's position lists its
@@ -207,16 +206,16 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
   return readable;
 }
 
-void Schedule::fillFromClosed(const ClosedMonth& closed) {
-  startFill(static_cast<int>(closed.lines.size()));
+bool Schedule::fillFromClosed(const ClosedMonth& closed) {
+  startFill(assetRowsHint(m_db));
   m_plans = PlanBook();
   // The last closed month only: a closed month reads no posted line.
   m_posted = readPostedBook(m_db, closed.month);
-  std::array<std::string_view, kLineColumns> texts;
-  for (const ClosedLine& line : closed.lines) {
-    if (line.grid < 0 || line.grid >= kScheduleGridCount) continue;
-    for (int c = 0; c < kLineColumns; ++c) texts[c] = line.texts[c];
-    appendLine(line.grid, texts, line.marked);
+  ClosedLineReader lines(m_db, closed.month);
+  while (lines.next()) {
+    const int g = lines.grid();
+    if (g < 0 || g >= kScheduleGridCount) continue;
+    appendLine(g, lines.texts(), lines.marked());
   }
   for (int g = 0; g < kScheduleGridCount; ++g) {
     const std::array<double, kClosedSums>& stored = closed.sums[g];
@@ -228,6 +227,7 @@ void Schedule::fillFromClosed(const ClosedMonth& closed) {
     sums.evaluation.withoutDepartment = stored[kClosedSums - 1];
   }
   finishFill();
+  return !lines.failed();
 }
 
 void Schedule::finishFill() {
@@ -301,10 +301,11 @@ std::string Schedule::explainRow(int g, int row, const Disposal* disposal) const
     fields.monthly = fields.monthly2;
     fields.plan = plan;
     const LineInputs in = lineInputs(fields);
-    const PostedLine* posted = m_posted.find(name);
     if (const std::optional<ClosedChange> change =
-            closedChange(in, {*lastClosed, posted}, monthCap(g))) {
-      std::string sentence = explainClosedChange(facts, m_selected, *change, in, posted);
+            closedChange(in, {*lastClosed, m_posted.find(name)}, monthCap(g))) {
+      const std::optional<PostedLine> posted = readPostedLine(m_db, std::string(name));
+      std::string sentence =
+          explainClosedChange(facts, m_selected, *change, in, posted ? &*posted : nullptr);
       if (!sentence.empty()) return sentence;
     }
   }

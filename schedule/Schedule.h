@@ -154,8 +154,9 @@ class Schedule {
   void setUpGrid(Grid& grid);
   // Sets up the grids under these department names.
   void setUpGridsWith(std::vector<std::string> departments);
-  // Fills the three grids with the lines and sums of a closed month.
-  void fillFromClosed(const ClosedMonth& closed);
+  // Fills the three grids with the lines and sums of a closed month (its
+  // head: the lines are read here). False when they could not all be read.
+  bool fillFromClosed(const ClosedMonth& closed);
   // Appends an asset line to grid g with the look of the lines like it.
   void appendLine(int g, std::span<const std::string_view> texts, bool marked);
   // Empties the grids down to their header rows, ready for a fill.
