@@ -20,6 +20,7 @@
 #include "maintenance/DepartmentPage.h"
 #include "maintenance/HeadingPage.h"
 #include "register/Backup.h"
+#include "register/ClosedMonths.h"
 #include "register/Settings.h"
 #include "reports/PrintLayout.h"
 #include "reports/WorkbookExport.h"
@@ -152,6 +153,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   m_categoryBox->addItems(storedCategoryNames());
   if (m_categoryBox->count() > 0) m_categoryBox->setCurrentIndex(0);
   refreshSchedule();
+  showMonthState();  // also when no category could be chosen and nothing was recomputed
 }
 
 MainWindow::~MainWindow() = default;
@@ -178,6 +180,11 @@ QWidget* MainWindow::buildSchedulePage() {
       makeButton(page, "导出报表", {713, 35, 68, 23}, QStringLiteral("导出报表"));
   connect(preview, &QPushButton::clicked, this, &MainWindow::showPrintPreview);
   connect(exportButton, &QPushButton::clicked, this, &MainWindow::exportReport);
+  // In the free space of the tab row, above 打印预览 and 导出报表.
+  m_close = makeButton(page, "结账按钮", {631, 1, 68, 20}, QStringLiteral("结账"));
+  m_reopen = makeButton(page, "反结账按钮", {713, 1, 68, 20}, QStringLiteral("反结账"));
+  connect(m_close, &QPushButton::clicked, this, [this] { m_monthClose.closeShownMonth(); });
+  connect(m_reopen, &QPushButton::clicked, this, [this] { m_monthClose.reopenLastMonth(); });
   return page;
 }
 
@@ -206,10 +213,14 @@ void MainWindow::buildContextMenu() {
   // The log of the asset on the line; the whole log elsewhere.
   m_menu->addAction(QStringLiteral("操作记录…"), this,
                     [this] { showChangeLog(QString::fromStdString(m_disposals.assetAtCursor())); });
+  m_assetActions = {remove, dispose, undo};
   connect(m_menu, &QMenu::aboutToShow, this, [this, remove, dispose, undo] {
     const bool onAsset = !m_disposals.assetAtCursor().empty();
-    remove->setEnabled(onAsset);
-    dispose->setEnabled(onAsset);
+    // A closed month's lines stay as they were closed.
+    const bool open = !m_schedule.closedPeriod();
+    remove->setEnabled(onAsset && open);
+    dispose->setEnabled(onAsset && open);
+    undo->setEnabled(open);
     // Offered only on a disposed asset's line.
     undo->setVisible(onAsset && m_disposals.cursorOnDisposedAsset());
   });
@@ -225,6 +236,8 @@ void MainWindow::registerAnchors() {
   m_anchors->registerControl(find("打印预览"), false, false, true, false);
   m_anchors->registerControl(find("汇总报表"), false, false, true, false);
   m_anchors->registerControl(find("导出报表"), false, false, true, false);
+  m_anchors->registerControl(m_close, false, false, true, false);
+  m_anchors->registerControl(m_reopen, false, false, true, false);
   m_anchors->registerControl(find("标签24"), true, false, true, false);
   m_anchors->registerControl(m_outcome, true, false, true, false);
   m_anchors->registerControl(m_explanation, true, false, true, false);
@@ -271,14 +284,37 @@ void MainWindow::chooseShownCategory() {
 
 void MainWindow::showOutcome(const QString& text) {
   m_explanation->clear();
-  m_outcome->setText(text);
+  m_outcomeText = text;
+  showStatusLine();
+}
+
+void MainWindow::showStatusLine() {
+  QString line = m_outcomeText;
+  if (!line.isEmpty() && !m_closedStatus.isEmpty()) line += QStringLiteral("　");
+  m_outcome->setText(line + m_closedStatus);
+}
+
+void MainWindow::showMonthState() {
+  const std::optional<ClosedPeriod>& closed = m_schedule.closedPeriod();
+  m_closedStatus = closed ? QString::fromStdString(closedStatusText(*closed)) : QString();
+  m_close->setEnabled(!closed);
+  // What cannot be read counts as no month closed; the reopen would be refused anyway.
+  m_reopen->setEnabled(lastClosedPeriod(m_session.assetRegister.db()).has_value());
+  for (QAction* action : m_assetActions) action->setEnabled(!closed);
+  showStatusLine();
 }
 
 void MainWindow::showPickedStatus(const QString& dateLine, const QString& lifeStatus,
                                   QColor lifeColour, const QString& explanation) {
   m_statusLine->setText(dateLine);
-  m_explanation->setText(explanation);
-  if (!explanation.isEmpty()) m_outcome->clear();
+  // The bottom line of a closed month keeps saying so; the line's sentence
+  // still shows as its tooltip.
+  const bool shown = !explanation.isEmpty() && m_closedStatus.isEmpty();
+  m_explanation->setText(shown ? explanation : QString());
+  if (shown) {
+    m_outcomeText.clear();
+    showStatusLine();
+  }
   m_lifeStatus->setText(lifeStatus);
   QPalette palette = m_lifeStatus->palette();
   palette.setColor(QPalette::WindowText, lifeColour);
@@ -304,6 +340,7 @@ void MainWindow::onDateChanged() { recompute(); }
 void MainWindow::recompute() {
   // The recompute shows the chosen category's grid itself.
   m_schedule.recompute(selectedDate(), chosenCategory().toStdString());
+  showMonthState();
   showChosenCaption();
   noticeUnreadableRegister();
   if (m_summary != nullptr && m_summary->isVisible()) m_summary->showMonth(selectedDate());

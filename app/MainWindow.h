@@ -12,15 +12,24 @@
 // the window opens, or when a recompute cannot read the register) is reported
 // once; the window then shows what it can read and, on closing, neither
 // compacts the file nor touches test.bak.
+//
+// While the month on screen is closed (结账), the status line says so and
+// since when, after what the last operation did; the picked line's sentence
+// then shows only as its tooltip. Nothing on the page changes a closed
+// month: 结账 and the context menu's 删除本条记录, 资产处置… and 撤销处置 are
+// disabled (the grids never edit a cell). 反结账 is enabled while any month
+// is closed.
 
 #include <QWidget>
 #include <array>
 
 #include "maintenance/DisposalActions.h"
+#include "maintenance/MonthCloseActions.h"
 #include "maintenance/ScheduleHost.h"
 #include "schedule/Schedule.h"
 #include "ui/Messenger.h"
 
+class QAction;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -75,6 +84,7 @@ class MainWindow final : public QWidget, public ScheduleHost {
   void showPrintPreview();
   QMenu* contextMenu() const { return m_menu; }
   DisposalActions& disposals() { return m_disposals; }
+  MonthCloseActions& monthClose() { return m_monthClose; }
   // The context menu's 操作记录…: the change log viewer, read afresh and
   // shown with the entries of the name (empty: every entry).
   ChangeLogDialog* showChangeLog(const QString& name = {});
@@ -106,6 +116,11 @@ class MainWindow final : public QWidget, public ScheduleHost {
   void showSelectedCategory();
   // The caption and status line of the chosen category, the grids as they are.
   void showChosenCaption();
+  // The month on screen closed or open: the status line, 结账, 反结账 and the
+  // context menu's asset actions follow it.
+  void showMonthState();
+  // What the last operation did, then the closed month's status.
+  void showStatusLine();
   QString chosenCategory() const;
   void openHomepage();
   void inspectDatabase();
@@ -130,9 +145,16 @@ class MainWindow final : public QWidget, public ScheduleHost {
   QLabel* m_categoryCaption;  // 标签16
   QDateEdit* m_month;         // 日期框1
   QLabel* m_outcome;          // 状态栏: what the last add, modify or delete did
+  QString m_outcomeText;      // that, without the closed month's status
+  QString m_closedStatus;     // "本月已结账（…）" while the month on screen is closed
+  QPushButton* m_close;       // 结账按钮
+  QPushButton* m_reopen;      // 反结账按钮
+  // The context menu's actions that change an asset's figures.
+  std::array<QAction*, 3> m_assetActions{};
   std::array<GridView*, kScheduleGridCount> m_grids{};
   QMenu* m_menu;
   DisposalActions m_disposals{*this};
+  MonthCloseActions m_monthClose{*this};
   ChangeLogDialog* m_changeLog = nullptr;
   SummaryWindow* m_summary = nullptr;
 };

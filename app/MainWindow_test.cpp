@@ -245,8 +245,9 @@ TEST(ClosingOnAFullDisk, KeepsThePreviousBackupAndSaysSo) {
 }
 
 TEST_F(MainWindowTest, AnchoredControlsFollowResizesAndReturnExactly) {
-  const QStringList names{"选择夹1",  "高级表格1", "高级表格2", "高级表格3", "打印预览",
-                          "导出报表", "标签24",    "日期框1",   "标签1"};
+  const QStringList names{"选择夹1",  "高级表格1", "高级表格2", "高级表格3",
+                          "打印预览", "导出报表",  "结账按钮",  "反结账按钮",
+                          "标签24",   "日期框1",   "标签1"};
   QMap<QString, QRect> designed;
   for (const QString& name : names) {
     designed[name] = window->findChild<QWidget*>(name)->geometry();
@@ -258,6 +259,8 @@ TEST_F(MainWindowTest, AnchoredControlsFollowResizesAndReturnExactly) {
   EXPECT_EQ(QRect(-1, 152, 996, 516), at("高级表格2"));
   EXPECT_EQ(QRect(831, 35, 68, 23), at("打印预览"));
   EXPECT_EQ(QRect(913, 35, 68, 23), at("导出报表"));
+  EXPECT_EQ(QRect(831, 1, 68, 20), at("结账按钮"));
+  EXPECT_EQ(QRect(913, 1, 68, 20), at("反结账按钮"));
   EXPECT_EQ(QRect(273, 33, 552, 17), at("标签24"));
   EXPECT_EQ(designed["日期框1"], at("日期框1")) << "not registered: never moves";
   EXPECT_EQ(designed["标签1"], at("标签1"));
@@ -269,12 +272,14 @@ TEST_F(MainWindowTest, AnchoredControlsFollowResizesAndReturnExactly) {
   }
 }
 
-// The plan's controls found room where the operator sees nothing else at the
-// design size: the record page's strip below the band (and each box in it),
-// 期初数… and the category page's rate and method beside the tabs overlap
-// neither the tabs, nor their page's controls, nor the window's own.
-TEST_F(MainWindowTest, ThePlanControlsOverlapNothingOnScreen) {
-  const QStringList added{"折旧设置栏",     "期初数按钮",       "类别残值率标签", "类别残值率框",
+// The controls added to the pages found room where the operator sees nothing
+// else at the design size: 结账 and 反结账 beside the tabs of the schedule
+// page, the record page's strip below the band (and each box in it), 期初数…
+// and the category page's rate and method beside the tabs overlap neither the
+// tabs, nor their page's controls, nor the window's own.
+TEST_F(MainWindowTest, TheAddedControlsOverlapNothingOnScreen) {
+  const QStringList added{"结账按钮",       "反结账按钮",       "折旧设置栏",
+                          "期初数按钮",     "类别残值率标签",   "类别残值率框",
                           "类别百分号标签", "类别折旧方法标签", "类别折旧方法框"};
   auto* band = control<TabBand>("选择夹1");
   const QTabBar* tabs = band->tabBar();
@@ -282,7 +287,7 @@ TEST_F(MainWindowTest, ThePlanControlsOverlapNothingOnScreen) {
   for (int i = 0; i < tabs->count(); ++i) {
     tabRow |= tabs->tabRect(i).translated(tabs->mapTo(window.get(), QPoint(0, 0)));
   }
-  for (int page : {1, 2}) {
+  for (int page : {0, 1, 2}) {
     band->setCurrentPage(page);
     std::vector<std::pair<QString, QRect>> placed{{QStringLiteral("tabs"), tabRow}};
     auto take = [&](QWidget* parent, std::vector<std::pair<QString, QRect>>& into) {
@@ -304,7 +309,7 @@ TEST_F(MainWindowTest, ThePlanControlsOverlapNothingOnScreen) {
             << "page " << page << ": " << name.toStdString() << " and " << other.toStdString();
       }
     }
-    EXPECT_EQ(page == 1 ? 2 : 5, checked) << "page " << page;
+    EXPECT_EQ(page == 2 ? 5 : 2, checked) << "page " << page;
     EXPECT_EQ(page == 1, control<QWidget>("使用年限框")->isVisible()) << "page " << page;
   }
   // Within the strip, each caption and box has a place of its own.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/CloseCommands.h"
 #include "cli/CommandModule.h"
 #include "cli/DisposeCommand.h"
 #include "cli/ImportCommand.h"
@@ -52,6 +53,9 @@ constexpr Command kCommands[] = {
      "summary --db PATH --month YYYY-MM [--format tsv|csv] [--xlsx FILE] [--pdf FILE]"},
     {"year", fa::runYearCommand,
      "year --db PATH --year YYYY [--format tsv|csv] [--xlsx FILE] [--pdf FILE]"},
+    {"close", fa::runCloseCommand, "close --db PATH --month YYYY-MM"},
+    {"reopen", fa::runReopenCommand, "reopen --db PATH"},
+    {"closed", fa::runClosedCommand, "closed --db PATH [--format tsv|csv]"},
 };
 
 int usage() {
