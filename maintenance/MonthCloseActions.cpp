@@ -48,8 +48,7 @@ void MonthCloseActions::closeShownMonth() {
   Register& reg = session.assetRegister;
   session.openDatabase();
   // A month out of turn is told before the question: no answer would close it.
-  if (const std::string fault = closeOrderFault(lastClosedPeriod(reg.db()), month);
-      !fault.empty()) {
+  if (const std::string fault = closeOrderFault(reg.db(), month); !fault.empty()) {
     showChange(QStringLiteral("未结账：%1").arg(named));
     tell(m_host, outcomeMessage(Outcome::failed(Outcome::Failure::MonthClosed, fault)));
     return;

@@ -270,15 +270,22 @@ Outcome readClosedSums(SqliteDB& db, const Date& month,
   return Outcome::done(1);
 }
 
-std::string closeOrderFault(const std::optional<ClosedPeriod>& last, const Date& month) {
-  if (!last) return {};
+std::string closeOrderFault(const std::vector<ClosedPeriod>& periods, const Date& month) {
+  if (periods.empty()) return {};
   const Date wanted = firstOfMonth(month);
-  if (wanted <= last->month) return monthClosedText(wanted) + "。";
-  const Date next = nextMonth(last->month);
+  const Date& last = periods.back().month;
+  if (wanted >= periods.front().month && wanted <= last) return monthClosedText(wanted) + "。";
+  const Date next = nextMonth(last);
   if (wanted != next) {
-    return "已结账至" + monthWords(last->month) + "，请先结账" + monthWords(next) + "。";
+    return "已结账至" + monthWords(last) + "，请先结账" + monthWords(next) + "。";
   }
   return {};
+}
+
+std::string closeOrderFault(SqliteDB& db, const Date& month) {
+  std::vector<ClosedPeriod> periods;
+  readClosedMonths(db, periods);
+  return closeOrderFault(periods, month);
 }
 
 Outcome storeClosedMonth(Register& reg, ClosedMonth& closed, WorkProgress* progress) {
@@ -291,9 +298,7 @@ Outcome storeClosedMonth(Register& reg, ClosedMonth& closed, WorkProgress* progr
   // The order is checked inside the write, against what the file holds now.
   std::vector<ClosedPeriod> periods;
   if (Outcome read = readClosedMonths(db, periods); !read.ok()) return read;
-  const std::optional<ClosedPeriod> last =
-      periods.empty() ? std::nullopt : std::optional(periods.back());
-  if (const std::string fault = closeOrderFault(last, closed.month); !fault.empty()) {
+  if (const std::string fault = closeOrderFault(periods, closed.month); !fault.empty()) {
     return closedFailure(fault);
   }
   closed.month = firstOfMonth(closed.month);

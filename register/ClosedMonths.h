@@ -130,7 +130,10 @@ Outcome readClosedSums(SqliteDB& db, const Date& month,
 
 // Why `month` cannot be closed now, or the empty text: it is closed already,
 // or it is not the month after the last closed one.
-std::string closeOrderFault(const std::optional<ClosedPeriod>& last, const Date& month);
+// periods: the closed months as readClosedMonths gives them.
+std::string closeOrderFault(const std::vector<ClosedPeriod>& periods, const Date& month);
+// The same against the file's closed months.
+std::string closeOrderFault(SqliteDB& db, const Date& month);
 
 // Stores `closed` (closedAt is stamped here with the register's clock) and
 // its change-log entry in one transaction. Refused with ClosedMonth

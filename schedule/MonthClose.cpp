@@ -9,7 +9,7 @@ namespace fa {
 Outcome closeMonth(Register& reg, const Date& month, WorkProgress* progress) {
   SqliteDB& db = reg.db();
   // The order first, so that a month out of turn is told without the work.
-  if (const std::string fault = closeOrderFault(lastClosedPeriod(db), month); !fault.empty()) {
+  if (const std::string fault = closeOrderFault(db, month); !fault.empty()) {
     return Outcome::failed(Outcome::Failure::MonthClosed, fault);
   }
   Schedule schedule(db);

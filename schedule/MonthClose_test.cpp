@@ -219,9 +219,10 @@ TEST_F(MonthCloseTest, MonthsCloseAndReopenInOrder) {
   const Step steps[] = {
       {true, {2024, 3, 1}, ""},  // the first close may be any month
       {true, {2024, 3, 1}, "2024年3月已结账。"},
-      {true, {2024, 2, 1}, "2024年2月已结账。"},
+      {true, {2024, 2, 1}, "已结账至2024年3月，请先结账2024年4月。"},
       {true, {2024, 5, 1}, "已结账至2024年3月，请先结账2024年4月。"},
       {true, {2024, 4, 1}, ""},
+      {true, {2024, 3, 1}, "2024年3月已结账。"},
       {false, {2024, 4, 1}, ""},
       {false, {2024, 3, 1}, ""},
       {false, {}, "没有已结账的月份。"},
