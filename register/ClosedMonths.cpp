@@ -379,9 +379,28 @@ Outcome reopenLastMonth(Register& reg, Date& reopened) {
   return Outcome::done(1);
 }
 
-const PostedLine* PostedBook::find(std::string_view name) const {
-  const auto found = m_lines.find(name);
-  return found == m_lines.end() ? nullptr : &found->second;
+std::optional<std::int64_t> PostedBook::find(std::string_view name, int grid) const {
+  if (grid >= 0 && grid < kClosedGrids) {
+    // A few entries ahead too: lines of assets disposed of or moved since.
+    constexpr std::size_t kAhead = 64;
+    const std::vector<Entry>& entries = m_grids[grid];
+    std::size_t& next = m_next[grid];
+    for (std::size_t e = next; e < entries.size() && e < next + kAhead; ++e) {
+      if (entries[e].name != name) continue;
+      next = e + 1;
+      return entries[e].accumulatedCents;
+    }
+  }
+  if (m_index.empty()) {
+    for (const std::vector<Entry>& entries : m_grids) {
+      // The first line of a name stands for it (an asset listed by two
+      // grids shows the same figures in both).
+      for (const Entry& entry : entries) m_index.try_emplace(entry.name, &entry);
+    }
+  }
+  const auto found = m_index.find(name);
+  if (found == m_index.end()) return std::nullopt;
+  return found->second->accumulatedCents;
 }
 
 PostedBook readPostedBook(SqliteDB& db, const std::optional<Date>& month) {
@@ -399,30 +418,26 @@ PostedBook readPostedBook(SqliteDB& db, const std::optional<Date>& month) {
       {key});
   if (counts.next()) {
     constexpr std::int64_t kMostReserved = 1 << 20;
-    std::int64_t expected = 0;
     for (int g = 0; g < kClosedGrids; ++g) {
       std::int64_t count = 0;  // NULL, a grid without lines, reads as 0
       counts.readField(1 + g, count);
-      expected += std::clamp<std::int64_t>(count, 0, kMostReserved);
+      book.m_grids[g].reserve(
+          static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, kMostReserved)));
     }
-    book.m_lines.reserve(static_cast<std::size_t>(std::min(expected, kMostReserved)));
   }
   // Only what every month after it needs: the accumulated value by name.
   SqliteDataset rows =
-      db.query("SELECT 资产, 已提折旧 FROM 结账明细 WHERE 月份 = ? ORDER BY 表格, 行", {key});
+      db.query("SELECT 表格, 资产, 已提折旧 FROM 结账明细 WHERE 月份 = ? ORDER BY 表格, 行", {key});
   std::string text;
-  std::size_t nameEnd = 0;
   while (rows.next()) {
+    int grid = 0;
+    rows.readField(1, grid);
+    if (grid < 0 || grid >= kClosedGrids) continue;
+    PostedBook::Entry& entry = book.m_grids[grid].emplace_back();
+    rows.appendText(1, entry.name);
     text.clear();
-    rows.appendText(0, text);
-    nameEnd = text.size();
-    rows.appendText(1, text);
-    // The first line of a name stands for it (an asset listed by two grids
-    // shows the same figures in both).
-    const auto [at, added] = book.m_lines.try_emplace(text.substr(0, nameEnd));
-    if (added) {
-      at->second.accumulatedCents = centsOf(amountOfText(std::string_view(text).substr(nameEnd)));
-    }
+    rows.appendText(2, text);
+    entry.accumulatedCents = centsOf(amountOfText(text));
   }
   return book;
 }

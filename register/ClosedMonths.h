@@ -158,21 +158,31 @@ std::optional<PostedLine> readPostedLine(SqliteDB& db, const std::string& name);
 class PostedBook {
  public:
   PostedBook() = default;
+  PostedBook(PostedBook&&) = default;
+  PostedBook& operator=(PostedBook&&) = default;
+  // The index holds views of the entries' names.
+  PostedBook(const PostedBook&) = delete;
+  PostedBook& operator=(const PostedBook&) = delete;
+
   // The last closed month; none when no month is closed (then nothing is posted).
   const std::optional<Date>& lastClosed() const { return m_lastClosed; }
-  // The line of the asset of this name (UTF-8) in the last closed month, or
-  // null; of its fields only accumulatedCents is read (a book holds every
-  // asset; readPostedLine has the rest of one).
-  const PostedLine* find(std::string_view name) const;
+  // What the last closed month posted as 已提折旧 for the asset of this name
+  // (UTF-8), in cents; none when it did not list it. Asked grid by grid in
+  // the order the register stores its assets, which is the order each grid
+  // was closed in, a name is found where the last one was left.
+  std::optional<std::int64_t> find(std::string_view name, int grid) const;
 
  private:
   friend PostedBook readPostedBook(SqliteDB& db, const std::optional<Date>& month);
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  struct Entry {
+    std::string name;
+    std::int64_t accumulatedCents = 0;
   };
   std::optional<Date> m_lastClosed;
-  std::unordered_map<std::string, PostedLine, Hash, std::equal_to<>> m_lines;
+  std::array<std::vector<Entry>, kClosedGrids> m_grids;
+  mutable std::array<std::size_t, kClosedGrids> m_next{};
+  // Every name's first entry, made when a name is first not where expected.
+  mutable std::unordered_map<std::string_view, const Entry*> m_index;
 };
 
 // The book of the last closed month. Its lines are read only for a month

@@ -191,9 +191,9 @@ bool Schedule::fillAndEvaluate(const Date& selected) {
     }
     if (!isListed(fields.plan, selected)) continue;
     ClosedBase base;
-    if (afterClose) base = {*lastClosed, m_posted.find(fields.name)};
     for (int g = 0; g < kScheduleGridCount; ++g) {
       if ((gridSet & (1 << g)) == 0) continue;
+      if (afterClose) base = {*lastClosed, m_posted.find(fields.name, g)};
       computeLine(fields, selected, kMonthCaps[g], line, m_sums[g].fill, m_sums[g].evaluation,
                   afterClose ? &base : nullptr);
       appendLine(g, std::span<const std::string_view>(line.texts), line.marked);
@@ -302,7 +302,7 @@ std::string Schedule::explainRow(int g, int row, const Disposal* disposal) const
     fields.plan = plan;
     const LineInputs in = lineInputs(fields);
     if (const std::optional<ClosedChange> change =
-            closedChange(in, {*lastClosed, m_posted.find(name)}, monthCap(g))) {
+            closedChange(in, {*lastClosed, m_posted.find(name, g)}, monthCap(g))) {
       const std::optional<PostedLine> posted = readPostedLine(m_db, std::string(name));
       std::string sentence =
           explainClosedChange(facts, m_selected, *change, in, posted ? &*posted : nullptr);

@@ -492,7 +492,7 @@ std::optional<ClosedChange> closedChange(const LineInputs& in, const ClosedBase&
     change.kind = ClosedChange::Kind::CatchUp;
     return change;
   }
-  change.postedCents = base.posted->accumulatedCents;
+  change.postedCents = *base.posted;
   if (change.postedCents == carried) return std::nullopt;
   change.kind = ClosedChange::Kind::Respread;
   const AssetPlan plan = in.plan ? *in.plan : impliedPlan(in.cost, in.monthly);

@@ -163,7 +163,8 @@ LineInputs lineInputs(const ScheduleFields& asset);
 // when it did not list it).
 struct ClosedBase {
   Date lastClosed;
-  const PostedLine* posted = nullptr;
+  // What it posted as the line's 已提折旧, in cents; none when it did not list it.
+  std::optional<std::int64_t> posted;
 };
 
 // How a line's months after the last closed one differ from its plan because

@@ -113,7 +113,7 @@ YearSummary yearSummary(SqliteDB& db, int year, const Date& today) {
         }
         if (!afterClose) {
           afterClose = in;
-          applyClosedBase(*afterClose, {*lastClosed, posted.find(field(kName))}, cap);
+          applyClosedBase(*afterClose, {*lastClosed, posted.find(field(kName), g)}, cap);
         }
         addLineMonth(*afterClose, elapsedInJanuary + m - 1, cap, sums[m - 1][g]);
       }
