@@ -3,11 +3,7 @@
 // row of it in 结账月份 nor in 结账明细), and a file that passes SQLite's
 // integrity check: the close is one transaction.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -21,15 +17,13 @@
 #include "register/Register.h"
 #include "schedule/Schedule.h"
 #include "store/Schema.h"
+#include "testing/KilledRun.h"
 #include "testing/TestCli.h"
-
-extern char** environ;
 
 namespace fa {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Micros = std::chrono::microseconds;
+using test::Micros;
 
 constexpr int kAssets = 20000;
 constexpr int kKills = 30;
@@ -38,27 +32,7 @@ constexpr Date kMonth{2025, 3, 1};
 // Runs the close and kills it after `delay` (or lets it end without one);
 // how long it ran.
 Micros closeKilledAfter(const std::string& db, std::optional<Micros> delay) {
-  std::vector<std::string> args = {FA_CLI_PATH, "close", "--db", db, "--month", "2025-03"};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const Clock::time_point start = Clock::now();
-  const bool spawned =
-      ::posix_spawn(&pid, FA_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!spawned) return Micros(-1);
-  if (delay) {
-    std::this_thread::sleep_for(*delay);
-    ::kill(pid, SIGKILL);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return std::chrono::duration_cast<Micros>(Clock::now() - start);
+  return test::runKilledAfter({FA_CLI_PATH, "close", "--db", db, "--month", "2025-03"}, delay);
 }
 
 // What a killed close left of the month.

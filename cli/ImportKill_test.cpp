@@ -2,11 +2,7 @@
 // with none of the file's assets or all of them, and a change-log entry for
 // exactly those stored: the import is one transaction.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,15 +16,13 @@
 #include "register/ChangeLog.h"
 #include "register/Register.h"
 #include "store/Schema.h"
+#include "testing/KilledRun.h"
 #include "testing/TestCli.h"
-
-extern char** environ;
 
 namespace fa {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Micros = std::chrono::microseconds;
+using test::Micros;
 
 constexpr int kRows = 500;
 constexpr int kKills = 30;
@@ -37,27 +31,7 @@ constexpr int kKills = 30;
 // how long it ran.
 Micros importKilledAfter(const std::string& db, const std::string& file,
                          std::optional<Micros> delay) {
-  std::vector<std::string> args = {FA_CLI_PATH, "import", "--db", db, file};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const Clock::time_point start = Clock::now();
-  const bool spawned =
-      ::posix_spawn(&pid, FA_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!spawned) return Micros(-1);
-  if (delay) {
-    std::this_thread::sleep_for(*delay);
-    ::kill(pid, SIGKILL);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return std::chrono::duration_cast<Micros>(Clock::now() - start);
+  return test::runKilledAfter({FA_CLI_PATH, "import", "--db", db, file}, delay);
 }
 
 TEST(ImportKill, AnImportKilledAnywhereStoresAllOfTheFileOrNothing) {
