@@ -313,13 +313,15 @@ Outcome storeClosedMonth(Register& reg, ClosedMonth& closed, WorkProgress* progr
   if (progress) progress->setTotal(static_cast<std::int64_t>(closed.lines.size()));
   GroupedInsert insert(db, std::string("INSERT INTO 结账明细 (") + kLineColumns + ")", kLineWidth);
   if (!insert.isValid()) return reg.notWritten();
-  // Rows are bound where they lie until their group is inserted.
-  std::vector<EncodedRow> rows(closed.lines.size());
+  // Rows are bound where they lie until their group is inserted: a ring of
+  // two groups' rows lets each be reused once its group is in.
+  std::array<EncodedRow, 2 * GroupedInsert::kRows> rows;
   std::array<int, kClosedGrids> rowOf{};
   for (std::size_t i = 0; i < closed.lines.size(); ++i) {
     if (progress && progress->stopRequested()) return Outcome::failed(Outcome::Failure::Stopped);
     const ClosedLine& line = closed.lines[i];
-    EncodedRow& row = rows[i];
+    EncodedRow& row = rows[i % rows.size()];
+    row.clear();
     const int grid = std::clamp(line.grid, 0, kClosedGrids - 1);
     bool encoded = row.addText(key);
     row.addReal(grid);

@@ -78,9 +78,11 @@ class GroupedInsert {
   // Inserts the rows added and not yet inserted.
   bool flush();
 
- private:
-  static constexpr int kRows = 32;  // the rows of one group
+  // The rows of one group: a row added is inserted, at the latest, by the
+  // add of the kRows-th row after it.
+  static constexpr int kRows = 32;
 
+ private:
   SqliteDB* m_db = nullptr;
   std::string m_groupSql;   // prepared when the first group is full
   SqliteStatement m_single;
