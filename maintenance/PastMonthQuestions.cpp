@@ -33,9 +33,7 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 std::optional<Date> pastOpenMonth(Register& reg, std::optional<Date> first) {
   if (first) {
     if (const std::optional<ClosedPeriod> last = lastClosedPeriod(reg.db())) {
-      const Date& m = last->month;
-      const Date open = m.month == 12 ? Date{m.year + 1, 1, 1} : Date{m.year, m.month + 1, 1};
-      first = std::max(*first, open);
+      first = std::max(*first, monthAfter(last->month));
     }
   }
   return pastMonth(first, reg.today());

@@ -103,17 +103,19 @@ Outcome closedFailure(std::string detail) {
   return Outcome::failed(Outcome::Failure::MonthClosed, std::move(detail));
 }
 
-std::optional<Date> firstClosedMonth(SqliteDB& db) {
-  std::vector<ClosedPeriod> periods;
-  if (!readClosedMonths(db, periods).ok() || periods.empty()) return std::nullopt;
-  return periods.front().month;
-}
-
-Date nextMonth(const Date& month) {
-  return month.month == 12 ? Date{month.year + 1, 1, 1} : Date{month.year, month.month + 1, 1};
-}
-
 Date firstOfMonth(const Date& date) { return {date.year, date.month, 1}; }
+
+// The start of every write of the closing tables: none into another tool's
+// tables of their names, and the closed months as the file holds them inside
+// the write's own transaction.
+Outcome closingWriteBegun(Register& reg, const Transaction& transaction,
+                          std::vector<ClosedPeriod>& periods) {
+  if (const std::string foreign = foreignClosingTables(reg.db()); !foreign.empty()) {
+    return Outcome::failed(Outcome::Failure::NotWritten, foreign);
+  }
+  if (!transaction.begun()) return reg.notWritten();
+  return readClosedMonths(reg.db(), periods);
+}
 
 }  // namespace
 
@@ -275,7 +277,7 @@ std::string closeOrderFault(const std::vector<ClosedPeriod>& periods, const Date
   const Date wanted = firstOfMonth(month);
   const Date& last = periods.back().month;
   if (wanted >= periods.front().month && wanted <= last) return monthClosedText(wanted) + "。";
-  const Date next = nextMonth(last);
+  const Date next = monthAfter(last);
   if (wanted != next) {
     return "已结账至" + monthWords(last) + "，请先结账" + monthWords(next) + "。";
   }
@@ -290,14 +292,10 @@ std::string closeOrderFault(SqliteDB& db, const Date& month) {
 
 Outcome storeClosedMonth(Register& reg, ClosedMonth& closed, WorkProgress* progress) {
   SqliteDB& db = reg.db();
-  if (const std::string foreign = foreignClosingTables(db); !foreign.empty()) {
-    return Outcome::failed(Outcome::Failure::NotWritten, foreign);
-  }
   Transaction transaction(db);
-  if (!transaction.begun()) return reg.notWritten();
   // The order is checked inside the write, against what the file holds now.
   std::vector<ClosedPeriod> periods;
-  if (Outcome read = readClosedMonths(db, periods); !read.ok()) return read;
+  if (Outcome begun = closingWriteBegun(reg, transaction, periods); !begun.ok()) return begun;
   if (const std::string fault = closeOrderFault(periods, closed.month); !fault.empty()) {
     return closedFailure(fault);
   }
@@ -358,13 +356,9 @@ Outcome storeClosedMonth(Register& reg, ClosedMonth& closed, WorkProgress* progr
 
 Outcome reopenLastMonth(Register& reg, Date& reopened) {
   SqliteDB& db = reg.db();
-  if (const std::string foreign = foreignClosingTables(db); !foreign.empty()) {
-    return Outcome::failed(Outcome::Failure::NotWritten, foreign);
-  }
   Transaction transaction(db);
-  if (!transaction.begun()) return reg.notWritten();
   std::vector<ClosedPeriod> periods;
-  if (Outcome read = readClosedMonths(db, periods); !read.ok()) return read;
+  if (Outcome begun = closingWriteBegun(reg, transaction, periods); !begun.ok()) return begun;
   if (periods.empty()) return closedFailure("没有已结账的月份。");
   reopened = periods.back().month;
   const std::string key = storedMonthText(reopened);
@@ -484,10 +478,11 @@ std::optional<std::int64_t> postedAccumulated(SqliteDB& db, const std::string& n
 std::string closedDatesFault(SqliteDB& db, const std::string& name, const Date& receivedBefore,
                              const Date& receivedAfter, const std::optional<Date>& startBefore,
                              const std::optional<Date>& startAfter) {
-  const std::optional<ClosedPeriod> last = lastClosedPeriod(db);
-  if (!last || !listedInClosedMonths(db, name)) return {};
-  const Date first = firstClosedMonth(db).value_or(last->month);
-  const Date lastMonth = last->month;
+  std::vector<ClosedPeriod> periods;
+  if (!readClosedMonths(db, periods).ok() || periods.empty()) return {};
+  if (!listedInClosedMonths(db, name)) return {};
+  const Date first = periods.front().month;
+  const Date lastMonth = periods.back().month;
   // A closed month lists the asset from the month it was received; the
   // earliest closed month whose list would change.
   const Date wasReceived = firstOfMonth(receivedBefore);
@@ -503,7 +498,7 @@ std::string closedDatesFault(SqliteDB& db, const std::string& name, const Date& 
   if (startMonth(startBefore) != startMonth(startAfter)) {
     const Date from = std::min(startMonth(startBefore).value_or(Date{1, 1, 1}),
                                startMonth(startAfter).value_or(Date{1, 1, 1}));
-    const Date affected = std::max(first, nextMonth(from));
+    const Date affected = std::max(first, monthAfter(from));
     if (affected <= lastMonth) changed = changed ? std::min(*changed, affected) : affected;
   }
   if (!changed) return {};
@@ -517,7 +512,7 @@ std::string closedDisposalFault(SqliteDB& db, const Date& month) {
 std::string closedDisposalFault(const std::optional<ClosedPeriod>& last, const Date& month) {
   if (!last || firstOfMonth(month) > last->month) return {};
   return monthClosedText(firstOfMonth(month)) + "，处置月份须在已结账月份之后（" +
-         monthWords(nextMonth(last->month)) + "或以后）！";
+         monthWords(monthAfter(last->month)) + "或以后）！";
 }
 
 bool renameClosedLines(Register& reg, const std::string& from, const std::string& to) {

@@ -152,6 +152,10 @@ int monthsElapsed(const Date& selected, const Date& start) {
   return (selected.year - start.year) * 12 + (selected.month - start.month);
 }
 
+Date monthAfter(const Date& date) {
+  return date.month == 12 ? Date{date.year + 1, 1, 1} : Date{date.year, date.month + 1, 1};
+}
+
 std::string monthEndKey(const Date& month) {
   char key[16];
   std::snprintf(key, sizeof key, "%04d%02d31", month.year, month.month);

@@ -85,4 +85,7 @@ std::string typedDateText(std::string_view text);
 // when start lies in a later month.
 int monthsElapsed(const Date& selected, const Date& start);
 
+// Day 1 of the month after the month of `date`.
+Date monthAfter(const Date& date);
+
 }  // namespace fa

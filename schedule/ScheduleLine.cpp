@@ -475,8 +475,7 @@ void addLineMonth(const LineInputs& in, int elapsed, int monthCap, EvaluationSum
 std::optional<ClosedChange> closedChange(const LineInputs& in, const ClosedBase& base,
                                          int monthCap) {
   const Date& last = base.lastClosed;
-  const Date firstOpen =
-      last.month == 12 ? Date{last.year + 1, 1, 1} : Date{last.year, last.month + 1, 1};
+  const Date firstOpen = monthAfter(last);
   const int elapsedLast = monthsElapsed(last, in.start);
   const std::int64_t carried = accumulatedCentsAt(in, elapsedLast, monthCap);
   ClosedChange change;

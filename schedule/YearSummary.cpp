@@ -37,10 +37,13 @@ YearSummary yearSummary(SqliteDB& db, int year, const Date& today) {
   // A closed month's row is what it was closed with; the months after the
   // last closed one charge from what it posted.
   std::array<bool, 12> closed{};
-  bool closedReadable = true;
-  for (int m = 1; m <= 12; ++m) {
+  std::vector<ClosedPeriod> periods;
+  bool closedReadable = readClosedMonths(db, periods).ok();
+  for (const ClosedPeriod& period : periods) {
+    if (period.month.year != year) continue;
+    const int m = period.month.month;
     std::array<std::array<double, kClosedSums>, kClosedGrids> stored{};
-    const Outcome read = readClosedSums(db, {year, m, 1}, stored);
+    const Outcome read = readClosedSums(db, period.month, stored);
     closedReadable = closedReadable && read.ok();
     if (!read.ok() || read.rows == 0) continue;
     closed[m - 1] = true;
