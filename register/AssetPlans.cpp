@@ -11,6 +11,7 @@
 #include "register/Register.h"
 #include "register/Settings.h"
 #include "register/StoredAsset.h"
+#include "register/TaxSettings.h"
 #include "store/EncodedRow.h"
 #include "store/GbkCodec.h"
 #include "store/SqliteDB.h"
@@ -157,6 +158,7 @@ bool writeOpeningBalance(Register& reg, const std::string& name, const OpeningBa
 
 bool renameAssetPlans(Register& reg, const std::string& from, const std::string& to) {
   SqliteDB& db = reg.db();
+  if (!renameAssetTax(reg, from, to)) return false;
   for (const char* table : {"资产折旧", "资产期初"}) {
     bool kept = false;
     if (!hasTable(db, table, kept)) return false;
@@ -171,6 +173,7 @@ bool renameAssetPlans(Register& reg, const std::string& from, const std::string&
 
 bool removeAssetPlans(Register& reg, const std::string& name) {
   SqliteDB& db = reg.db();
+  if (!removeAssetTax(reg, name)) return false;
   for (const char* table : {"资产折旧", "资产期初"}) {
     bool kept = false;
     if (!hasTable(db, table, kept)) return false;
@@ -184,6 +187,7 @@ bool removeAssetPlans(Register& reg, const std::string& name) {
 
 bool renameCategorySettings(Register& reg, const std::string& from, const std::string& to) {
   SqliteDB& db = reg.db();
+  if (!renameCategoryTax(reg, from, to)) return false;
   bool kept = false;
   if (!hasTable(db, "类别折旧", kept)) return false;
   return !kept || from == to ||

@@ -138,6 +138,32 @@ std::int64_t costCents(const std::string& cost) {
   return centsOf(amountTextValue(numberOfText(cost)));
 }
 
+// Whether the asset's fields ask for tax settings other than none.
+bool hasTax(const AssetFields& fields) { return fields.tax && *fields.tax != AssetTax{}; }
+
+// BadPlan when the asset asks for a deduction it does not qualify for (by
+// its cost, 入厂日期 and its category's class) or a negative basis.
+// classes: the classes of the categories met so far.
+Outcome taxFits(Register& reg, const AssetFields& fields,
+                std::map<std::string, TaxClass>& classes) {
+  if (!fields.tax) return Outcome::done();
+  if (fields.tax->basisCents && *fields.tax->basisCents < 0) {
+    return Outcome::failed(Outcome::Failure::BadPlan, "计税基础不能小于零！");
+  }
+  if (!fields.tax->deductAtOnce) return Outcome::done();
+  auto [known, isNew] = classes.try_emplace(fields.category);
+  if (isNew) {
+    CategoryTax tax;
+    if (Outcome read = readCategoryTax(reg, fields.category, tax); !read.ok()) return read;
+    known->second = tax.taxClass;
+  }
+  const std::string fault =
+      deductionFault(fields.name, costCents(fields.cost), fields.received.value_or(kUnreadableDate),
+                     known->second);
+  if (!fault.empty()) return Outcome::failed(Outcome::Failure::BadPlan, fault);
+  return Outcome::done();
+}
+
 // BadPlan when an opening balance does not fit the asset's cost and plan.
 Outcome openingFits(const AssetFields& fields, const AssetPlan& plan) {
   if (!fields.opening) return Outcome::done();
@@ -183,6 +209,10 @@ class AssetInserter {
     logged.push_back({"使用部门", {}, m_departments.at(fields.department)});
     const std::vector<FieldChange> planned = planFields(plan);
     logged.insert(logged.end(), planned.begin(), planned.end());
+    if (hasTax(fields)) {
+      const std::vector<FieldChange> taxed = assetTaxFields(*fields.tax);
+      logged.insert(logged.end(), taxed.begin(), taxed.end());
+    }
     asset.encoded = m_rows.encode(stored,
                                   storedFields(fields.cost, plan.years, startOf(fields), m_today,
                                                plan.residualRate),
@@ -490,8 +520,11 @@ Outcome addAsset(Register& reg, const AssetFields& fields) {
     return Outcome::failed(Outcome::Failure::DuplicateName, fields.name);
   }
   if (Outcome fits = openingFits(fields, *plan); !fits.ok()) return fits;
+  std::map<std::string, TaxClass> classes;
+  if (Outcome fits = taxFits(reg, fields, classes); !fits.ok()) return fits;
   if (!removeOrphanDisposals(reg, [&](const std::string& name) { return name == fields.name; }) ||
-      !AssetInserter(reg).insert(fields, *plan) || !writePlans(reg, fields, *plan)) {
+      !AssetInserter(reg).insert(fields, *plan) || !writePlans(reg, fields, *plan) ||
+      (hasTax(fields) && !writeAssetTax(reg, fields.name, *fields.tax))) {
     return reg.notWritten();
   }
   if (!transaction.commit()) return reg.notWritten();
@@ -519,6 +552,7 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
   // Every asset is checked before the first is stored; the first that fails
   // is told, as if they were stored one by one.
   std::map<std::string, std::optional<AssetPlan>> categoryPlans;
+  std::map<std::string, TaxClass> classes;
   std::vector<AssetPlan> plans;
   plans.reserve(assets.size());
   std::unordered_map<std::string_view, const AssetFields*> added;
@@ -533,6 +567,7 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
     }
     plans.push_back(fields.plan.value_or(*known->second));
     if (Outcome fits = openingFits(fields, plans.back()); !fits.ok()) return fits;
+    if (Outcome fits = taxFits(reg, fields, classes); !fits.ok()) return fits;
     inserter.readDepartment(fields.department);
   }
   if (!removeOrphanDisposals(reg, [&](const std::string& name) { return added.count(name) > 0; })) {
@@ -568,6 +603,9 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
       if (!planWriter.add(assets[a].name, plans[a], assets[a].opening)) return reg.notWritten();
     }
     if (!planWriter.flush()) return reg.notWritten();
+  }
+  for (const AssetFields& fields : assets) {
+    if (hasTax(fields) && !writeAssetTax(reg, fields.name, *fields.tax)) return reg.notWritten();
   }
   if (!disposals.empty()) {
     if (const std::string foreign = foreignDisposalsTable(reg.db()); !foreign.empty()) {
@@ -796,6 +834,16 @@ Outcome modifyInTransaction(Register& reg, const std::string& picked, const Asse
     }
   }
   if (planChanged && !writeAssetPlan(reg, fields.name, *wanted)) return reg.notWritten();
+  // The tax settings, when given and changed, checked against the fields as
+  // they now stand.
+  AssetTax taxHad;
+  if (fields.tax) {
+    if (Outcome read = readAssetTax(reg, fields.name, taxHad); !read.ok()) return read;
+  }
+  const bool taxChanged = fields.tax && *fields.tax != taxHad;
+  std::map<std::string, TaxClass> classes;
+  if (Outcome fits = taxFits(reg, fields, classes); !fits.ok()) return fits;
+  if (taxChanged && !writeAssetTax(reg, fields.name, *fields.tax)) return reg.notWritten();
   // The fields that changed, old and new; a store of the same values is no
   // change. The rewritten amounts as the file now holds them.
   std::vector<FieldChange> changes = loggedFields(stored);
@@ -823,6 +871,12 @@ Outcome modifyInTransaction(Register& reg, const std::string& picked, const Asse
     const std::vector<FieldChange> wasPlanned = planFields(had);
     for (std::size_t f = 0; f < planned.size(); ++f) planned[f].before = wasPlanned[f].after;
     changes.insert(changes.end(), planned.begin(), planned.end());
+  }
+  if (taxChanged) {
+    std::vector<FieldChange> taxed = assetTaxFields(*fields.tax);
+    const std::vector<FieldChange> wasTaxed = assetTaxFields(taxHad);
+    for (std::size_t f = 0; f < taxed.size(); ++f) taxed[f].before = wasTaxed[f].after;
+    changes.insert(changes.end(), taxed.begin(), taxed.end());
   }
   std::string details = describeChanges(changes);
   // A change of what the asset charges applies from the first open month.

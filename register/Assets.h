@@ -28,6 +28,7 @@
 #include "register/Disposals.h"
 #include "register/Outcome.h"
 #include "register/StoredFields.h"
+#include "register/TaxSettings.h"
 #include "store/EncodedRow.h"
 #include "store/SqliteDB.h"
 #include "store/WorkProgress.h"
@@ -68,6 +69,10 @@ struct AssetFields {
   std::optional<AssetPlan> plan{};
   // An opening balance to add the asset with (an add or an import only).
   std::optional<OpeningBalance> opening{};
+  // Its one-time deduction and tax basis (TaxSettings.h): an add without them
+  // has neither; a modify without them keeps what the asset has. BadPlan
+  // when it asks for a deduction the asset does not qualify for.
+  std::optional<AssetTax> tax{};
 };
 
 // One asset row as stored, in the caller's transaction: the dates of `stored`

@@ -463,6 +463,46 @@ std::optional<PostedLine> readPostedLine(SqliteDB& db, const std::string& name) 
   return line;
 }
 
+Outcome forEachPostedFigure(SqliteDB& db, const Date& from, const Date& through,
+                            const std::string* onlyAsset,
+                            const std::function<bool(const PostedFigures&)>& visit) {
+  bool kept = false;
+  if (!tablesKept(db, kept)) return Outcome::failed(Outcome::Failure::NotRead);
+  if (!kept) return Outcome::done(0);
+  std::string sql =
+      "SELECT 月份, 表格, 资产, 月折旧额, 已提折旧 FROM 结账明细 WHERE 月份 BETWEEN ? AND ?";
+  std::vector<Value> params{storedMonthText(from), storedMonthText(through)};
+  if (onlyAsset) {
+    sql += " AND 资产 = ?";
+    params.emplace_back(*onlyAsset);
+  }
+  SqliteDataset rows = db.query(sql + " ORDER BY 月份, 表格, 行", params);
+  std::string month, text;
+  PostedFigures figures;
+  int count = 0;
+  while (rows.next()) {
+    rows.readField(1, month);
+    const std::optional<Date> when = monthOfStoredText(month);
+    if (!when) continue;
+    figures.month = *when;
+    rows.readField(2, figures.grid);
+    text.clear();
+    rows.appendText(2, text);
+    const std::size_t nameEnd = text.size();
+    rows.appendText(3, text);
+    const std::size_t monthlyEnd = text.size();
+    rows.appendText(4, text);
+    const std::string_view all(text);
+    figures.asset = all.substr(0, nameEnd);
+    figures.monthlyCents = centsOf(amountOfText(all.substr(nameEnd, monthlyEnd - nameEnd)));
+    figures.accumulatedCents = centsOf(amountOfText(all.substr(monthlyEnd)));
+    ++count;
+    if (!visit(figures)) return Outcome::failed(Outcome::Failure::Stopped);
+  }
+  if (!rows.isValid() || rows.failed()) return Outcome::failed(Outcome::Failure::NotRead);
+  return Outcome::done(count);
+}
+
 bool listedInClosedMonths(SqliteDB& db, const std::string& name) {
   bool kept = false;
   if (!tablesKept(db, kept) || !kept) return false;

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -188,6 +189,24 @@ class PostedBook {
 // The book of the last closed month. Its lines are read only for a month
 // after it (`month`; none: read them all): no other month needs them.
 PostedBook readPostedBook(SqliteDB& db, const std::optional<Date>& month);
+
+// What a closed month posted for one line: its month, grid, asset (the name
+// it has now) and the line's 月折旧额 and 已提折旧 as the grid showed them, in
+// cents. The name is a view valid until the next line.
+struct PostedFigures {
+  Date month;
+  int grid = 0;
+  std::string_view asset;
+  std::int64_t monthlyCents = 0;
+  std::int64_t accumulatedCents = 0;
+};
+// Every line the closed months from `from` through `through` (their days
+// ignored) posted, month by month; onlyAsset: that asset's lines only. visit
+// returns false to stop (then Stopped). Done also for a file that never
+// closed a month.
+Outcome forEachPostedFigure(SqliteDB& db, const Date& from, const Date& through,
+                            const std::string* onlyAsset,
+                            const std::function<bool(const PostedFigures&)>& visit);
 
 // Whether an asset of this name is listed by any closed month.
 bool listedInClosedMonths(SqliteDB& db, const std::string& name);

@@ -125,7 +125,7 @@ AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
 }
 
 AssetRows assetsOfYear(SqliteDB& db, const std::array<std::string, 6>& names,
-                       const std::array<std::string, 12>& monthEnds) {
+                       const std::array<std::string, 12>& monthEnds, const std::string* onlyName) {
   // ?1 to ?6 the names, ?7 to ?18 the month ends, ?19 to ?30 the months (YYYYMM)
   // where there are disposals to compare them with.
   std::vector<Value> params(names.begin(), names.end());
@@ -153,11 +153,18 @@ AssetRows assetsOfYear(SqliteDB& db, const std::array<std::string, 6>& names,
         " ELSE 12 END FROM 资产处置 WHERE 资产处置.固定资产名称 = 记录表.固定资产名称 AND "
         "fa_disposal_counts(处置月份, 处置方式, 处置收入))";
   }
-  const std::string scan =
-      " FROM 记录表 NOT INDEXED WHERE CAST(入厂日期 AS TEXT) <= ?18" + std::string(kInStorageOrder);
-  AssetRows result = scanAssets(db, names, {firstMonth, lastMonth}, scan, params);
+  std::string only;
+  if (onlyName) {
+    params.emplace_back(*onlyName);
+    only = " AND 固定资产名称 = ?" + std::to_string(params.size());
+  }
+  const std::string scan = " FROM 记录表 NOT INDEXED WHERE CAST(入厂日期 AS TEXT) <= ?18" + only +
+                           std::string(kInStorageOrder);
+  AssetRows result =
+      scanAssets(db, names, {firstMonth, lastMonth, "CAST(入厂日期 AS TEXT)"}, scan, params);
   result.firstMonthField = 1;
   result.lastMonthField = 2;
+  result.receivedField = 3;
   return result;
 }
 
@@ -273,6 +280,16 @@ std::vector<std::string> categoryTexts(SqliteDB& db) { return db.readAll(schema:
 std::vector<std::string> departmentTexts(SqliteDB& db) { return db.readAll(schema::kDepartments); }
 
 static_assert(schema::kDefaultCategories.size() == kDeliveredCategoryCount);
+
+std::optional<Date> receivedDateOf(SqliteDB& db, const std::string& name) {
+  SqliteDataset row = db.query(
+      "SELECT CAST(入厂日期 AS TEXT) FROM 记录表 WHERE 固定资产名称 = ? ORDER BY _ROWID_ LIMIT 1",
+      {name});
+  if (!row.next()) return std::nullopt;
+  std::string text;
+  row.readField(1, text);
+  return dateOfText(text);
+}
 
 std::string_view deliveredCategoryName(int position) {
   return schema::kDefaultCategories.at(position).name;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "register/AssetPlans.h"
+#include "register/DateText.h"
 #include "store/SqliteDB.h"
 
 namespace fa {
@@ -57,6 +58,7 @@ struct AssetRows {
   // row and the last one stand in a row (from 0); -1 in a month's scan.
   int firstMonthField = -1;
   int lastMonthField = -1;
+  int receivedField = -1;
 
   // The texts of the current row's fields into buffer, each field a view into
   // it, in the order of `fields` (the empty text for a field the table lacks).
@@ -100,8 +102,15 @@ AssetRows assetsUpTo(SqliteDB& db, const std::array<std::string, 6>& names,
 // when first <= m <= last, by the same comparisons assetsUpTo makes for that
 // month: received up to monthEnds[m-1] (YYYYMMDD texts), and no disposal in a
 // month before m. names as for assetsUpTo.
+// onlyName: the rows of that asset name only. AssetRows::receivedField is
+// where the row's 入厂日期 stands, as its text.
 AssetRows assetsOfYear(SqliteDB& db, const std::array<std::string, 6>& names,
-                       const std::array<std::string, 12>& monthEnds);
+                       const std::array<std::string, 12>& monthEnds,
+                       const std::string* onlyName = nullptr);
+
+// The 入厂日期 of the first asset of this name, as the schedule reads dates;
+// none when no asset has the name.
+std::optional<Date> receivedDateOf(SqliteDB& db, const std::string& name);
 
 // About how many rows 记录表 holds, for sizing a grid before its fill: the
 // span of the row ids, read from the two ends of the table whatever its

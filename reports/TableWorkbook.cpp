@@ -9,6 +9,7 @@
 #include "formats/PackageParts.h"
 #include "formats/XmlText.h"
 #include "schedule/MonthSummary.h"
+#include "schedule/TaxWorksheet.h"
 #include "schedule/YearSummary.h"
 #include "store/AtomicFile.h"
 
@@ -78,6 +79,13 @@ std::string allocationWorkbookName(const Date& month) {
 std::string yearWorkbookName(int year) {
   return std::to_string(year) + std::string(kYearTitle) + ".xlsx";
 }
+
+std::string taxWorkbookTitle(int year) {
+  return std::to_string(year) + "年度" + std::string(kTaxTitle) + "（" + std::string(kTaxFormCode) +
+         "）";
+}
+
+std::string taxWorkbookName(int year) { return taxWorkbookTitle(year) + ".xlsx"; }
 
 Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
                           std::string_view heading, std::string_view title, std::string_view logo) {

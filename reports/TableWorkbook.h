@@ -25,6 +25,10 @@ namespace fa {
 // <Y>年<M>月份折旧费用分配表.xlsx and <Y>年度折旧汇总.xlsx.
 std::string allocationWorkbookName(const Date& month);
 std::string yearWorkbookName(int year);
+// 2024年度资产折旧、摊销及纳税调整明细表（A105080）: the tax worksheet's title,
+// and its workbook's name (with .xlsx).
+std::string taxWorkbookTitle(int year);
+std::string taxWorkbookName(int year);
 
 Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
                           std::string_view heading, std::string_view title, std::string_view logo);

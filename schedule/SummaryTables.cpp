@@ -8,8 +8,12 @@
 namespace fa {
 
 std::vector<std::string> SummaryTable::rowTexts(std::size_t r) const {
-  std::vector<std::string> texts{rows[r].label};
-  for (const double figure : rows[r].figures) texts.push_back(amountText(figure));
+  const Row& row = rows[r];
+  std::vector<std::string> texts{row.label};
+  texts.insert(texts.end(), row.texts.begin(), row.texts.end());
+  for (std::size_t f = 0; f < row.figures.size(); ++f) {
+    texts.push_back(row.isBlank(f) ? std::string() : amountText(row.figures[f]));
+  }
   return texts;
 }
 
@@ -77,8 +81,11 @@ Grid tableGrid(const SummaryTable& table, std::string_view heading) {
   grid.setText(0, 0, heading);
   grid.setFontStyle({0, 0, 1, columns - 1}, font::kBold);
   grid.setAlignment({0, 0, 1, columns - 1}, kAlignCentre);
-  grid.setColumnWidth(0, 110);
-  for (int c = 1; c < columns; ++c) grid.setColumnWidth(c, 100);
+  // The label and the texts after it, then the figures.
+  const int textColumns =
+      1 + (table.rows.empty() ? 0 : static_cast<int>(table.rows[0].texts.size()));
+  grid.setColumnWidth(0, textColumns > 1 ? 40 : 110);
+  for (int c = 1; c < columns; ++c) grid.setColumnWidth(c, c < textColumns ? 300 : 100);
   for (int r = 0; r <= static_cast<int>(table.rows.size()); ++r) {
     const std::vector<std::string> cells = r == 0 ? table.header : table.rowTexts(r - 1);
     for (int c = 0; c < columns && c < static_cast<int>(cells.size()); ++c) {
@@ -86,8 +93,10 @@ Grid tableGrid(const SummaryTable& table, std::string_view heading) {
     }
   }
   if (rows > 2) {
-    grid.setAlignment({2, 1, rows - 1, columns - 1}, kAlignRight);
-    grid.setFontStyle({rows - 1, 0, rows - 1, columns - 1}, font::kBold);
+    if (textColumns < columns)
+      grid.setAlignment({2, textColumns, rows - 1, columns - 1}, kAlignRight);
+    const int total = table.lastRowTotal ? rows - 1 : 2;
+    grid.setFontStyle({total, 0, total, columns - 1}, font::kBold);
   }
   return grid;
 }

@@ -21,11 +21,21 @@ struct SummaryTable {
   struct Row {
     std::string label;
     std::vector<double> figures;
+    // Texts between the label and the figures (the tax worksheet's 项目).
+    std::vector<std::string> texts = {};
+    // Figures the table has no cell for (by position; those past its end
+    // have one): shown empty, never written as a number.
+    std::vector<bool> blank = {};
+    bool isBlank(std::size_t figure) const { return figure < blank.size() && blank[figure]; }
   };
   std::vector<std::string> header;
   std::vector<Row> rows;
+  // Whether the last row is the table's total (shown bold); the tax
+  // worksheet's total is its first row.
+  bool lastRowTotal = true;
 
-  // The cells of row r as shown: the label, then each figure's amount text.
+  // The cells of row r as shown: the label, its texts, then each figure's
+  // amount text (the empty text where it has no cell).
   std::vector<std::string> rowTexts(std::size_t r) const;
 };
 
