@@ -7,17 +7,25 @@
 //   RecomputeAndAllocation  both, as the command-line tool does them
 //   YearView         the year view: one pass over the register for twelve
 //                    months
+//   TaxWorksheet     the year's A105080 worksheet: one pass, each line's
+//                    twelve months as the schedules show them, and its tax
+//   AssetTaxYears    one asset's tax years (a pass over the register per year)
 // Targets: Allocation costs no more than a recompute (it reads the totals and
-// the lines once), YearView at most 1.5 times one recompute.
+// the lines once), YearView at most 1.5 times one recompute; the worksheet,
+// which writes every line's figures as the grids do, twelve recomputes at
+// most (what working it out from the month's schedules would cost).
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "bench/BenchRegister.h"
 #include "schedule/MonthSummary.h"
 #include "schedule/Schedule.h"
+#include "schedule/TaxWorksheet.h"
 #include "schedule/YearSummary.h"
+#include "store/SqliteDataset.h"
 
 namespace fa {
 namespace {
@@ -73,6 +81,33 @@ void BM_YearView(benchmark::State& state) {
   }
 }
 
+void BM_TaxWorksheet(benchmark::State& state) {
+  SqliteDB db;
+  if (!openRegister(state, db)) return;
+  for (auto _ : state) {
+    TaxWorksheet sheet;
+    if (!taxWorksheet(db, kSelected.year, sheet).ok()) state.SkipWithError("not read");
+    benchmark::DoNotOptimize(sheet.rows.front().cells[1]);
+  }
+}
+
+void BM_AssetTaxYears(benchmark::State& state) {
+  SqliteDB db;
+  if (!openRegister(state, db)) return;
+  SqliteDataset first = db.query("SELECT 固定资产名称 FROM 记录表 ORDER BY _ROWID_ LIMIT 1");
+  std::string name;
+  if (!first.next() || !first.readField(1, name)) {
+    state.SkipWithError("no asset");
+    return;
+  }
+  first.close();
+  for (auto _ : state) {
+    std::vector<TaxAssetYear> years;
+    if (!assetTaxYears(db, name, years).ok() || years.empty()) state.SkipWithError("no years");
+    benchmark::DoNotOptimize(years.data());
+  }
+}
+
 }  // namespace
 }  // namespace fa
 
@@ -89,6 +124,12 @@ int main(int argc, char** argv) {
         ->Arg(count)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("YearView", fa::BM_YearView)
+        ->Arg(count)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TaxWorksheet", fa::BM_TaxWorksheet)
+        ->Arg(count)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("AssetTaxYears", fa::BM_AssetTaxYears)
         ->Arg(count)
         ->Unit(benchmark::kMillisecond);
   }
