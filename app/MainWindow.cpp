@@ -14,6 +14,7 @@
 #include "BuildSettings.h"
 #include "app/DatabaseNotice.h"
 #include "app/SummaryWindow.h"
+#include "app/TaxDetailDialog.h"
 #include "maintenance/AssetPage.h"
 #include "maintenance/CategoryPage.h"
 #include "maintenance/ChangeLogDialog.h"
@@ -213,9 +214,13 @@ void MainWindow::buildContextMenu() {
   // The log of the asset on the line; the whole log elsewhere.
   m_menu->addAction(QStringLiteral("操作记录…"), this,
                     [this] { showChangeLog(QString::fromStdString(m_disposals.assetAtCursor())); });
+  // Reads only, so offered on a closed month's lines too.
+  QAction* taxDetail = m_menu->addAction(QStringLiteral("纳税调整明细…"), this,
+                                         [this] { showTaxDetail(m_disposals.assetAtCursor()); });
   m_assetActions = {remove, dispose, undo};
-  connect(m_menu, &QMenu::aboutToShow, this, [this, remove, dispose, undo] {
+  connect(m_menu, &QMenu::aboutToShow, this, [this, remove, dispose, undo, taxDetail] {
     const bool onAsset = !m_disposals.assetAtCursor().empty();
+    taxDetail->setEnabled(onAsset);
     // A closed month's lines stay as they were closed.
     const bool open = !m_schedule.closedPeriod();
     remove->setEnabled(onAsset && open);
@@ -355,6 +360,12 @@ SummaryWindow* MainWindow::showSummary() {
   m_summary->show();
   m_summary->raise();
   return m_summary;
+}
+
+TaxDetailDialog* MainWindow::showTaxDetail(const std::string& name) {
+  if (m_taxDetail == nullptr) m_taxDetail = new TaxDetailDialog(*this, this);
+  if (!name.empty()) m_taxDetail->showAsset(name);
+  return m_taxDetail;
 }
 
 void MainWindow::inspectDatabase() {

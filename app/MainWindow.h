@@ -40,6 +40,7 @@ namespace fa {
 
 class ChangeLogDialog;
 class SummaryWindow;
+class TaxDetailDialog;
 
 class AnchorLayout;
 class AssetPage;
@@ -88,6 +89,10 @@ class MainWindow final : public QWidget, public ScheduleHost {
   // The context menu's 操作记录…: the change log viewer, read afresh and
   // shown with the entries of the name (empty: every entry).
   ChangeLogDialog* showChangeLog(const QString& name = {});
+  // The context menu's 纳税调整明细…: the asset's tax years, read afresh, in
+  // a dialog made on first use; the dialog, shown or not (a read that failed
+  // is told).
+  TaxDetailDialog* showTaxDetail(const std::string& name);
   // 汇总报表: the month-end reports' window for the date box's month, made
   // on first use, read afresh and shown.
   SummaryWindow* showSummary();
@@ -156,6 +161,7 @@ class MainWindow final : public QWidget, public ScheduleHost {
   DisposalActions m_disposals{*this};
   MonthCloseActions m_monthClose{*this};
   ChangeLogDialog* m_changeLog = nullptr;
+  TaxDetailDialog* m_taxDetail = nullptr;
   SummaryWindow* m_summary = nullptr;
 };
 

@@ -12,11 +12,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/ReportTable.h"
+#include "app/TaxDetailDialog.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/Settings.h"
 #include "reports/TablePrint.h"
 #include "reports/TableWorkbook.h"
 #include "schedule/MonthSummary.h"
+#include "schedule/TaxWorksheet.h"
 #include "schedule/YearSummary.h"
 #include "ui/AppFont.h"
 #include "ui/BackgroundWork.h"
@@ -29,6 +32,32 @@ namespace {
 
 bool sameMonth(const Date& a, const Date& b) { return a.year == b.year && a.month == b.month; }
 
+// The worksheet's 项目 column: room for its short rows whole; the long ones
+// show whole on hover.
+constexpr int kItemColumnWidth = 320;
+
+// A worksheet caption on two lines, its column number below
+// ("账载资产原值\n（1）"), so that the nine figure columns stay narrow.
+QString twoLineCaption(const std::string& caption) {
+  QString text = QString::fromStdString(caption);
+  const qsizetype number = text.indexOf(QChar(0xFF08));  // （
+  if (number > 0) text.insert(number, QLatin1Char('\n'));
+  return text;
+}
+
+QString tabTitle(SummaryWindow::Tab tab) {
+  switch (tab) {
+    case SummaryWindow::kAllocationTab:
+      return QString::fromUtf8(kAllocationTitle.data(), kAllocationTitle.size());
+    case SummaryWindow::kYearTab:
+      return QString::fromUtf8(kYearTitle.data(), kYearTitle.size());
+    case SummaryWindow::kTaxTab:
+      return QStringLiteral("纳税调整（%1）")
+          .arg(QString::fromUtf8(kTaxFormCode.data(), kTaxFormCode.size()));
+  }
+  return {};
+}
+
 }  // namespace
 
 SummaryWindow::SummaryWindow(ScheduleHost& host, QWidget* parent)
@@ -39,9 +68,9 @@ SummaryWindow::SummaryWindow(ScheduleHost& host, QWidget* parent)
   // Room for the year's thirteen rows without scrolling.
   resize(760, 470);
   m_tabs->setObjectName(QStringLiteral("汇总选择夹"));
-  m_tabs->addTab(buildTab(kAllocationTab),
-                 QString::fromUtf8(kAllocationTitle.data(), kAllocationTitle.size()));
-  m_tabs->addTab(buildTab(kYearTab), QString::fromUtf8(kYearTitle.data(), kYearTitle.size()));
+  for (const Tab tab : {kAllocationTab, kYearTab, kTaxTab}) {
+    m_tabs->addTab(buildTab(tab), tabTitle(tab));
+  }
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_tabs);
 }
@@ -51,12 +80,20 @@ SummaryWindow::~SummaryWindow() = default;
 QWidget* SummaryWindow::buildTab(Tab tab) {
   auto* page = new QWidget(m_tabs);
   auto* table = new QTableWidget(page);
-  table->setObjectName(tab == kAllocationTab ? QStringLiteral("分配表格")
-                                             : QStringLiteral("年度表格"));
+  const QString names[kTabCount] = {QStringLiteral("分配表格"), QStringLiteral("年度表格"),
+                                    QStringLiteral("纳税调整表格")};
+  table->setObjectName(names[tab]);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->verticalHeader()->hide();
   table->verticalHeader()->setDefaultSectionSize(24);
-  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  if (tab == kTaxTab) {
+    // Eleven columns do not fit the window: each as wide as its captions and
+    // figures, 项目 wide, the rest scrolled to.
+    table->setWordWrap(false);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  } else {
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  }
   m_tables[tab] = table;
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(table);
@@ -76,6 +113,8 @@ QWidget* SummaryWindow::buildTab(Tab tab) {
   preview->setObjectName(QStringLiteral("打印预览"));
   buttons->addWidget(exportButton);
   buttons->addWidget(preview);
+  m_exportButtons[tab] = exportButton;
+  m_previewButtons[tab] = preview;
   layout->addLayout(buttons);
   connect(exportButton, &QPushButton::clicked, this, [this, tab] { exportTab(tab); });
   connect(preview, &QPushButton::clicked, this, [this, tab] { previewTab(tab); });
@@ -103,51 +142,60 @@ void SummaryWindow::showMonth(const Date& month) {
   m_warning->setVisible(!warnings.empty());
   fillTable(kAllocationTab);
 
-  // The year view reads the whole register: off the window's thread, behind a
-  // progress dialog on a large one, and only when its year or the register
-  // changed since it was read. Stopped, the view keeps what it showed.
+  // The year view and the worksheet read the whole register: off the
+  // window's thread, behind a progress dialog on a large one, and only when
+  // their year or the register changed since they were read. Stopped, both
+  // keep what they showed.
   Register& reg = m_host.session().assetRegister;
   const std::optional<SqliteDB::ChangeStamp> stamp = reg.db().changeStamp();
   if (month.year == m_year && stamp && stamp == m_yearStamp) return;
   YearSummary year;
+  TaxWorksheet sheet;
+  Outcome taxRead;
   const Date today = reg.today();
-  const bool stopped =
-      runWithProgress(this, {QStringLiteral("汇总报表"), QStringLiteral("正在计算年度折旧汇总…")},
-                      [&](WorkProgress&) { year = yearSummary(reg.db(), month.year, today); });
-  if (!stopped) {
-    m_year = month.year;
+  const bool stopped = runWithProgress(
+      this, {QStringLiteral("汇总报表"), QStringLiteral("正在计算年度折旧汇总和纳税调整明细…")},
+      [&](WorkProgress& progress) {
+        year = yearSummary(reg.db(), month.year, today);
+        taxRead = taxWorksheet(reg.db(), month.year, sheet, &progress);
+      });
+  if (stopped) return;
+  m_year = month.year;
+  m_content[kYearTab] = yearTable(year);
+  m_titles[kYearTab] = std::to_string(month.year) + std::string(kYearTitle);
+  fillTable(kYearTab);
+  if (taxRead.ok()) {
     m_yearStamp = stamp;
-    m_content[kYearTab] = yearTable(year);
-    m_titles[kYearTab] = std::to_string(month.year) + std::string(kYearTitle);
-    fillTable(kYearTab);
+    m_taxUnreadTold = false;
+    m_content[kTaxTab] = taxTable(sheet);
+    m_titles[kTaxTab] = taxWorkbookTitle(month.year);
+    fillTable(kTaxTab);
+    return;
+  }
+  // No worksheet of another year stays under this one's title; the next
+  // showMonth reads again.
+  m_yearStamp.reset();
+  m_content[kTaxTab] = {};
+  m_titles[kTaxTab].clear();
+  fillTable(kTaxTab);
+  if (!m_taxUnreadTold) {
+    m_taxUnreadTold = true;
+    m_host.session().messenger->show(this, taxUnreadMessage());
   }
 }
 
 void SummaryWindow::fillTable(Tab tab) {
   QTableWidget* table = m_tables[tab];
   const SummaryTable& content = m_content[tab];
-  table->clear();
-  if (content.header.empty()) return;
-  const int columns = static_cast<int>(content.header.size());
-  const int rows = static_cast<int>(content.rows.size());
-  table->setColumnCount(columns);
-  table->setRowCount(rows);
+  showReportTable(table, content);
+  m_exportButtons[tab]->setEnabled(!content.header.empty());
+  m_previewButtons[tab]->setEnabled(!content.header.empty());
+  if (tab != kTaxTab || content.header.empty()) return;
   QStringList header;
-  for (const std::string& cell : content.header) header << QString::fromStdString(cell);
+  for (const std::string& caption : content.header) header << twoLineCaption(caption);
   table->setHorizontalHeaderLabels(header);
-  for (int r = 0; r < rows; ++r) {
-    const std::vector<std::string> cells = content.rowTexts(static_cast<std::size_t>(r));
-    for (int c = 0; c < columns && c < static_cast<int>(cells.size()); ++c) {
-      auto* item = new QTableWidgetItem(QString::fromStdString(cells[c]));
-      item->setTextAlignment(c == 0 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
-      if (r + 1 == rows) {
-        QFont bold = item->font();
-        bold.setBold(true);
-        item->setFont(bold);
-      }
-      table->setItem(r, c, item);
-    }
-  }
+  table->resizeColumnsToContents();
+  table->setColumnWidth(1, kItemColumnWidth);
 }
 
 std::string SummaryWindow::heading() const {
@@ -157,9 +205,11 @@ std::string SummaryWindow::heading() const {
 }
 
 void SummaryWindow::exportTab(Tab tab) {
+  if (m_content[tab].header.empty()) return;
   Session& session = m_host.session();
-  const std::string name =
-      tab == kAllocationTab ? allocationWorkbookName(m_month) : yearWorkbookName(m_year);
+  const std::string name = tab == kAllocationTab ? allocationWorkbookName(m_month)
+                           : tab == kYearTab     ? yearWorkbookName(m_year)
+                                                 : taxWorkbookName(m_year);
   const std::string path = session.file(QString::fromStdString(name)).toStdString();
   if (!mayReplace(session, this, QString::fromStdString(path))) return;
   Bytes logo;
@@ -180,6 +230,7 @@ void SummaryWindow::exportTab(Tab tab) {
 }
 
 void SummaryWindow::previewTab(Tab tab) {
+  if (m_content[tab].header.empty()) return;
   const TablePrint print(m_content[tab], heading(), m_titles[tab]);
   QPrinter printer(QPrinter::HighResolution);
   PrintLayout::preparePrinter(printer);

@@ -12,12 +12,18 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/MainWindow.h"
+#include "app/TaxDetailDialog.h"
+#include "register/Assets.h"
+#include "register/TaxSettings.h"
 #include "store/Schema.h"
+#include "testing/DamagedDatabases.h"
 #include "testing/RecordingMessenger.h"
 #include "testing/TestDatabase.h"
+#include "testing/WorkbookReader.h"
 #include "ui/Session.h"
 
 namespace fa {
@@ -84,9 +90,10 @@ TEST_F(SummaryWindowTest, OpensBesideTheMainWindowWithTheMonthsFiguresAndFollows
   ASSERT_NE(nullptr, summary);
   EXPECT_TRUE(summary->isVisible());
   EXPECT_FALSE(summary->isModal());
-  ASSERT_EQ(2, summary->tabs()->count());
+  ASSERT_EQ(3, summary->tabs()->count());
   EXPECT_EQ(QStringLiteral("折旧费用分配表"), summary->tabs()->tabText(0));
   EXPECT_EQ(QStringLiteral("年度折旧汇总"), summary->tabs()->tabText(1));
+  EXPECT_EQ(QStringLiteral("纳税调整（A105080）"), summary->tabs()->tabText(2));
   QTableWidget* allocation = summary->table(SummaryWindow::kAllocationTab);
   EXPECT_EQ(QAbstractItemView::NoEditTriggers, allocation->editTriggers());
   ASSERT_EQ(8, allocation->rowCount());
@@ -150,7 +157,8 @@ TEST_F(SummaryWindowTest, ExportWritesTheWorkbookBesideTheProgramAndOpensIt) {
     SummaryWindow::Tab tab;
     const char* file;
   } cases[] = {{SummaryWindow::kAllocationTab, "2010年9月份折旧费用分配表.xlsx"},
-               {SummaryWindow::kYearTab, "2010年度折旧汇总.xlsx"}};
+               {SummaryWindow::kYearTab, "2010年度折旧汇总.xlsx"},
+               {SummaryWindow::kTaxTab, "2010年度资产折旧、摊销及纳税调整明细表（A105080）.xlsx"}};
   for (const auto& c : cases) {
     opened.clear();
     summary->tabs()->setCurrentIndex(c.tab);
@@ -170,7 +178,9 @@ TEST_F(SummaryWindowTest, ExportAsksBeforeReplacingAndTellsWhereAnUnopenedWorkbo
   ASSERT_NE(nullptr, summary);
   for (const auto& [tab, file] :
        {std::pair{SummaryWindow::kAllocationTab, "2010年9月份折旧费用分配表.xlsx"},
-        std::pair{SummaryWindow::kYearTab, "2010年度折旧汇总.xlsx"}}) {
+        std::pair{SummaryWindow::kYearTab, "2010年度折旧汇总.xlsx"},
+        std::pair{SummaryWindow::kTaxTab,
+                  "2010年度资产折旧、摊销及纳税调整明细表（A105080）.xlsx"}}) {
     SCOPED_TRACE(file);
     const std::string path = dir.file(file);
     test::writeFile(path, "an earlier workbook");
@@ -210,11 +220,179 @@ TEST_F(SummaryWindowTest, PrintPreviewOpensForEachTab) {
                      [dialog] { static_cast<QDialog*>(dialog)->reject(); });
     closer->start(10);
   });
-  for (const int tab : {0, 1}) {
+  for (const int tab : {0, 1, 2}) {
     QWidget* page = summary->tabs()->widget(tab);
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("打印预览")), Qt::LeftButton);
   }
-  EXPECT_EQ(2, previews);
+  EXPECT_EQ(3, previews);
+}
+
+// The tab 纳税调整（A105080） on the laptop of the tax examples: 7,200.00 of
+// 电子设备 put into use on 5 December 2023, charged by the books over 5 years
+// at 10 % from January 2024, and deducted at once for tax.
+class SummaryTaxTabTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    session.runDirectory = QString::fromStdString(dir.path().string());
+    session.messenger = &messages;
+    session.now = [] { return QDateTime(QDate(2024, 12, 20), QTime(10, 0)); };
+    session.openExternally = [this](const QUrl& url, const Session::LaunchFailed&) {
+      opened.push_back(url);
+      return true;
+    };
+    ASSERT_EQ("", schema::createDatabase(dir.file("test.sdb"), {"", {}}).error);
+    ASSERT_TRUE(session.openDatabase());
+    AssetFields laptop;
+    laptop.category = "电子设备";
+    laptop.received = Date{2023, 12, 5};
+    laptop.start = Date{2023, 12, 1};
+    laptop.name = "笔记本电脑";
+    laptop.quantity = "1";
+    laptop.cost = "7200";
+    laptop.department = 1;
+    laptop.plan = AssetPlan{5, 1000, DepreciationMethod::StraightLine};
+    ASSERT_TRUE(addAsset(session.assetRegister, laptop).ok());
+    ASSERT_TRUE(storeAssetTax(session.assetRegister, laptop.name, {true, std::nullopt}).ok());
+    window = std::make_unique<MainWindow>(session);
+    window->show();
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("汇总报表")), Qt::LeftButton);
+    summary = window->findChild<SummaryWindow*>();
+    ASSERT_NE(nullptr, summary);
+    table = summary->findChild<QTableWidget*>(QStringLiteral("纳税调整表格"));
+    ASSERT_EQ(summary->table(SummaryWindow::kTaxTab), table);
+  }
+
+  QPushButton* button(const char* name) const {
+    return summary->tabs()
+        ->widget(SummaryWindow::kTaxTab)
+        ->findChild<QPushButton*>(QString::fromUtf8(name));
+  }
+
+  // The texts of a row of the view, each cell as shown.
+  QStringList rowTexts(int row) const {
+    QStringList texts;
+    for (int c = 0; c < table->columnCount(); ++c) {
+      QTableWidgetItem* item = table->item(row, c);
+      texts << (item ? item->text() : QStringLiteral("<none>"));
+    }
+    return texts;
+  }
+
+  test::TempDir dir;
+  RecordingMessenger messages;
+  Session session;
+  std::vector<QUrl> opened;
+  std::unique_ptr<MainWindow> window;
+  SummaryWindow* summary = nullptr;
+  QTableWidget* table = nullptr;
+};
+
+// 2024 takes the whole deduction (the books 1,296.00 of it); 2025 the books
+// only. The rows the laptop is not in read 0.00, and the cells the form has
+// none of stay empty.
+TEST_F(SummaryTaxTabTest, ShowsTheWorksheetOfThePickedMonthsYearWithTheTotalFirst) {
+  const QString none;
+  const struct {
+    QDate month;  // the date box
+    int row;      // of the view, from 0
+    QStringList cells;
+  } cases[] = {
+      {QDate(2024, 12, 1),
+       0,
+       {"1", "一、固定资产（2+3+4+5+6+7）", "7,200.00", "1,296.00", "1,296.00", "7,200.00",
+        "7,200.00", none, none, "7,200.00", "-5,904.00"}},
+      {QDate(2024, 12, 1),
+       5,
+       {"6", "（五）电子设备", "7,200.00", "1,296.00", "1,296.00", "7,200.00", "7,200.00", none,
+        none, "7,200.00", "-5,904.00"}},
+      {QDate(2024, 12, 1),
+       1,
+       {"2", "所有固定资产：（一）房屋、建筑物", "0.00", "0.00", "0.00", "0.00", "0.00", none, none,
+        "0.00", "0.00"}},
+      // 11.2: the deduction beside the general rule's straight line over 3 years.
+      {QDate(2024, 12, 1),
+       14,
+       {"11.2", "2.购置单价500万元以下设备器具一次性扣除（不包含高新技术企业2022年第四季度购置）",
+        "7,200.00", "1,296.00", "1,296.00", "7,200.00", "7,200.00", "2,160.00", "5,040.00",
+        "7,200.00", none}},
+      {QDate(2025, 3, 1),
+       5,
+       {"6", "（五）电子设备", "7,200.00", "1,296.00", "2,592.00", "7,200.00", "0.00", none, none,
+        "7,200.00", "1,296.00"}},
+      {QDate(2025, 3, 1),
+       14,
+       {"11.2", "2.购置单价500万元以下设备器具一次性扣除（不包含高新技术企业2022年第四季度购置）",
+        "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", none}},
+  };
+  auto* box = window->findChild<QDateEdit*>(QStringLiteral("日期框1"));
+  for (const auto& c : cases) {
+    box->setDate(c.month);
+    ASSERT_EQ(27, table->rowCount()) << c.month.year();
+    ASSERT_EQ(11, table->columnCount());
+    EXPECT_EQ(c.cells, rowTexts(c.row)) << c.month.year() << " row " << c.row;
+  }
+  EXPECT_TRUE(messages.shown.empty());
+
+  // The total is bold, the rows under it are not; 项目 reads left-aligned,
+  // whole on hover, the figures right-aligned.
+  EXPECT_TRUE(table->item(0, 2)->font().bold());
+  EXPECT_FALSE(table->item(5, 2)->font().bold());
+  EXPECT_FALSE(table->item(26, 2)->font().bold());
+  const QTableWidgetItem* longItem = table->item(7, 1);
+  EXPECT_EQ(longItem->text(), longItem->toolTip());
+  EXPECT_TRUE(longItem->textAlignment() & Qt::AlignLeft);
+  EXPECT_TRUE(table->item(5, 10)->textAlignment() & Qt::AlignRight);
+  EXPECT_GT(table->columnWidth(1), table->columnWidth(2)) << "项目 is the wide column";
+}
+
+TEST_F(SummaryTaxTabTest, ExportWritesTheWorksheetUnderItsTitle) {
+  QTest::mouseClick(button("导出Excel"), Qt::LeftButton);
+  EXPECT_TRUE(messages.shown.empty());
+  const std::string file = dir.file("2024年度资产折旧、摊销及纳税调整明细表（A105080）.xlsx");
+  ASSERT_EQ(1u, opened.size());
+  EXPECT_EQ(QString::fromStdString(file), opened[0].toLocalFile());
+  test::WorkbookReader workbook;
+  ASSERT_TRUE(workbook.read(file).ok());
+  const struct {
+    const char* cell;
+    const char* text;
+  } cells[] = {{"A3", "2024年度资产折旧、摊销及纳税调整明细表（A105080）"},
+               {"A5", "行次"},
+               {"B5", "项目"},
+               {"K5", "纳税调整金额（9=2-5）"},
+               {"A6", "1"},
+               {"A11", "6"},
+               {"A20", "11.2"},
+               {"A32", "17"}};
+  for (const auto& c : cells) EXPECT_EQ(c.text, workbook.text(c.cell)) << c.cell;
+  EXPECT_EQ(32, workbook.lastTextRow()) << "27 rows under the header";
+}
+
+// A worksheet that cannot be read (another program holds the register) is
+// told once, its tab left empty and its buttons disabled, until it can be
+// read again.
+TEST_F(SummaryTaxTabTest, AWorksheetThatCannotBeReadIsToldOnceAndShowsNothing) {
+  auto* box = window->findChild<QDateEdit*>(QStringLiteral("日期框1"));
+  // Each read of the schedule and the year view waits this long too.
+  session.assetRegister.setBusyTimeout(20);
+  {
+    test::LockingProcess lock(dir.file("test.sdb"), test::LockingProcess::Kind::Exclusive);
+    ASSERT_TRUE(lock.active());
+    messages.shown.clear();
+    for (const QDate month : {QDate(2025, 1, 1), QDate(2026, 1, 1)}) {
+      box->setDate(month);
+      EXPECT_EQ(0, table->rowCount()) << month.year();
+      EXPECT_FALSE(button("导出Excel")->isEnabled());
+      EXPECT_FALSE(button("打印预览")->isEnabled());
+    }
+    EXPECT_EQ(1, std::count(messages.shown.begin(), messages.shown.end(), taxUnreadMessage()));
+  }
+  messages.shown.clear();
+  box->setDate(QDate(2024, 6, 1));
+  ASSERT_EQ(27, table->rowCount());
+  EXPECT_EQ(QStringLiteral("-5,904.00"), table->item(5, 10)->text());
+  EXPECT_TRUE(button("导出Excel")->isEnabled());
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace
