@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "maintenance/PageMessages.h"
+#include "register/Amount.h"
 
 namespace fa {
 
@@ -49,6 +50,11 @@ Message badTaxRateMessage() {
   return badBoxMessage(
       QStringLiteral("税收残值率填写不正确！请填写 0 到 99.99 之间的百分数，最多两位小数，如 5 或 "
                      "4.5；不填则同账面残值率。"));
+}
+
+Message badBasisMessage() {
+  return badBoxMessage(
+      QStringLiteral("计税基础填写不正确！请填写数字，最多两位小数，如 1500.50；不填则同原值。"));
 }
 
 void fillMethods(QComboBox* method) {
@@ -141,6 +147,20 @@ std::optional<CategoryTax> checkedCategoryTax(ScheduleHost& host, const Category
     }
   }
   return tax;
+}
+
+bool checkedBasis(ScheduleHost& host, QLineEdit* basis, std::optional<std::int64_t>& cents) {
+  cents.reset();
+  const std::string typed = basis->text().trimmed().toStdString();
+  if (typed.empty()) return true;
+  // Read as a typed cost is: 12,800.00 is 12800.00, and no sign is taken.
+  if (const std::optional<std::string> amount = typedAmount(typed)) {
+    cents = centsOf(amountTextValue(numberOfText(*amount)));
+    return true;
+  }
+  tell(host, badBasisMessage());
+  basis->setFocus();
+  return false;
 }
 
 std::optional<int> checkedYears(ScheduleHost& host, QLineEdit* years) {

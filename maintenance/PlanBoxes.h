@@ -9,11 +9,13 @@
 // what was typed.
 //
 // Beside the books' plan, the boxes of the income-tax side: a category's
-// 税收分类, 税收年限, 税收方法 and 税收残值率. An empty 税收年限 stands for the
-// class's minimum and an empty 税收残值率 for the book's rate; each says so
-// as its placeholder text.
+// 税收分类, 税收年限, 税收方法 and 税收残值率, and an asset's 计税基础. An
+// empty 税收年限 stands for the class's minimum, an empty 税收残值率 for the
+// book's rate and an empty 计税基础 for the cost; each says so as its
+// placeholder text.
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 #include "register/DepreciationPlan.h"
@@ -74,11 +76,16 @@ std::optional<TaxClass> chosenTaxClass(const QComboBox* taxClass);
 // checkedRate takes it.
 std::optional<CategoryTax> checkedCategoryTax(ScheduleHost& host, const CategoryTaxBoxes& boxes);
 
+// The 计税基础 typed, as a cost is typed (typedAmount); empty gives none
+// (the cost). False, told, on any other text.
+bool checkedBasis(ScheduleHost& host, QLineEdit* basis, std::optional<std::int64_t>& cents);
+
 // The messages of the tax checks that are not the register's own
 // (taxYearsFault is shown as it is given).
 Message badTaxClassMessage();
 Message badTaxYearsMessage();
 Message badTaxMethodMessage();
 Message badTaxRateMessage();
+Message badBasisMessage();
 
 }  // namespace fa
