@@ -13,6 +13,7 @@
 #include "register/AssetRules.h"
 #include "register/Assets.h"
 #include "register/DateText.h"
+#include "register/TaxSettings.h"
 #include "store/Schema.h"
 #include "ui/Controls.h"
 #include "ui/DateBox.h"
@@ -147,16 +148,19 @@ AssetPage::AssetPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(
   m_planStrip->hide();
   connect(m_category, &QComboBox::activated, this, &AssetPage::showCategoryPlan);
   connect(m_method, &DropDownList::aboutToShowList, this, &AssetPage::clearResult);
+  buildTaxStrip(window);
 }
 
 void AssetPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   m_planStrip->show();
+  m_taxStrip->show();
 }
 
 void AssetPage::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   m_planStrip->hide();
+  m_taxStrip->hide();
 }
 
 void AssetPage::showCategoryPlan() {
@@ -215,6 +219,8 @@ void AssetPage::fillCategories(const QStringList& names) {
   // a plan on show stays, so that a page switch changes nothing a later
   // add or modify stores.
   if (m_years->text().isEmpty() && m_rate->text().isEmpty()) showCategoryPlan();
+  // The category's tax class may have changed on its page meanwhile.
+  judgeDeduction();
 }
 
 void AssetPage::fillDepartments(const QStringList& names) {
@@ -297,10 +303,13 @@ void AssetPage::addAsset() {
   if (!checkFields()) return;
   std::optional<AssetPlan> plan;
   if (!checkPlan(plan)) return;
+  AssetTax tax;
+  if (!checkTax(tax)) return;
   Session& session = m_host.session();
   session.openDatabase();
   AssetFields fields = assetFieldsOf(typedFields());
   fields.plan = plan;
+  fields.tax = tax;
   const QString category = m_category->currentText();
   // The register checks and inserts in one write transaction, ended before
   // any message: an open message box must not keep the register locked.
@@ -314,7 +323,7 @@ void AssetPage::addAsset() {
     if (added.failure == Outcome::Failure::BadYearsOfUse) {
       m_category->setFocus();
     } else if (added.failure == Outcome::Failure::BadPlan) {
-      m_years->setFocus();
+      refusedPlanBox(added, tax)->setFocus();
     } else {
       m_name->setFocus();
     }
@@ -335,8 +344,13 @@ void AssetPage::modifyAsset() {
   if (!checkFields()) return;
   std::optional<AssetPlan> plan;
   if (!checkPlan(plan)) return;
+  AssetTax tax;
+  if (!checkTax(tax)) return;
   Session& session = m_host.session();
   AssetFields fields = assetFieldsOf(typedFields());
+  // The tax settings go as the boxes show them: the register logs them only
+  // when they changed.
+  fields.tax = tax;
   // The plan goes with the modify only when the operator changed it, or the
   // category: an asset stored before plans keeps its reading otherwise.
   const bool planEdited = plan && (!m_loadedPlan || *plan != *m_loadedPlan);
@@ -385,7 +399,7 @@ void AssetPage::modifyAsset() {
     tell(m_host, outcomeMessage(modified, context));
     if (modified.failure == Outcome::Failure::DuplicateName) m_name->setFocus();
     if (modified.failure == Outcome::Failure::BadYearsOfUse) m_category->setFocus();
-    if (modified.failure == Outcome::Failure::BadPlan) m_years->setFocus();
+    if (modified.failure == Outcome::Failure::BadPlan) refusedPlanBox(modified, tax)->setFocus();
   }
 }
 

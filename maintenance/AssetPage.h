@@ -52,13 +52,16 @@
 
 #include "maintenance/RegisterTransfer.h"
 #include "register/DepreciationPlan.h"
+#include "register/Outcome.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace fa {
 
+struct AssetTax;
 struct Date;
 struct TypedAsset;
 class DateBox;
@@ -122,6 +125,22 @@ class AssetPage final : public QWidget {
   // 期初数…: the opening balance of the picked asset.
   void editOpening();
 
+  // The tax strip (AssetPageTax.cpp): built once, beside the plan's strip.
+  void buildTaxStrip(QWidget* window);
+  // Enables 一次性扣除 when the asset as typed qualifies; unticks it and
+  // says why when it does not.
+  void judgeDeduction();
+  // Why the asset as typed may not be deducted at once, as the register
+  // would tell it; empty when it may. None when the cost typed is no amount.
+  std::optional<std::string> typedDeductionFault() const;
+  void showTax(const AssetTax& tax);
+  // The settings typed, checked (a bad 计税基础 is told, the focus put on
+  // its box). False on a fault.
+  bool checkTax(AssetTax& tax);
+  // The box a BadPlan refusal of an add or modify is about: 一次性扣除 when
+  // it was the deduction, else 使用年限.
+  QWidget* refusedPlanBox(const Outcome& refused, const AssetTax& tax) const;
+
   ScheduleHost& m_host;
   DropDownList* m_category;
   DateBox* m_received;
@@ -139,6 +158,9 @@ class AssetPage final : public QWidget {
   QLineEdit* m_rate;
   DropDownList* m_method;
   QPushButton* m_opening;
+  QWidget* m_taxStrip;
+  QCheckBox* m_deductAtOnce;
+  QLineEdit* m_basis;
   QString m_pickedName;
   // What the last loading pick showed: the asset's plan (none when it could
   // not be read) and its category; a modify compares the boxes with them.

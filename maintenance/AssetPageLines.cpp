@@ -13,6 +13,7 @@
 #include "register/AssetPlans.h"
 #include "register/Assets.h"
 #include "register/DateText.h"
+#include "register/TaxSettings.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLine.h"
 #include "ui/DateBox.h"
@@ -122,6 +123,10 @@ void AssetPage::loadAsset(int g, int row, const Date& received, const Date& star
     clearPlan();
   }
   m_loadedCategory = m_category->currentText();
+  // Its tax settings; one that cannot be read shows none.
+  AssetTax tax;
+  readAssetTax(m_host.session().assetRegister, m_pickedName.toStdString(), tax);
+  showTax(tax);
 }
 
 void AssetPage::clearFields() {
@@ -133,6 +138,7 @@ void AssetPage::clearFields() {
   m_cost->clear();
   m_department->setCurrentIndex(-1);
   clearPlan();
+  showTax({});
 }
 
 void AssetPage::deleteAssetAtCursor() {

@@ -1,5 +1,7 @@
 #include "maintenance/CategoryPage.h"
 
+#include <QAbstractItemView>
+#include <QFrame>
 #include <QRegularExpressionValidator>
 
 #include "maintenance/PageMessages.h"
@@ -7,7 +9,9 @@
 #include "maintenance/ScheduleHost.h"
 #include "register/AssetPlans.h"
 #include "register/Assets.h"
+#include "register/ChangeLog.h"
 #include "register/Settings.h"
+#include "register/TaxSettings.h"
 #include "ui/Controls.h"
 #include "ui/DropDownList.h"
 #include "ui/Session.h"
@@ -57,6 +61,32 @@ Message appliedMessage(const QString& category, int assets) {
           QStringLiteral("系统信息"), MessageIcon::Information};
 }
 
+// What a store of the tax settings wrote, as the change log names it:
+// "税收分类：电子设备；税收年限：5；税收方法：年限平均法；税收残值率：同账面".
+QString taxSettingsText(const CategoryTax& tax) {
+  return QString::fromStdString(describeFields(categoryTaxFields(tax), false));
+}
+
+// The tax settings are charged to every asset of the category; nothing is
+// asked about them.
+QString taxStoredSentence(const CategoryTax& tax) {
+  return QStringLiteral("税收设置已保存（%1），该类别资产的税收折旧按新的设置计算。")
+      .arg(taxSettingsText(tax));
+}
+
+Message taxStoredMessage(const QString& category, const CategoryTax& tax) {
+  return {QStringLiteral("类别“%1”的").arg(category) + taxStoredSentence(tax),
+          QStringLiteral("系统信息"), MessageIcon::Information};
+}
+
+// The books' settings are stored, the tax ones are not: the reason in the
+// words of the outcome.
+Message taxNotStoredMessage(const QString& category, const Outcome& outcome) {
+  return {QStringLiteral("类别“%1”的税收设置未保存！%2")
+              .arg(category, outcomeMessage(outcome, {{}, category, {}}).text),
+          QStringLiteral("注意："), MessageIcon::Exclamation};
+}
+
 }  // namespace
 
 CategoryPage::CategoryPage(ScheduleHost& host, QWidget* band) : QWidget(band), m_host(host) {
@@ -84,7 +114,44 @@ CategoryPage::CategoryPage(ScheduleHost& host, QWidget* band) : QWidget(band), m
   fillMethods(m_method);
   m_method->setCurrentIndex(-1);
 
+  // The tax settings: the band has no room left, so they sit in strips of
+  // the window below it, where no page shows anything: left of the logo
+  // (where the record page shows its plan) the class, with the years and the
+  // rate below it, and right of the heading the method. The strips are the
+  // window's, not the band's, and show only with this page.
+  QWidget* window = band->parentWidget() != nullptr ? band->parentWidget() : band;
+  auto* left = new QFrame(window);
+  left->setFrameShape(QFrame::StyledPanel);
+  m_taxStrip = placeControl(left, "类别税收栏", {0, 74, 197, 47});
+  makeTransparentLabel(left, "税收分类标签", {6, 4, 48, 20}, QStringLiteral("税收分类"));
+  m_taxClass = placeControl(new DropDownList(left), "税收分类框", {56, 4, 137, 20});
+  fillTaxClasses(m_taxClass);
+  m_taxClass->setCurrentIndex(-1);
+  // The classes' names run long; the open list shows them whole.
+  m_taxClass->view()->setMinimumWidth(m_taxClass->view()->sizeHintForColumn(0) + 8);
+  makeTransparentLabel(left, "税收年限标签", {4, 25, 24, 20}, QStringLiteral("年限"));
+  m_taxYears = makeEdit(left, "税收年限框", {29, 25, 72, 20});
+  m_taxYears->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), this));
+  m_taxYears->setToolTip(
+      QStringLiteral("税收年限：不填则按税收分类的最低折旧年限（其他：同账面年限）"));
+  makeTransparentLabel(left, "税收残值率标签", {102, 25, 36, 20}, QStringLiteral("残值率"));
+  m_taxRate = makeEdit(left, "税收残值率框", {138, 25, 46, 20});
+  m_taxRate->setPlaceholderText(QStringLiteral("同账面"));
+  m_taxRate->setToolTip(QStringLiteral("税收残值率：不填则同账面残值率"));
+  makeTransparentLabel(left, "税收百分号标签", {184, 25, 11, 20}, QStringLiteral("%"));
+  auto* right = new QFrame(window);
+  right->setFrameShape(QFrame::StyledPanel);
+  m_taxMethodStrip = placeControl(right, "类别税收方法栏", {690, 74, 110, 47});
+  makeTransparentLabel(right, "税收方法标签", {4, 4, 48, 20}, QStringLiteral("税收方法"));
+  m_taxMethod = placeControl(new DropDownList(right), "税收方法框", {4, 25, 102, 20});
+  fillMethods(m_taxMethod);
+  m_taxMethod->setCurrentIndex(-1);
+  m_taxStrip->hide();
+  m_taxMethodStrip->hide();
+
   connect(m_category, &QComboBox::activated, this, &CategoryPage::showCategory);
+  connect(m_taxClass, &QComboBox::currentIndexChanged, this, &CategoryPage::showTaxClass);
   connect(m_modify, &QPushButton::clicked, this, &CategoryPage::storeCategory);
   connect(m_add, &QPushButton::clicked, this, &CategoryPage::tellLimit);
   connect(m_delete, &QPushButton::clicked, this, &CategoryPage::tellLimit);
@@ -97,6 +164,29 @@ void CategoryPage::fillCategories(const QStringList& names) {
 }
 
 void CategoryPage::clearResult() { m_result->clear(); }
+
+void CategoryPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  m_taxStrip->show();
+  m_taxMethodStrip->show();
+}
+
+void CategoryPage::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  m_taxStrip->hide();
+  m_taxMethodStrip->hide();
+}
+
+CategoryTaxBoxes CategoryPage::taxBoxes() const {
+  return {m_taxClass, m_taxYears, m_taxMethod, m_taxRate};
+}
+
+void CategoryPage::showTaxClass() {
+  const std::optional<TaxClass> chosen = chosenTaxClass(m_taxClass);
+  m_taxYears->setPlaceholderText(chosen ? taxYearsPlaceholder(*chosen) : QString());
+  // The box is too narrow for the longer names.
+  m_taxClass->setToolTip(m_taxClass->currentText());
+}
 
 void CategoryPage::tellLimit() { tell(m_host, limitMessage()); }
 
@@ -111,6 +201,10 @@ void CategoryPage::showCategory() {
   }
   m_years->setText(QString::fromStdString(settings.years));
   showPlan({0, settings.residualRate, settings.method}, nullptr, m_rate, m_method);
+  // Likewise the tax settings: a category without a row shows its defaults.
+  CategoryTax tax = defaultCategoryTax(m_name->text().toStdString());
+  readCategoryTax(m_host.session().assetRegister, m_name->text().toStdString(), tax);
+  showCategoryTax(tax, taxBoxes());
 }
 
 void CategoryPage::storeCategory() {
@@ -120,6 +214,7 @@ void CategoryPage::storeCategory() {
   // its empty boxes are no fault.
   const bool chosen = m_category->currentIndex() >= 0;
   CategorySettings settings{m_name->text().toStdString(), m_years->text().toStdString()};
+  std::optional<CategoryTax> tax;
   if (chosen) {
     const std::optional<int> rate = checkedRate(m_host, m_rate);
     if (!rate) return;
@@ -127,10 +222,13 @@ void CategoryPage::storeCategory() {
     if (!method) return;
     settings.residualRate = *rate;
     settings.method = *method;
+    tax = checkedCategoryTax(m_host, taxBoxes());
+    if (!tax) return;
   }
   Register& reg = m_host.session().assetRegister;
   const QString category = m_name->text();
   Outcome stored = Outcome::done();
+  Outcome taxStored = Outcome::done(0);
   bool asked = false;
   bool apply = false;
   if (tell(m_host, confirmSaveQuestion()) == Answer::Yes && chosen) {
@@ -146,6 +244,9 @@ void CategoryPage::storeCategory() {
     }
     apply = asked && tell(m_host, applyQuestion(category)) == Answer::Yes;
     stored = storeCategorySettings(reg, oldName, settings, apply);
+    // The tax settings follow the books' under the category's new name, and
+    // only once those are in the file.
+    if (stored.ok()) taxStored = storeCategoryTax(reg, settings.name, *tax);
   }
   reloadList();
   if (stored.failure == Outcome::Failure::BadPlan) {
@@ -156,17 +257,25 @@ void CategoryPage::storeCategory() {
     tell(m_host, outcomeMessage(stored, {{}, category, {}}));
     return;
   }
-  if (!asked) return;
-  if (apply && stored.rows > 0) {
-    // The assets' new figures show at once, in the month and category on
-    // screen, behind the message that tells of them.
-    m_host.chooseShownCategory();
-    m_host.recomputeSchedule();
+  const bool taxChanged = taxStored.ok() && taxStored.rows > 0;
+  if (asked) {
+    if (apply && stored.rows > 0) {
+      // The assets' new figures show at once, in the month and category on
+      // screen, behind the message that tells of them.
+      m_host.chooseShownCategory();
+      m_host.recomputeSchedule();
+    }
+    Message told = apply ? appliedMessage(category, stored.rows) : onlyNewAssetsMessage(category);
+    if (taxChanged) told.text += taxStoredSentence(*tax);
+    m_host.showOutcome(told.text);
+    tell(m_host, told);
+  } else if (taxChanged) {
+    const Message told = taxStoredMessage(category, *tax);
+    m_host.showOutcome(told.text);
+    tell(m_host, told);
   }
-  const Message told =
-      apply ? appliedMessage(category, stored.rows) : onlyNewAssetsMessage(category);
-  m_host.showOutcome(told.text);
-  tell(m_host, told);
+  // The books' settings are in the file whatever the tax store did.
+  if (!taxStored.ok()) tell(m_host, taxNotStoredMessage(category, taxStored));
 }
 
 void CategoryPage::reloadList() {

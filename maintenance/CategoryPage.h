@@ -20,6 +20,15 @@
 // take them too, and then says what happened: with 否 only assets added later
 // take them; with 是 it tells how many assets took them (their stored monthly
 // amounts rewritten and logged by the register) and recomputes the schedule.
+//
+// The category's income-tax settings (TaxSettings.h) sit below the band, in
+// two strips of the window shown only while this page is open: 税收分类, 税收年限
+// (empty: the class's minimum, which its placeholder names), 税收方法 and
+// 税收残值率 (empty: the book's rate). They are shown with the category and
+// stored after the books' settings by the same 修改, without a question of
+// their own: every asset of the category is charged by them for tax. Every
+// box, the books' and the tax ones, is checked before anything is written,
+// so that a refusal writes neither.
 
 #include <QString>
 #include <QWidget>
@@ -32,6 +41,7 @@ namespace fa {
 
 class DropDownList;
 class ScheduleHost;
+struct CategoryTaxBoxes;
 
 class CategoryPage final : public QWidget {
   Q_OBJECT
@@ -43,8 +53,16 @@ class CategoryPage final : public QWidget {
   void fillCategories(const QStringList& names);
   void clearResult();
 
+ protected:
+  // The tax strips below the band show with the page.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void showCategory();
+  // 税收分类 chosen: the years' placeholder names the new class's minimum.
+  void showTaxClass();
+  CategoryTaxBoxes taxBoxes() const;
   void storeCategory();
   void tellLimit();
   void reloadList();
@@ -60,6 +78,12 @@ class CategoryPage final : public QWidget {
   QPushButton* m_delete;
   QLabel* m_result;
   QLineEdit* m_hidden;
+  QWidget* m_taxStrip;
+  QWidget* m_taxMethodStrip;
+  DropDownList* m_taxClass;
+  QLineEdit* m_taxYears;
+  DropDownList* m_taxMethod;
+  QLineEdit* m_taxRate;
 };
 
 }  // namespace fa

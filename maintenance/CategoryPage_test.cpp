@@ -5,6 +5,7 @@
 #include "maintenance/PlanBoxes.h"
 #include "register/AssetPlans.h"
 #include "register/ChangeLog.h"
+#include "register/TaxSettings.h"
 #include "testing/MainWindowFixture.h"
 
 namespace fa {
@@ -53,7 +54,30 @@ class CategoryPageTest : public test::MainWindowFixture {
     messages.answers = std::move(answers);
     click("修改类别");
   }
+
+  // The tax boxes as the operator fills them (the category already chosen).
+  struct TaxBoxes {
+    const char* taxClass;
+    const char* years;
+    const char* method;
+    const char* rate;
+  };
+  void setTax(const TaxBoxes& boxes) {
+    choose("税收分类框", QString::fromUtf8(boxes.taxClass));
+    type("税收年限框", QString::fromUtf8(boxes.years));
+    choose("税收方法框", QString::fromUtf8(boxes.method));
+    type("税收残值率框", QString::fromUtf8(boxes.rate));
+  }
+  void expectTax(const TaxBoxes& want, const std::string& what) {
+    EXPECT_EQ(want.taxClass, comboText("税收分类框")) << what;
+    EXPECT_EQ(want.years, text("税收年限框")) << what;
+    EXPECT_EQ(want.method, comboText("税收方法框")) << what;
+    EXPECT_EQ(want.rate, text("税收残值率框")) << what;
+  }
+  QString yearsPlaceholder() const { return control<QLineEdit>("税收年限框")->placeholderText(); }
 };
+
+inline constexpr const char* kMachinery = "飞机、火车、轮船、机器、机械和其他生产设备";
 
 // The question of a store that changes a category's years, rate or method.
 Message applyQuestion(const QString& category) {
@@ -315,6 +339,217 @@ TEST_F(CategoryPageTest, ABadRateIsRefusedBeforeAskingWithTheFocusOnIt) {
     EXPECT_EQ(control<QWidget>("类别残值率框"), window->focusWidget());
     EXPECT_EQ(before, databaseRows());
     EXPECT_EQ("生产设备", comboText("组合框4")) << "kept for the correction";
+  }
+}
+
+TEST_F(CategoryPageTest, ChoosingACategoryShowsItsTaxSettings) {
+  ASSERT_TRUE(storeCategoryTax(session.assetRegister, "运输设备",
+                               {TaxClass::Other, 8, DepreciationMethod::SumOfYears, 500})
+                  .ok());
+  const struct {
+    const char* category;
+    TaxBoxes shown;
+    const char* placeholder;
+  } cases[] = {
+      {"电子设备", {"电子设备", "", "年限平均法", ""}, "默认3年"},
+      {"生产设备", {kMachinery, "", "年限平均法", ""}, "默认10年"},
+      {"运输设备", {"其他", "8", "年数总和法", "5"}, "同账面年限"},
+      {"电子设备", {"电子设备", "", "年限平均法", ""}, "默认3年"},
+  };
+  for (const auto& c : cases) {
+    choose("组合框4", c.category);
+    expectTax(c.shown, c.category);
+    EXPECT_EQ(c.placeholder, yearsPlaceholder()) << c.category;
+  }
+}
+
+TEST_F(CategoryPageTest, ChoosingATaxClassNamesItsMinimumYearsAsThePlaceholder) {
+  choose("组合框4", "电子设备");
+  const struct {
+    const char* taxClass;
+    const char* placeholder;
+  } cases[] = {{"房屋、建筑物", "默认20年"},
+               {"飞机、火车、轮船以外的运输工具", "默认4年"},
+               {"其他", "同账面年限"},
+               {"电子设备", "默认3年"}};
+  for (const auto& c : cases) {
+    choose("税收分类框", c.taxClass);
+    EXPECT_EQ(c.placeholder, yearsPlaceholder()) << c.taxClass;
+  }
+}
+
+// The tax settings are stored after the books' by the same 修改, under the
+// category's new name, and the message says what was stored; they are
+// charged to every asset of the category, so nothing is asked about them.
+TEST_F(CategoryPageTest, AStoreWritesTheTaxSettingsAndSaysWhatItStored) {
+  const QString furnitureStored = QStringLiteral(
+      "类别“电子设备”的税收设置已保存（税收分类：与生产经营活动有关的器具、工具、家具等；"
+      "税收年限：6；税收方法：双倍余额递减法；税收残值率：5%），该类别资产的税收折旧按新的设置"
+      "计算。");
+  const struct {
+    const char* what;
+    const char* category;
+    const char* name;   // typed into 编辑框5
+    const char* years;  // the books'
+    TaxBoxes tax;
+    std::deque<Answer> answers;
+    std::vector<Message> told;
+    int rows;  // of the tax settings under the new name
+    CategoryTax stored;
+  } cases[] = {
+      {"the tax settings alone",
+       "电子设备",
+       "电子设备",
+       "5",
+       {"与生产经营活动有关的器具、工具、家具等", "6", "双倍余额递减法", "5"},
+       {Answer::Yes},
+       {confirmSaveQuestion(), {furnitureStored, "系统信息", MessageIcon::Information}},
+       1,
+       {TaxClass::Furniture, 6, DepreciationMethod::DoubleDeclining, 500}},
+      {"with a rename and the books' years",
+       "生产设备",
+       "机加工设备",
+       "12",
+       {kMachinery, "8", "年限平均法", ""},
+       {Answer::Yes, Answer::No},
+       {confirmSaveQuestion(),
+        applyQuestion("机加工设备"),
+        {onlyNewAssets("机加工设备").text +
+             QStringLiteral("税收设置已保存（税收分类：%1；税收年限：8；税收方法：年限平均法；"
+                            "税收残值率：同账面），该类别资产的税收折旧按新的设置计算。")
+                 .arg(QString::fromUtf8(kMachinery)),
+         "系统信息", MessageIcon::Information}},
+       1,
+       {TaxClass::Machinery, 8, DepreciationMethod::StraightLine, std::nullopt}},
+      {"the books' years alone: the defaults are not written",
+       "运输设备",
+       "运输设备",
+       "6",
+       {"飞机、火车、轮船以外的运输工具", "", "年限平均法", ""},
+       {Answer::Yes, Answer::No},
+       {confirmSaveQuestion(), applyQuestion("运输设备"), onlyNewAssets("运输设备")},
+       0,
+       defaultCategoryTax("运输设备")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startOver();
+    openPage(kCategoryPage);
+    choose("组合框4", c.category);
+    type("编辑框5", QString::fromUtf8(c.name));
+    type("编辑框6", c.years);
+    setTax(c.tax);
+    messages.shown.clear();
+    messages.answers = c.answers;
+    click("修改类别");
+
+    EXPECT_EQ(c.told, messages.shown);
+    EXPECT_EQ(c.told.back().text, labelText("状态栏"));
+    CategoryTax stored;
+    EXPECT_EQ(c.rows, readCategoryTax(session.assetRegister, c.name, stored).rows);
+    EXPECT_EQ(c.stored, stored);
+    std::vector<LogEntry> log;
+    ASSERT_TRUE(readChangeLog(session.assetRegister, c.name, log).ok());
+    const bool logged = std::any_of(log.begin(), log.end(), [](const LogEntry& e) {
+      return e.details.find("税收年限") != std::string::npos;
+    });
+    EXPECT_EQ(c.rows == 1, logged) << "the tax settings' change is in the log";
+  }
+}
+
+// A tax box the rules refuse stops the whole store before anything is asked
+// or written: neither the books' settings nor the tax ones reach the file.
+TEST_F(CategoryPageTest, ARefusedTaxSettingWritesNothingAndPutsTheFocusOnItsBox) {
+  const Message badRate = badTaxRateMessage();
+  const auto refusal = [](const char* text) {
+    return Message{QString::fromUtf8(text), "注意：", MessageIcon::Exclamation};
+  };
+  const struct {
+    TaxBoxes typed;
+    const char* box;
+    Message message;
+  } cases[] = {
+      {{kMachinery, "2", "年限平均法", ""},
+       "税收年限框",
+       refusal("税收年限不能少于飞机、火车、轮船、机器、机械和其他生产设备最低折旧年限10年的60%"
+               "（至少6年）！")},
+      {{"电子设备", "1", "年限平均法", ""},
+       "税收年限框",
+       refusal("税收年限不能少于电子设备最低折旧年限3年的60%（至少2年）！")},
+      {{"其他", "0", "年限平均法", ""}, "税收年限框", refusal("税收年限至少为1年！")},
+      {{"其他", "101", "年限平均法", ""}, "税收年限框", refusal("税收年限不能超过100年！")},
+      {{kMachinery, "6", "年限平均法", "100"}, "税收残值率框", badRate},
+      {{kMachinery, "", "年数总和法", "4.555"}, "税收残值率框", badRate},
+      {{kMachinery, "", "年数总和法", "同账面"}, "税收残值率框", badRate},
+  };
+  const std::string before = test::readFile(dir.file("test.sdb"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.typed.taxClass << " " << c.typed.years << " " << c.typed.rate);
+    // A rename, new years and a new rate that a store would write first.
+    choose("组合框4", "生产设备");
+    type("编辑框5", "机加工设备");
+    type("编辑框6", "12");
+    type("类别残值率框", "5");
+    setTax(c.typed);
+    messages.shown.clear();
+    messages.answers = {Answer::Yes, Answer::Yes};
+    click("修改类别");
+
+    EXPECT_EQ(std::vector<Message>{c.message}, messages.shown);
+    EXPECT_EQ(control<QWidget>(c.box), window->focusWidget());
+    EXPECT_TRUE(before == test::readFile(dir.file("test.sdb"))) << "the file is unchanged";
+    EXPECT_EQ("生产设备", comboText("组合框4")) << "kept for the correction";
+    expectTax(c.typed, "kept as typed");
+  }
+}
+
+// The strips sit below the band where no page shows anything, inside the
+// window at its design size, and show only with the page.
+TEST_F(CategoryPageTest, TheTaxStripsShowOnlyWithThePageAndOverlapNothing) {
+  auto* band = control<TabBand>("选择夹1");
+  const QStringList strips{"类别税收栏", "类别税收方法栏"};
+  for (int page = 0; page < 6; ++page) {
+    band->setCurrentPage(page);
+    for (const QString& strip : strips) {
+      EXPECT_EQ(page == kCategoryPage, control<QWidget>(strip.toUtf8())->isVisible())
+          << strip.toStdString() << " on page " << page;
+    }
+  }
+  band->setCurrentPage(kCategoryPage);
+  // What an empty box stands for is read whole, the longest of each box.
+  choose("组合框4", "运输设备");
+  choose("税收分类框", "其他");
+  for (const char* box : {"税收年限框", "税收残值率框"}) {
+    const QLineEdit* edit = control<QLineEdit>(box);
+    // The frame and the text margins take four pixels each side.
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 8, edit->width())
+        << box;
+  }
+  std::vector<std::pair<QString, QRect>> shown;
+  for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isVisible()) shown.emplace_back(w->objectName(), w->geometry());
+  }
+  for (const QString& strip : strips) {
+    QWidget* frame = control<QWidget>(strip.toUtf8());
+    EXPECT_TRUE(window->rect().contains(frame->geometry())) << strip.toStdString();
+    for (const auto& [other, rect] : shown) {
+      if (other == strip) continue;
+      EXPECT_FALSE(frame->geometry().intersects(rect))
+          << strip.toStdString() << " and " << other.toStdString();
+    }
+    // Within the strip, each caption and box has a place of its own.
+    const QList<QWidget*> inside = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    EXPECT_FALSE(inside.isEmpty());
+    for (qsizetype a = 0; a < inside.size(); ++a) {
+      EXPECT_TRUE(frame->contentsRect().contains(inside[a]->geometry()))
+          << inside[a]->objectName().toStdString();
+      for (qsizetype b = a + 1; b < inside.size(); ++b) {
+        EXPECT_FALSE(inside[a]->geometry().intersects(inside[b]->geometry()))
+            << inside[a]->objectName().toStdString() << " and "
+            << inside[b]->objectName().toStdString();
+      }
+    }
   }
 }
 

@@ -7,11 +7,19 @@
 // Each check tells the first fault in a message naming the box, puts the
 // focus there and gives nothing, so that nothing is written; the boxes keep
 // what was typed.
+//
+// Beside the books' plan, the boxes of the income-tax side: a category's
+// 税收分类, 税收年限, 税收方法 and 税收残值率, and an asset's 计税基础. An
+// empty 税收年限 stands for the class's minimum, an empty 税收残值率 for the
+// book's rate and an empty 计税基础 for the cost; each says so as its
+// placeholder text.
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 #include "register/DepreciationPlan.h"
+#include "register/TaxSettings.h"
 #include "ui/Messenger.h"
 
 class QComboBox;
@@ -44,5 +52,40 @@ std::optional<DepreciationMethod> checkedMethod(ScheduleHost& host, QComboBox* m
 Message badYearsOfUseMessage();
 Message badRateMessage();
 Message badMethodMessage();
+
+// The category's tax boxes, in the order they are checked.
+struct CategoryTaxBoxes {
+  QComboBox* taxClass;
+  QLineEdit* years;
+  QComboBox* method;
+  QLineEdit* rate;
+};
+
+// The list of a class box: the six classes by the names the return gives
+// them, in its order.
+void fillTaxClasses(QComboBox* taxClass);
+// What an empty 税收年限 stands for: "默认3年", or "同账面年限" for 其他.
+QString taxYearsPlaceholder(TaxClass taxClass);
+// Shows a category's settings; the years' placeholder follows the class.
+void showCategoryTax(const CategoryTax& tax, const CategoryTaxBoxes& boxes);
+// The class chosen, if any.
+std::optional<TaxClass> chosenTaxClass(const QComboBox* taxClass);
+
+// The settings typed: a class and a method chosen, the years empty or a
+// whole number the class allows (taxYearsFault), the rate empty or as
+// checkedRate takes it.
+std::optional<CategoryTax> checkedCategoryTax(ScheduleHost& host, const CategoryTaxBoxes& boxes);
+
+// The 计税基础 typed, as a cost is typed (typedAmount); empty gives none
+// (the cost). False, told, on any other text.
+bool checkedBasis(ScheduleHost& host, QLineEdit* basis, std::optional<std::int64_t>& cents);
+
+// The messages of the tax checks that are not the register's own
+// (taxYearsFault is shown as it is given).
+Message badTaxClassMessage();
+Message badTaxYearsMessage();
+Message badTaxMethodMessage();
+Message badTaxRateMessage();
+Message badBasisMessage();
 
 }  // namespace fa
