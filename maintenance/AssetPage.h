@@ -160,6 +160,7 @@ class AssetPage final : public QWidget {
   QPushButton* m_opening;
   QWidget* m_taxStrip;
   QCheckBox* m_deductAtOnce;
+  bool m_deductWanted = false;  // ticked by the user or the line loaded
   QLineEdit* m_basis;
   QString m_pickedName;
   // What the last loading pick showed: the asset's plan (none when it could

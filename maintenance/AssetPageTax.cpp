@@ -30,6 +30,10 @@ void AssetPage::buildTaxStrip(QWidget* window) {
   m_basis = makeEdit(strip, "计税基础框", {6, 50, 98, 20});
   m_basis->setPlaceholderText(QStringLiteral("同原值"));
   m_taxStrip->hide();
+  // What the user ticked is kept while the typing passes through values that
+  // do not qualify (a cost half typed), and shows again once they do.
+  connect(m_deductAtOnce, &QCheckBox::clicked, this,
+          [this](bool ticked) { m_deductWanted = ticked; });
 
   // Loading a line and typing both change these; the box follows either way.
   connect(m_cost, &QLineEdit::textChanged, this, &AssetPage::judgeDeduction);
@@ -59,7 +63,7 @@ std::optional<std::string> AssetPage::typedDeductionFault() const {
 void AssetPage::judgeDeduction() {
   const std::optional<std::string> fault = typedDeductionFault();
   const bool qualifies = fault && fault->empty();
-  if (!qualifies) m_deductAtOnce->setChecked(false);
+  m_deductAtOnce->setChecked(qualifies && m_deductWanted);
   m_deductAtOnce->setEnabled(qualifies);
   if (!fault) {
     m_deductAtOnce->setToolTip(QStringLiteral("请先正确填写原值，才能判断能否一次性扣除。"));
@@ -69,7 +73,7 @@ void AssetPage::judgeDeduction() {
 }
 
 void AssetPage::showTax(const AssetTax& tax) {
-  m_deductAtOnce->setChecked(tax.deductAtOnce);
+  m_deductWanted = tax.deductAtOnce;
   m_basis->setText(tax.basisCents ? QString::fromStdString(
                                         amountText(static_cast<double>(*tax.basisCents) / 100))
                                   : QString());

@@ -87,30 +87,39 @@ TEST_F(AssetPageTaxTest, TheDeductionBoxCanBeTickedOnlyWhileTheAssetAsTypedQuali
   }
 }
 
-TEST_F(AssetPageTaxTest, ATickedBoxIsUntickedWhenTheAssetNoLongerQualifies) {
+// While the typing passes through values that do not qualify, the box shows
+// unticked and cannot be ticked; the tick comes back once they qualify again.
+TEST_F(AssetPageTaxTest, ATickedBoxIsUntickedWhileTheAssetDoesNotQualify) {
   const struct {
     const char* what;
     const char* box;  // the field changed, to ...
     const char* typed;
+    const char* back;  // ... and back
   } cases[] = {
-      {"a cost beyond the limit", "编辑框4", "6000000"},
-      {"a date before the window", "编辑框1", "2017年12月31日"},
-      {"no cost", "编辑框4", ""},
+      {"a cost beyond the limit", "编辑框4", "6000000", "7200"},
+      {"a date before the window", "编辑框1", "2017年12月31日", "2023年5月17日"},
+      {"no cost", "编辑框4", "", "7200"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fillNewAsset("生产设备", "2023年5月17日", "7200");
-    tick();
+    if (!deduction()->isChecked()) tick();
     ASSERT_TRUE(deduction()->isChecked());
     type(c.box, QString::fromUtf8(c.typed));
     EXPECT_FALSE(deduction()->isChecked());
     EXPECT_FALSE(deduction()->isEnabled());
+    type(c.box, QString::fromUtf8(c.back));
+    EXPECT_TRUE(deduction()->isEnabled());
+    EXPECT_TRUE(deduction()->isChecked());
   }
   // Without a cost nothing can be judged, and the tooltip says so.
+  type("编辑框4", "");
   EXPECT_EQ("请先正确填写原值，才能判断能否一次性扣除。", deduction()->toolTip());
-  // Qualifying again, the box may be ticked but is not ticked by itself.
+  // Unticked by the user, it stays unticked.
   type("编辑框4", "7200");
-  EXPECT_TRUE(deduction()->isEnabled());
+  tick();
+  type("编辑框4", "6000000");
+  type("编辑框4", "7200");
   EXPECT_FALSE(deduction()->isChecked());
 }
 
@@ -131,7 +140,8 @@ TEST_F(AssetPageTaxTest, AnAddStoresTheDeductionAndTheBasisWithTheAsset) {
     SCOPED_TRACE(c.what);
     const std::string name = "扫描仪" + std::to_string(++n);
     fillNewAsset("电子设备", "2023年5月17日", "7,200.00", name.c_str());
-    if (c.ticked) tick();
+    // The page keeps what the last add was typed with, the tick included.
+    if (deduction()->isChecked() != c.ticked) tick();
     type("计税基础框", c.basis);
     messages.shown.clear();
     click("按钮3");
