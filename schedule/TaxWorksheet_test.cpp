@@ -20,6 +20,7 @@
 #include "schedule/Schedule.h"
 #include "schedule/YearSummary.h"
 #include "store/Schema.h"
+#include "testing/DamagedDatabases.h"
 #include "testing/TestDatabase.h"
 
 namespace fa {
@@ -366,6 +367,28 @@ TEST_F(TaxWorksheetTest, SettingsAreCheckedAndLogged) {
   add("笔记本", "电子设备", "7200", {2023, 12, 5}, {2023, 12, 1}, {5, 1000, Method::StraightLine});
   ASSERT_TRUE(readAssetTax(m_reg, "笔记本", tax).ok());
   EXPECT_EQ(AssetTax{}, tax);
+}
+
+}  // namespace
+}  // namespace fa
+
+namespace fa {
+namespace {
+
+// Another tool's table of the name: read as no settings, never written into.
+TEST_F(TaxWorksheetTest, AnotherToolsTableOfTheNameIsReadAsNoSettings) {
+  add("笔记本电脑", "电子设备", "7200", {2023, 12, 5}, {2023, 12, 1},
+      {5, 1000, Method::StraightLine});
+  ASSERT_TRUE(test::damage::run(m_dir.file("test.sdb"),
+                                "CREATE TABLE 资产税收 (固定资产名称 TEXT, 扣除 TEXT); "
+                                "INSERT INTO 资产税收 VALUES ('笔记本电脑', '是')"));
+  AssetTax tax{true, 1};
+  ASSERT_TRUE(readAssetTax(m_reg, "笔记本电脑", tax).ok());
+  EXPECT_EQ(AssetTax{}, tax);
+  EXPECT_EQ(129'600 - 216'000, cell(sheetOf(2024), "6", 9));  // tax: 3 years, 10 % kept
+  EXPECT_FALSE(storeAssetTax(m_reg, "笔记本电脑", {true, std::nullopt}).ok());
+  // Its rows neither follow a rename nor go with a delete.
+  ASSERT_TRUE(deleteAssets(m_reg, "笔记本电脑").ok());
 }
 
 }  // namespace

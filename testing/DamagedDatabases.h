@@ -227,6 +227,9 @@ inline std::vector<Damage> damagedDatabases() {
       {"结账月份 of another layout",
        sql("CREATE TABLE 结账月份 (月份 TEXT, 结账时间 TEXT, 说明 TEXT); "
            "INSERT INTO 结账月份 VALUES ('201009', '2010-10-01', '已结')")},
+      {"资产税收 of another layout",
+       sql("CREATE TABLE 资产税收 (固定资产名称 TEXT, 扣除 TEXT); "
+           "INSERT INTO 资产税收 SELECT 固定资产名称, '是' FROM 记录表 LIMIT 1")},
       {"texts that are not valid GBK",
        sql("UPDATE 类别 SET 类别名称 = CAST(x'B5E7D7D3C9E8FF' AS TEXT) WHERE _ROWID_ = 1; "
            "UPDATE 部门 SET 部门名称 = CAST(x'B0ECB9AB' || x'FE' AS TEXT) WHERE _ROWID_ = 2; "
