@@ -52,6 +52,8 @@ struct ArgumentShape {
   // when null.
   std::vector<std::string>* plain = nullptr;
   std::size_t plainCount = 0;
+  // Word the failures in Chinese, for a command whose every line is (tax).
+  bool chinese = false;
 };
 
 // Reads "--option value" pairs of the options named in `options` (each given

@@ -17,6 +17,7 @@
 #include "cli/RegisterCommand.h"
 #include "cli/ScheduleCommand.h"
 #include "cli/SummaryCommand.h"
+#include "cli/TaxCommand.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ constexpr Command kCommands[] = {
      "summary --db PATH --month YYYY-MM [--format tsv|csv] [--xlsx FILE] [--pdf FILE]"},
     {"year", fa::runYearCommand,
      "year --db PATH --year YYYY [--format tsv|csv] [--xlsx FILE] [--pdf FILE]"},
+    {"tax", fa::runTaxCommand,
+     "tax --db PATH (--year YYYY [--xlsx FILE] [--pdf FILE] | --asset NAME) [--format tsv|csv]"},
     {"close", fa::runCloseCommand, "close --db PATH --month YYYY-MM"},
     {"reopen", fa::runReopenCommand, "reopen --db PATH"},
     {"closed", fa::runClosedCommand, "closed --db PATH [--format tsv|csv]"},
