@@ -47,6 +47,16 @@ std::optional<Date> parseMonth(std::string_view text) {
   return first;
 }
 
+std::optional<int> wholeNumber(std::string_view text, int least, int most) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() ||
+      end != text.data() + text.size() || number < least || number > most) {
+    return std::nullopt;
+  }
+  return number;
+}
+
 std::optional<int> lockWaitMs() {
   const char* set = std::getenv(kLockWaitVariable);
   if (set == nullptr) return kBusyTimeoutMs;

@@ -45,5 +45,27 @@ TEST(CommandArguments, OptionsAreReadOnceEachWithTheirValues) {
   }
 }
 
+// Years, months and the like: digits only, within their range.
+TEST(CommandArguments, AWholeNumberIsDigitsWithinItsRange) {
+  const struct {
+    const char* text;
+    std::optional<int> read;
+  } cases[] = {
+      {"5", 5},
+      {"100", 100},
+      {"007", 7},
+      {"0", std::nullopt},
+      {"101", std::nullopt},
+      {"-5", std::nullopt},
+      {"+5", std::nullopt},
+      {" 5", std::nullopt},
+      {"5 ", std::nullopt},
+      {"2.5", std::nullopt},
+      {"", std::nullopt},
+      {"99999999999", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.read, wholeNumber(c.text, 1, 100)) << c.text;
+}
+
 }  // namespace
 }  // namespace fa
