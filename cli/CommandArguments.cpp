@@ -47,6 +47,16 @@ std::optional<Date> parseMonth(std::string_view text) {
   return first;
 }
 
+std::optional<int> wholeNumber(std::string_view text, int least, int most) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() ||
+      end != text.data() + text.size() || number < least || number > most) {
+    return std::nullopt;
+  }
+  return number;
+}
+
 std::optional<int> lockWaitMs() {
   const char* set = std::getenv(kLockWaitVariable);
   if (set == nullptr) return kBusyTimeoutMs;
@@ -133,10 +143,13 @@ Status readOptions(const std::vector<std::string>& args,
         shape.plain->push_back(arg);
         continue;
       }
-      return Status::failure("unexpected argument '" + arg + "'");
+      return Status::failure(shape.chinese ? "无法识别的参数“" + arg + "”"
+                                           : "unexpected argument '" + arg + "'");
     }
     // A second value would silently win over the first: which one was meant?
-    if (!given.insert(arg).second) return Status::failure(arg + " is given twice");
+    if (!given.insert(arg).second) {
+      return Status::failure(arg + (shape.chinese ? " 给出了两次" : " is given twice"));
+    }
     if (isSwitch) {
       options[arg] = "yes";
       continue;
@@ -145,10 +158,13 @@ Status readOptions(const std::vector<std::string>& args,
     const bool valueFollows = i + 1 < args.size() && options.count(args[i + 1]) == 0 &&
                               std::find(shape.switches.begin(), shape.switches.end(),
                                         args[i + 1]) == shape.switches.end();
-    if (!valueFollows) return Status::failure("missing value after " + arg);
+    if (!valueFollows) {
+      return Status::failure(shape.chinese ? arg + " 后缺少取值" : "missing value after " + arg);
+    }
     const std::string& value = args[++i];
     if (value.empty() && kFileOptions.count(arg) > 0) {
-      return Status::failure("empty file name after " + arg);
+      return Status::failure(shape.chinese ? arg + " 后的文件名为空"
+                                           : "empty file name after " + arg);
     }
     options[arg] = value;
   }

@@ -36,6 +36,10 @@ int fail(std::string_view command, std::string_view message, int status = 2);
 // nothing. Every command reads its month with this.
 std::optional<Date> parseMonth(std::string_view text);
 
+// A whole number written with digits only (no sign, no blanks), from `least`
+// to `most`; nothing for any other text.
+std::optional<int> wholeNumber(std::string_view text, int least, int most);
+
 // How long a command waits for another program's lock on the database:
 // kLockWaitVariable when set, a whole number of milliseconds up to 600000;
 // unset, the program's own wait (kBusyTimeoutMs). Nothing for any other value.
@@ -52,6 +56,8 @@ struct ArgumentShape {
   // when null.
   std::vector<std::string>* plain = nullptr;
   std::size_t plainCount = 0;
+  // Word the failures in Chinese, for a command whose every line is (tax).
+  bool chinese = false;
 };
 
 // Reads "--option value" pairs of the options named in `options` (each given

@@ -1,5 +1,5 @@
-// Which shared libraries each command loads: schedule, summary, year, init-db,
-// register and import start without Qt at all, export without Qt's GUI
+// Which shared libraries each command loads: schedule, summary, year, tax,
+// init-db, register and import start without Qt at all, export without Qt's GUI
 // libraries; only pdf needs them. The zip library comes only with a
 // workbook. The dynamic loader itself reports what it loads (LD_DEBUG=libs).
 
@@ -32,6 +32,7 @@ TEST_F(CommandLibrariesTest, OnlyThePdfCommandLoadsQtsGuiLibraries) {
       {"init-db " + test::shellQuoted(m_dir.file("new.sdb")) + " --demo", noQtNorZip},
       {"summary --db " + db + " --month 2015-06", noQt},
       {"year --db " + db + " --year 2015 --format csv", noQt},
+      {"tax --db " + db + " --year 2015", noQt},
       {"export --db " + db + " --month 2015-06 --category 1 --template " +
            test::shellQuoted(FA_TEMPLATE_PATH) + " --out " + out + "/a.xlsx",
        {"libQt6Gui"}},

@@ -9,6 +9,7 @@
 #include "register/ChangeLog.h"
 #include "register/Disposals.h"
 #include "register/Register.h"
+#include "register/TaxSettings.h"
 #include "store/GbkCodec.h"
 #include "store/Schema.h"
 #include "testing/TestCli.h"
@@ -158,8 +159,10 @@ TEST_F(ImportCommandTest, TheRegistersListImportedElsewhereGivesTheSameSchedules
 // settings, every asset is charged as before. 笔记本 was added after
 // 电子设备 was set to 3 years: 8,800.00 at 220.00 a month, not the 132.00 of
 // the new register's 5 years. 打印机 has no plan of its own, as an older
-// version stored it, and is listed with the one its amount implies.
-TEST_F(ImportCommandTest, EachAssetsPlanAndOpeningBalanceComeBackWithTheList) {
+// version stored it, and is listed with the one its amount implies. Their
+// tax settings travel too (笔记本 deducted at once, 铣床 with a basis of its
+// own): the copy's A105080 worksheet is the original's.
+TEST_F(ImportCommandTest, EachAssetsPlanOpeningBalanceAndTaxSettingsComeBackWithTheList) {
   {
     Register reg;
     ASSERT_TRUE(reg.open(m_path).ok());
@@ -173,6 +176,7 @@ TEST_F(ImportCommandTest, EachAssetsPlanAndOpeningBalanceComeBackWithTheList) {
     ASSERT_TRUE(
         addAsset(reg, {"电子设备", Date{2024, 1, 5}, Date{2024, 2, 1}, "笔记本", "1", "8800", 2})
             .ok());
+    ASSERT_TRUE(storeAssetTax(reg, "笔记本", {true, std::nullopt}).ok());
     ASSERT_TRUE(
         addAsset(reg, {"生产设备", Date{2019, 3, 5}, Date{2019, 4, 1}, "车床", "1", "123456.78", 4,
                        AssetPlan{8, 450, DepreciationMethod::DoubleDeclining},
@@ -181,6 +185,7 @@ TEST_F(ImportCommandTest, EachAssetsPlanAndOpeningBalanceComeBackWithTheList) {
     ASSERT_TRUE(
         addAsset(reg, {"生产设备", Date{2020, 6, 1}, Date{2020, 7, 1}, "铣床", "1", "45000", 4})
             .ok());
+    ASSERT_TRUE(storeAssetTax(reg, "铣床", {false, 4'000'000}).ok());
     ASSERT_TRUE(addAsset(reg, {"运输设备", Date{2018, 8, 20}, Date{2018, 9, 1}, "货车", "1",
                                "150000", 5, AssetPlan{4, 500, DepreciationMethod::SumOfYears}})
                     .ok());
@@ -236,6 +241,23 @@ TEST_F(ImportCommandTest, EachAssetsPlanAndOpeningBalanceComeBackWithTheList) {
     // The list of the copy is the list of the original.
     const CliRun relisted = run("register --db " + shellQuoted(copy));
     EXPECT_EQ(run("register --db " + shellQuoted(m_path)).out, relisted.out) << format;
+    EXPECT_NE(std::string::npos, relisted.out.find("\t是\t\n")) << relisted.out;
+    EXPECT_NE(std::string::npos, relisted.out.find("\t否\t40,000.00\n")) << relisted.out;
+    for (const char* year : {"2020", "2024", "2025"}) {
+      const std::string worksheet = " --year " + std::string(year);
+      const CliRun original = run("tax --db " + shellQuoted(m_path) + worksheet);
+      ASSERT_EQ(0, original.status) << original.err;
+      EXPECT_EQ(original.out, run("tax --db " + shellQuoted(copy) + worksheet).out)
+          << format << " " << year;
+    }
+    // 笔记本's whole cost in 2024's row 11.2, the deductions up to 5,000,000.00.
+    const std::string sheet = run("tax --db " + shellQuoted(copy) + " --year 2024").out;
+    const std::size_t deductions = sheet.find("\n11.2\t");
+    ASSERT_NE(std::string::npos, deductions) << sheet;
+    EXPECT_NE(std::string::npos,
+              sheet.substr(deductions, sheet.find('\n', deductions + 1) - deductions)
+                  .find("\t8,800.00\t"))
+        << sheet;
   }
 }
 

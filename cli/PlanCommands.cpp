@@ -1,23 +1,27 @@
 #include "cli/PlanCommands.h"
 
-#include <charconv>
 #include <cstdio>
 #include <map>
 #include <optional>
 
 #include "cli/CommandArguments.h"
+#include "cli/TaxOptions.h"
 #include "register/Amount.h"
 #include "register/AssetPlans.h"
 #include "register/Register.h"
+#include "register/TaxSettings.h"
 
 namespace fa {
 namespace {
 
 constexpr const char* kCategoryUsage =
     "category --db PATH [--name NAME [--years N] [--residual P] [--method M] "
-    "[--apply-to-assets]]";
+    "[--apply-to-assets] [--tax-class CLASS] [--tax-years N|默认] [--tax-method M] "
+    "[--tax-residual P|默认]]";
 constexpr const char* kAssetUsage =
-    "asset --db PATH --name NAME [--years N] [--residual P] [--method M]";
+    "asset --db PATH --name NAME [--years N] [--residual P] [--method M] "
+    "[--deduct-at-once yes|no] [--tax-basis X|原值]";
+
 constexpr const char* kOpeningUsage =
     "opening --db PATH --name NAME (--month YYYY-MM --accumulated X --months N | --clear)";
 
@@ -35,17 +39,6 @@ std::vector<std::string> withoutFlag(const std::vector<std::string>& args, const
     pairs.push_back(args[i]);
   }
   return pairs;
-}
-
-// A whole number written with digits only, from `least` to `most`.
-std::optional<int> wholeNumber(const std::string& text, int least, int most) {
-  int number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() ||
-      end != text.data() + text.size() || number < least || number > most) {
-    return std::nullopt;
-  }
-  return number;
 }
 
 std::string methodList() {
@@ -111,10 +104,19 @@ int listCategories(const char* command, Register& reg, const std::string& path) 
   if (!readCategorySettings(reg, categories).ok()) {
     return fail(command, unreadableText("the categories", path));
   }
-  std::string out = "类别名称\t有效期限\t残值率\t折旧方法\n";
+  std::string out =
+      "类别名称\t有效期限\t残值率\t折旧方法\t税收分类\t税收年限\t税收方法\t税收残值率\n";
   for (const CategorySettings& c : categories) {
+    CategoryTax tax;
+    if (!readCategoryTax(reg, c.name, tax).ok()) {
+      return fail(command, unreadableText("the categories", path));
+    }
+    // Empty years: the class's minimum (其他: the book's); empty rate: the book's.
     out += c.name + '\t' + c.years + '\t' + residualRateText(c.residualRate) + '\t' +
-           std::string(methodName(c.method)) + '\n';
+           std::string(methodName(c.method)) + '\t' + std::string(taxClassName(tax.taxClass)) +
+           '\t' + (tax.years ? std::to_string(*tax.years) : "") + '\t' +
+           std::string(methodName(tax.method)) + '\t' +
+           (tax.residualRate ? residualRateText(*tax.residualRate) : "") + '\n';
   }
   return print(out) ? 0 : fail(command, "cannot write the categories to standard output");
 }
@@ -125,21 +127,29 @@ int runCategoryCommand(const std::vector<std::string>& args) {
   const char* command = "category";
   bool apply = false;
   std::map<std::string, std::string> options{
-      {"--db", ""}, {"--name", ""}, {"--years", ""}, {"--residual", ""}, {"--method", ""}};
+      {"--db", ""},        {"--name", ""},       {"--years", ""},
+      {"--residual", ""},  {"--method", ""},     {"--tax-class", ""},
+      {"--tax-years", ""}, {"--tax-method", ""}, {"--tax-residual", ""}};
   if (const Status status = readOptions(withoutFlag(args, "--apply-to-assets", apply), options);
       !status.ok()) {
     return fail(command, status.error + " (usage: " + kCategoryUsage + ")");
   }
   const std::string& path = options["--db"];
   const std::string& name = options["--name"];
-  const bool storing = apply || !options["--years"].empty() || !options["--residual"].empty() ||
-                       !options["--method"].empty();
-  if (path.empty() || (storing && name.empty())) {
+  const bool storingBook = apply || !options["--years"].empty() || !options["--residual"].empty() ||
+                           !options["--method"].empty();
+  const bool storingTax = !options["--tax-class"].empty() || !options["--tax-years"].empty() ||
+                          !options["--tax-method"].empty() || !options["--tax-residual"].empty();
+  if (path.empty() || ((storingBook || storingTax) && name.empty())) {
     return fail(command, std::string("usage: ") + kCategoryUsage);
   }
   // The values are checked before the file is opened: a bad one writes nothing.
   AssetPlan given;
   if (const std::string error = readPlanOptions(options, given); !error.empty()) {
+    return fail(command, error);
+  }
+  CategoryTaxOptions taxGiven;
+  if (const std::string error = readCategoryTaxOptions(options, taxGiven); !error.empty()) {
     return fail(command, error);
   }
   Register reg;
@@ -151,21 +161,45 @@ int runCategoryCommand(const std::vector<std::string>& args) {
   const Outcome found = readCategorySetting(reg, name, settings);
   if (!found.ok()) return fail(command, unreadableText("the categories", path));
   if (found.rows == 0) return fail(command, "no category named '" + name + "'");
-  if (!options["--years"].empty()) settings.years = std::to_string(given.years);
-  if (!options["--residual"].empty()) settings.residualRate = given.residualRate;
-  if (!options["--method"].empty()) settings.method = given.method;
-  const Outcome stored = storeCategorySettings(reg, name, settings, apply);
-  if (stored.failure == Outcome::Failure::BadYearsOfUse) {
-    return fail(command, "the years of use of '" + name + "' are '" + settings.years +
-                             "', not a whole number from 1 to " + std::to_string(kMostYearsOfUse) +
-                             ": give --years to apply the settings to its assets");
+  // The tax settings as they will be, checked before either store: the book's
+  // store refuses only before it writes, and then the tax's cannot refuse.
+  CategoryTax tax;
+  if (storingTax) {
+    if (!readCategoryTax(reg, name, tax).ok()) {
+      return fail(command, unreadableText("the categories", path));
+    }
+    taxGiven.applyTo(tax);
+    if (const std::string fault = categoryTaxFault(tax); !fault.empty()) {
+      return fail(command, fault);
+    }
   }
-  if (!stored.ok()) return fail(command, assetFailureText(stored, name));
-  const std::string said = "已保存类别“" + name + "”：有效期限 " + settings.years + "，残值率 " +
-                           residualRateText(settings.residualRate) + "%，" +
-                           std::string(methodName(settings.method)) +
-                           (apply ? "；" + std::to_string(stored.rows) + " 项资产采用了这些设置\n"
-                                  : "；已有资产保持各自的设置，新添加的资产采用这些设置\n");
+  std::string said;
+  // A name alone stores the settings as they are, as it always did.
+  if (storingBook || !storingTax) {
+    if (!options["--years"].empty()) settings.years = std::to_string(given.years);
+    if (!options["--residual"].empty()) settings.residualRate = given.residualRate;
+    if (!options["--method"].empty()) settings.method = given.method;
+    const Outcome stored = storeCategorySettings(reg, name, settings, apply);
+    if (stored.failure == Outcome::Failure::BadYearsOfUse) {
+      return fail(command, "the years of use of '" + name + "' are '" + settings.years +
+                               "', not a whole number from 1 to " +
+                               std::to_string(kMostYearsOfUse) +
+                               ": give --years to apply the settings to its assets");
+    }
+    if (!stored.ok()) return fail(command, assetFailureText(stored, name));
+    said = "已保存类别“" + name + "”：有效期限 " + settings.years + "，残值率 " +
+           residualRateText(settings.residualRate) + "%，" +
+           std::string(methodName(settings.method)) +
+           (apply ? "；" + std::to_string(stored.rows) + " 项资产采用了这些设置\n"
+                  : "；已有资产保持各自的设置，新添加的资产采用这些设置\n");
+  }
+  if (storingTax) {
+    if (const Outcome stored = storeCategoryTax(reg, name, tax); !stored.ok()) {
+      print(said);
+      return fail(command, assetFailureText(stored, name));
+    }
+    said += categoryTaxSaid(name, tax);
+  }
   print(said);
   return 0;
 }
@@ -173,7 +207,8 @@ int runCategoryCommand(const std::vector<std::string>& args) {
 int runAssetCommand(const std::vector<std::string>& args) {
   const char* command = "asset";
   std::map<std::string, std::string> options{
-      {"--db", ""}, {"--name", ""}, {"--years", ""}, {"--residual", ""}, {"--method", ""}};
+      {"--db", ""},     {"--name", ""},           {"--years", ""},    {"--residual", ""},
+      {"--method", ""}, {"--deduct-at-once", ""}, {"--tax-basis", ""}};
   if (const Status status = readOptions(args, options); !status.ok()) {
     return fail(command, status.error + " (usage: " + kAssetUsage + ")");
   }
@@ -185,6 +220,10 @@ int runAssetCommand(const std::vector<std::string>& args) {
   if (const std::string error = readPlanOptions(options, given); !error.empty()) {
     return fail(command, error);
   }
+  AssetTaxOptions taxGiven;
+  if (const std::string error = readAssetTaxOptions(options, taxGiven); !error.empty()) {
+    return fail(command, error);
+  }
   Register reg;
   if (const Status status = openRegister(options["--db"], reg); !status.ok()) {
     return fail(command, status.error);
@@ -193,11 +232,34 @@ int runAssetCommand(const std::vector<std::string>& args) {
   if (const Outcome read = readAssetPlan(reg, name, plan); !read.ok()) {
     return fail(command, assetFailureText(read, name));
   }
-  if (!options["--years"].empty()) plan.years = given.years;
-  if (!options["--residual"].empty()) plan.residualRate = given.residualRate;
-  if (!options["--method"].empty()) plan.method = given.method;
-  if (const Outcome stored = storeAssetPlan(reg, name, plan); !stored.ok()) {
-    return fail(command, assetFailureText(stored, name));
+  // The tax settings as they will be, checked before the plan is stored: a
+  // refusal of either writes nothing.
+  AssetTax tax;
+  if (taxGiven.given()) {
+    if (const Outcome read = readAssetTax(reg, name, tax); !read.ok()) {
+      return fail(command, assetFailureText(read, name));
+    }
+    taxGiven.applyTo(tax);
+    if (const Outcome fits = checkAssetTax(reg, name, tax); !fits.ok()) {
+      return fail(command, assetFailureText(fits, name));
+    }
+  }
+  const bool planGiven =
+      !options["--years"].empty() || !options["--residual"].empty() || !options["--method"].empty();
+  // Without any option the plan is stored as it is, as always: an asset
+  // without a plan of its own takes the one it implies.
+  if (planGiven || !taxGiven.given()) {
+    if (!options["--years"].empty()) plan.years = given.years;
+    if (!options["--residual"].empty()) plan.residualRate = given.residualRate;
+    if (!options["--method"].empty()) plan.method = given.method;
+    if (const Outcome stored = storeAssetPlan(reg, name, plan); !stored.ok()) {
+      return fail(command, assetFailureText(stored, name));
+    }
+  }
+  if (taxGiven.given()) {
+    if (const Outcome stored = storeAssetTax(reg, name, tax); !stored.ok()) {
+      return fail(command, assetFailureText(stored, name));
+    }
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "register/Assets.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
+#include "register/TaxSettings.h"
 #include "store/Schema.h"
 #include "testing/TestCli.h"
 
@@ -46,9 +47,39 @@ class PlanCommandsTest : public test::CliTest {
     return done;
   }
 
+  CategoryTax categoryTaxOf(const std::string& name) const {
+    Register reg;
+    CategoryTax tax;
+    EXPECT_TRUE(reg.open(m_path).ok() && readCategoryTax(reg, name, tax).ok()) << name;
+    return tax;
+  }
+
+  AssetTax assetTaxOf(const std::string& name) const {
+    Register reg;
+    AssetTax tax;
+    EXPECT_TRUE(reg.open(m_path).ok() && readAssetTax(reg, name, tax).ok()) << name;
+    return tax;
+  }
+
+  std::size_t logSize() const {
+    Register reg;
+    std::vector<LogEntry> log;
+    EXPECT_TRUE(reg.open(m_path).ok() && readChangeLog(reg, {}, log).ok());
+    return log.size();
+  }
+
   std::string m_path = m_dir.file("plans.sdb");
   std::string m_database = " --db " + shellQuoted(m_path);
 };
+
+// The listing's header, and the tax columns of the delivered categories
+// without settings of their own: their classes, the class's minimum years
+// and the book's rate (both empty), 年限平均法.
+const std::string kListHeader =
+    "类别名称\t有效期限\t残值率\t折旧方法\t税收分类\t税收年限\t税收方法\t税收残值率\n";
+const std::string kElectronicsTax = "\t电子设备\t\t年限平均法\t\n";
+const std::string kMachineryTax = "\t飞机、火车、轮船、机器、机械和其他生产设备\t\t年限平均法\t\n";
+const std::string kVehiclesTax = "\t飞机、火车、轮船以外的运输工具\t\t年限平均法\t\n";
 
 TEST_F(PlanCommandsTest, ListsAndStoresACategorysSettings) {
   const std::string kept = "；已有资产保持各自的设置，新添加的资产采用这些设置\n";
@@ -56,16 +87,16 @@ TEST_F(PlanCommandsTest, ListsAndStoresACategorysSettings) {
     std::string arguments;
     std::string out;
   } steps[] = {
-      {"category" + m_database,
-       "类别名称\t有效期限\t残值率\t折旧方法\n电子设备\t5\t10\t年限平均法\n"
-       "生产设备\t10\t10\t年限平均法\n运输设备\t5\t10\t年限平均法\n"},
+      {"category" + m_database, kListHeader + "电子设备\t5\t10\t年限平均法" + kElectronicsTax +
+                                    "生产设备\t10\t10\t年限平均法" + kMachineryTax +
+                                    "运输设备\t5\t10\t年限平均法" + kVehiclesTax},
       {"category" + m_database + " --name 电子设备 --years 3 --residual 4.5",
        "已保存类别“电子设备”：有效期限 3，残值率 4.5%，年限平均法" + kept},
       {"category" + m_database + " --name 生产设备 --method 双倍余额递减法 --residual ５％",
        "已保存类别“生产设备”：有效期限 10，残值率 5%，双倍余额递减法" + kept},
-      {"category" + m_database,
-       "类别名称\t有效期限\t残值率\t折旧方法\n电子设备\t3\t4.5\t年限平均法\n"
-       "生产设备\t10\t5\t双倍余额递减法\n运输设备\t5\t10\t年限平均法\n"},
+      {"category" + m_database, kListHeader + "电子设备\t3\t4.5\t年限平均法" + kElectronicsTax +
+                                    "生产设备\t10\t5\t双倍余额递减法" + kMachineryTax +
+                                    "运输设备\t5\t10\t年限平均法" + kVehiclesTax},
       {"category" + m_database + " --name 电子设备 --method 年数总和法 --apply-to-assets",
        "已保存类别“电子设备”：有效期限 3，残值率 4.5%，年数总和法；1 项资产采用了这些设置\n"},
       // Assets that have the settings already are not counted again.
@@ -183,6 +214,106 @@ TEST_F(PlanCommandsTest, RefusesWithOneLineAndWritesNothing) {
   for (const auto& c : cases) expectRefused(c.arguments, c.says);
   EXPECT_TRUE(before == test::readFile(m_path)) << "the file was changed";
   EXPECT_FALSE(std::filesystem::exists(m_dir.file("none.sdb")));
+}
+
+TEST_F(PlanCommandsTest, StoresTaxSettingsKeepingWhatIsNotGiven) {
+  using M = DepreciationMethod;
+  const std::string category = "category" + m_database + " --name 电子设备";
+  const std::string saved = "已保存类别“电子设备”的税收设置：税收分类 ";
+  const struct {
+    std::string options;
+    std::string out;
+    CategoryTax tax;
+  } steps[] = {
+      {" --tax-years 4",
+       saved + "电子设备，税收年限 4，税收方法 年限平均法，税收残值率 同账面\n",
+       {TaxClass::Electronics, 4, M::StraightLine, {}}},
+      // A class by a part of its name; the years kept suit it too.
+      {" --tax-class 运输工具 --tax-residual 5",
+       saved + "飞机、火车、轮船以外的运输工具，税收年限 4，税收方法 年限平均法，税收残值率 5%\n",
+       {TaxClass::Vehicles, 4, M::StraightLine, 500}},
+      {" --tax-years 默认 --tax-residual 默认 --tax-method 双倍余额递减法",
+       saved + "飞机、火车、轮船以外的运输工具，税收年限 4（最低年限），税收方法 双倍余额递减法，"
+               "税收残值率 同账面\n",
+       {TaxClass::Vehicles, {}, M::DoubleDeclining, {}}},
+      // A book option and a tax option: both stored, each said.
+      {" --years 3 --tax-class 电子设备",
+       "已保存类别“电子设备”：有效期限 3，残值率 10%，年限平均法；已有资产保持各自的设置，"
+       "新添加的资产采用这些设置\n" +
+           saved + "电子设备，税收年限 3（最低年限），税收方法 双倍余额递减法，税收残值率 同账面\n",
+       {TaxClass::Electronics, {}, M::DoubleDeclining, {}}},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(step.out, ran(category + step.options).out) << step.options;
+    EXPECT_EQ(step.tax, categoryTaxOf("电子设备")) << step.options;
+  }
+  EXPECT_NE(std::string::npos, ran("category" + m_database)
+                                   .out.find("电子设备\t3\t10\t年限平均法\t电子设备\t\t"
+                                             "双倍余额递减法\t\n"));
+
+  const std::string asset = "asset" + m_database + " --name 打印机";
+  const struct {
+    std::string options;
+    AssetTax tax;
+    int years;
+  } assetSteps[] = {
+      {" --deduct-at-once yes", {true, {}}, 5},
+      {" --tax-basis 7,000.00", {true, 700'000}, 5},
+      {" --tax-basis 原值 --deduct-at-once no", {false, {}}, 5},
+      {" --years 6 --tax-basis 100", {false, 10'000}, 6},
+  };
+  for (const auto& step : assetSteps) {
+    EXPECT_EQ("", ran(asset + step.options).out) << step.options;
+    EXPECT_EQ(step.tax, assetTaxOf("打印机")) << step.options;
+    EXPECT_EQ(step.years, planOf("打印机").years) << step.options;
+  }
+  const std::string log = ran("log" + m_database + " --name 打印机").out;
+  EXPECT_NE(std::string::npos, log.find("一次性扣除：否 → 是")) << log;
+  EXPECT_NE(std::string::npos, log.find("计税基础：同原值 → 7,000.00")) << log;
+}
+
+TEST_F(PlanCommandsTest, ARefusedTaxSettingWritesNothingElseEither) {
+  {
+    // Put into use before 2018 and above 5,000.00: no one-time deduction.
+    Register reg;
+    ASSERT_TRUE(reg.open(m_path).ok());
+    ASSERT_TRUE(
+        addAsset(reg, {"运输设备", Date{2017, 6, 1}, Date{2017, 6, 1}, "旧货车", "1", "72000", 5})
+            .ok());
+  }
+  const std::string before = test::readFile(m_path);
+  const std::size_t logged = logSize();
+  const std::string category = "category" + m_database + " --name 电子设备";
+  const std::string asset = "asset" + m_database + " --name 打印机";
+  const struct {
+    std::string arguments;
+    std::string says;
+  } cases[] = {
+      {category + " --tax-class 家具柜", "税收分类“家具柜”不存在"},
+      // 设备 is part of two classes' names.
+      {category + " --tax-class 设备", "税收分类“设备”不存在"},
+      {category + " --tax-years 0", "税收年限“0”应为 1 到 100 的整数，或“默认”"},
+      {category + " --tax-years 1", "税收年限不能少于电子设备最低折旧年限3年的60%（至少2年）！"},
+      {category + " --tax-class 房屋 --tax-years 5", "房屋、建筑物最低折旧年限20年"},
+      {category + " --tax-method 直线法",
+       "税收方法“直线法”应为年限平均法、双倍余额递减法或年数总和法"},
+      {category + " --tax-residual 100", "税收残值率“100”应为 0 到 99.99 之间的百分数"},
+      // A book option and a tax option: either refused, neither is stored.
+      {category + " --years 0 --tax-years 4", "malformed years '0'"},
+      {category + " --years 3 --apply-to-assets --tax-years 1", "至少2年"},
+      {"category" + m_database + " --tax-years 4", "usage"},
+      {"category" + m_database + " --name 办公设备 --tax-years 4", "no category named '办公设备'"},
+      {asset + " --deduct-at-once maybe", "一次性扣除“maybe”应为 yes 或 no"},
+      {asset + " --tax-basis -5", "计税基础“-5”应为不小于零的金额，如 1,200.50，或“原值”"},
+      {asset + " --tax-basis 1.234", "计税基础“1.234”应为不小于零的金额"},
+      {"asset" + m_database + " --name 扫描仪 --deduct-at-once yes", "no asset named '扫描仪'"},
+      {"asset" + m_database + " --name 旧货车 --years 8 --deduct-at-once yes",
+       "“旧货车”不能一次性扣除："},
+  };
+  for (const auto& c : cases) expectRefused(c.arguments, c.says);
+  EXPECT_TRUE(before == test::readFile(m_path)) << "the file was changed";
+  EXPECT_EQ(logged, logSize());
+  EXPECT_EQ(5, planOf("旧货车").years);
 }
 
 }  // namespace

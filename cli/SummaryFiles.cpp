@@ -1,5 +1,5 @@
-// The module of summary and year that writes their workbooks (--xlsx) and
-// PDFs (--pdf), loaded only when one is asked for: it prints the table as
+// The module of summary, year and tax that writes their workbooks (--xlsx)
+// and PDFs (--pdf), loaded only when one is asked for: it prints the table as
 // the executable does, then writes each file whole or leaves it as it was.
 
 #include <cstdio>
@@ -8,18 +8,59 @@
 #include "cli/CommandModule.h"
 #include "cli/HeadlessGui.h"
 #include "cli/SummaryRequest.h"
+#include "cli/TaxRequest.h"
+#include "cli/TerminalProgress.h"
 #include "reports/TablePrint.h"
 #include "reports/TableWorkbook.h"
 
 namespace fa {
 namespace {
 
+// Writes the files asked for (an empty path: not asked for), then prints
+// the table.
+int writeFiles(const std::string& command, const SummaryReport& report, const std::string& xlsx,
+               const std::string& pdf, bool csv) {
+  if (!xlsx.empty()) {
+    const std::string_view logo(reinterpret_cast<const char*>(report.logo.data()),
+                                report.logo.size());
+    const Status written =
+        writeTableWorkbook(xlsx, report.table, report.heading, report.title, logo);
+    if (!written.ok()) return fail(command, written.error);
+  }
+  if (!pdf.empty()) {
+    const HeadlessGui gui;
+    const Status written = writeTablePdf(pdf, report.table, report.heading, report.title);
+    if (!written.ok()) return fail(command, written.error);
+  }
+  if (const Status status = printSummary(command, report, csv); !status.ok()) {
+    return fail(command, status.error);
+  }
+  return 0;
+}
+
+int runTaxFiles(const std::vector<std::string>& args) {
+  const std::string command = "tax";
+  TaxRequest request;
+  if (const Status status = parseTaxRequest(args, request); !status.ok()) {
+    return fail(command, status.error);
+  }
+  SummaryReport report;
+  const Status loaded = [&] {
+    TerminalProgress shown(command);
+    return loadTaxReport(request, report, shown.progress());
+  }();
+  if (!loaded.ok()) return fail(command, loaded.error);
+  report.title = taxWorkbookTitle(request.year);
+  return writeFiles(command, report, request.xlsx, request.pdf, request.csv);
+}
+
 // args: the command's name, then its arguments.
 int runSummaryFiles(const std::vector<std::string>& args) {
+  const std::vector<std::string> rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
+  if (!args.empty() && args.front() == "tax") return runTaxFiles(rest);
   const bool year = !args.empty() && args.front() == "year";
   const std::string command(summaryCommandName(year));
   SummaryRequest request;
-  const std::vector<std::string> rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
   if (const Status status = parseSummaryRequest(year, rest, request); !status.ok()) {
     return fail(command, status.error);
   }
@@ -27,22 +68,7 @@ int runSummaryFiles(const std::vector<std::string>& args) {
   if (const Status status = loadSummary(request, localToday(), report); !status.ok()) {
     return fail(command, status.error);
   }
-  if (!request.xlsx.empty()) {
-    const std::string_view logo(reinterpret_cast<const char*>(report.logo.data()),
-                                report.logo.size());
-    const Status written =
-        writeTableWorkbook(request.xlsx, report.table, report.heading, report.title, logo);
-    if (!written.ok()) return fail(command, written.error);
-  }
-  if (!request.pdf.empty()) {
-    const HeadlessGui gui;
-    const Status written = writeTablePdf(request.pdf, report.table, report.heading, report.title);
-    if (!written.ok()) return fail(command, written.error);
-  }
-  if (const Status status = printSummary(command, report, request.csv); !status.ok()) {
-    return fail(command, status.error);
-  }
-  return 0;
+  return writeFiles(command, report, request.xlsx, request.pdf, request.csv);
 }
 
 }  // namespace

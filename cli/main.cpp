@@ -17,6 +17,7 @@
 #include "cli/RegisterCommand.h"
 #include "cli/ScheduleCommand.h"
 #include "cli/SummaryCommand.h"
+#include "cli/TaxCommand.h"
 
 namespace {
 
@@ -42,9 +43,11 @@ constexpr Command kCommands[] = {
     {"undispose", fa::runUndisposeCommand, "undispose --db PATH --name NAME"},
     {"category", fa::runCategoryCommand,
      "category --db PATH [--name NAME [--years N] [--residual P] [--method M] "
-     "[--apply-to-assets]]"},
+     "[--apply-to-assets] [--tax-class CLASS] [--tax-years N|默认] [--tax-method M] "
+     "[--tax-residual P|默认]]"},
     {"asset", fa::runAssetCommand,
-     "asset --db PATH --name NAME [--years N] [--residual P] [--method M]"},
+     "asset --db PATH --name NAME [--years N] [--residual P] [--method M] "
+     "[--deduct-at-once yes|no] [--tax-basis X|原值]"},
     {"opening", fa::runOpeningCommand,
      "opening --db PATH --name NAME (--month YYYY-MM --accumulated X --months N | --clear)"},
     {"register", fa::runRegisterCommand, "register --db PATH [--format tsv|csv|xlsx] [--out FILE]"},
@@ -53,6 +56,8 @@ constexpr Command kCommands[] = {
      "summary --db PATH --month YYYY-MM [--format tsv|csv] [--xlsx FILE] [--pdf FILE]"},
     {"year", fa::runYearCommand,
      "year --db PATH --year YYYY [--format tsv|csv] [--xlsx FILE] [--pdf FILE]"},
+    {"tax", fa::runTaxCommand,
+     "tax --db PATH (--year YYYY [--xlsx FILE] [--pdf FILE] | --asset NAME) [--format tsv|csv]"},
     {"close", fa::runCloseCommand, "close --db PATH --month YYYY-MM"},
     {"reopen", fa::runReopenCommand, "reopen --db PATH"},
     {"closed", fa::runClosedCommand, "closed --db PATH [--format tsv|csv]"},

@@ -56,12 +56,12 @@ TEST_F(RegisterTransferTest, TheListGoesOutAndAssetsComeInAfterThePreview) {
       0u,
       list.rfind("\xEF\xBB\xBF资产类别,入厂日期,计提日期,固定资产名称,数量,原值,使用部门,处置月份,"
                  "处置方式,处置收入,处置备注,使用年限,残值率,折旧方法,期初月份,期初累计折旧,"
-                 "期初已提月数\r\n",
+                 "期初已提月数,一次性扣除,计税基础\r\n",
                  0))
       << list;
   EXPECT_NE(std::string::npos,
             list.find("电子设备,2024-03-01,2024-03-01,打印机,1,\"3,600.00\",办公室,,,,,5,10,"
-                      "年限平均法,,,\r\n"))
+                      "年限平均法,,,,否,\r\n"))
       << list;
   EXPECT_EQ("资产清单已导出：" + QString::fromStdString(file) + "（5 项资产）",
             labelText("状态栏"));
@@ -95,7 +95,8 @@ TEST_F(RegisterTransferTest, AWorkbookGoesOutAndComesIn) {
   EXPECT_EQ(expected.header, listed.header);
   ASSERT_EQ(5u, listed.rows.size());
   EXPECT_EQ((std::vector<std::string>{"电子设备", "2024-03-01", "2024-03-01", "打印机", "1", "3600",
-                                      "办公室", "", "", "", "", "5", "10", "年限平均法"}),
+                                      "办公室", "", "", "", "", "5", "10", "年限平均法", "", "", "",
+                                      "否"}),
             listed.rows[1].cells)
       << "a row ends at its last cell that holds a value";
 

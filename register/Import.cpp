@@ -23,6 +23,7 @@
 #include "register/PlanColumns.h"
 #include "register/Register.h"
 #include "register/Settings.h"
+#include "register/TaxSettings.h"
 #include "store/GbkCodec.h"
 #include "store/Schema.h"
 
@@ -31,7 +32,7 @@ namespace fa {
 namespace {
 
 // The columns in the order of listCaptions(): the asset's, its disposal's,
-// then its plan's (PlanColumns.h).
+// then its plan's and its tax settings' (PlanColumns.h).
 enum Column {
   kCategory,
   kReceived,
@@ -44,11 +45,12 @@ enum Column {
   kWay,
   kProceeds,
   kNote,
-  kPlan,  // the first of kPlanColumns
-  kColumns = kPlan + kPlanColumns
+  kPlan,                        // the first of kPlanColumns
+  kTax = kPlan + kPlanColumns,  // the first of kTaxColumns
+  kColumns = kTax + kTaxColumns
 };
 
-// assetCaptions(), disposalCaptions() and planCaptions().
+// assetCaptions(), disposalCaptions(), planCaptions() and taxCaptions().
 const std::vector<std::string>& listCaptions();
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -118,6 +120,7 @@ struct Known {
   std::map<std::string, bool> categories;  // name: whether its years of use are usable
   // name: the plan its new assets take, none when its years cannot be used
   std::map<std::string, std::optional<AssetPlan>> categoryPlans;
+  std::map<std::string, TaxClass> categoryClasses;  // name: its tax class
   std::vector<std::string> departments;    // 1 to 6
   std::unordered_set<std::string> names;
 };
@@ -160,6 +163,9 @@ Outcome readKnown(Register& reg, Known& known) {
     if (Outcome read = categoryYears(reg, category, years); !read.ok()) return read;
     known.categories[category] = usableYearsOfUse(years).has_value();
     known.categoryPlans[category] = categoryPlan(reg, category);
+    CategoryTax tax;
+    if (Outcome read = readCategoryTax(reg, category, tax); !read.ok()) return read;
+    known.categoryClasses[category] = tax.taxClass;
   }
   if (Outcome read = departmentNames(reg, known.departments); !read.ok()) return read;
   std::vector<std::string> names;
@@ -188,6 +194,7 @@ const std::vector<std::string>& listCaptions() {
     std::vector<std::string> all = assetCaptions();
     all.insert(all.end(), disposalCaptions().begin(), disposalCaptions().end());
     all.insert(all.end(), planCaptions().begin(), planCaptions().end());
+    all.insert(all.end(), taxCaptions().begin(), taxCaptions().end());
     return all;
   }();
   return captions;
@@ -198,7 +205,8 @@ const std::vector<std::string>& listCaptions() {
 ListColumn listColumnKind(std::string_view caption) {
   if (caption == "入厂日期" || caption == "计提日期") return ListColumn::Date;
   if (caption == "处置月份" || caption == "期初月份") return ListColumn::Month;
-  if (caption == "原值" || caption == "处置收入" || caption == "期初累计折旧") {
+  if (caption == "原值" || caption == "处置收入" || caption == "期初累计折旧" ||
+      caption == "计税基础") {
     return ListColumn::Amount;
   }
   if (caption == "数量" || caption == "使用年限" || caption == "期初已提月数") {
@@ -225,6 +233,7 @@ Outcome readAssetList(Register& reg, TextTable& list) {
   // that column.
   const bool monthlyKept = reg.db().query("SELECT 月折旧额2 FROM 记录表 LIMIT 0").isValid();
   const PlanBook plans = readPlanBook(reg.db());
+  const TaxBook taxes = readTaxBook(reg.db());
   SqliteDataset result =
       reg.db().query("SELECT 资产类别, 入厂日期, 计提日期, 固定资产名称, 数量, 原值, " + which +
                      (monthlyKept ? ", 月折旧额2" : ", NULL") + " FROM 记录表 ORDER BY _ROWID_");
@@ -250,6 +259,8 @@ Outcome readAssetList(Register& reg, TextTable& list) {
         planCells(own.plan.value_or(impliedPlan(numberOfText(cells[kCost]), numberOfText(monthly))),
                   own.opening);
     std::copy(planned.begin(), planned.end(), cells.begin() + kPlan);
+    const TaxCells taxed = taxCells(taxes.asset(cells[kName]));
+    std::copy(taxed.begin(), taxed.end(), cells.begin() + kTax);
     cells[kReceived] = dashed(cells[kReceived]);
     cells[kStart] = dashed(cells[kStart]);
     // A cost the record page takes reads back from its amount text.
@@ -373,14 +384,29 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan) {
       plan.disposals.push_back(disposalOfRow(cells, asset, tell));
     }
     PlanCells ownCells;
-    std::copy(&cells[kPlan], &cells[kColumns], ownCells.begin());
+    std::copy(&cells[kPlan], &cells[kTax], ownCells.begin());
     const auto defaults = known.categoryPlans.find(asset.category);
     const std::optional<std::string> cost = typedAmount(cells[kCost]);
+    const std::optional<std::int64_t> costCents =
+        cost ? std::optional(centsOf(amountTextValue(numberOfText(*cost)))) : std::nullopt;
     PlanOfCells own = planOfCells(
         ownCells, defaults == known.categoryPlans.end() ? std::nullopt : defaults->second,
-        cost ? std::optional(centsOf(amountTextValue(numberOfText(*cost)))) : std::nullopt);
+        costCents);
     for (PlanOfCells::Fault& fault : own.faults) {
       tell(static_cast<Column>(kPlan + fault.column), std::move(fault.reason));
+    }
+    // The deduction is checked as addAssets checks it: by the cost, 入厂日期
+    // and the class of the category named.
+    TaxCells taxCellsOfRow;
+    std::copy(&cells[kTax], &cells[kColumns], taxCellsOfRow.begin());
+    const Date receipt = dateOfText(asset.received);
+    const auto taxClass = known.categoryClasses.find(asset.category);
+    TaxOfCells taxed = taxOfCells(
+        taxCellsOfRow, asset.name, costCents,
+        isValidDate(receipt) ? std::optional(receipt) : std::nullopt,
+        taxClass == known.categoryClasses.end() ? std::nullopt : std::optional(taxClass->second));
+    for (PlanOfCells::Fault& fault : taxed.faults) {
+      tell(static_cast<Column>(kTax + fault.column), std::move(fault.reason));
     }
     // A row's problems in the order of the record page's fields.
     std::stable_sort(plan.problems.begin() + static_cast<std::ptrdiff_t>(toldBefore),
@@ -398,6 +424,7 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan) {
     plan.assets.push_back(assetFieldsOf(asset));
     plan.assets.back().plan = own.plan;
     plan.assets.back().opening = own.opening;
+    plan.assets.back().tax = taxed.tax;
     plan.lines.push_back(row.line);
   }
   if (!plan.ok()) {

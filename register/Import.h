@@ -17,9 +17,12 @@
 // left, with 处置方式 one of kDisposalWays and 处置收入 an amount as above,
 // kept as written. The columns of an asset's own plan and opening balance
 // are optional too (PlanColumns.h): without them, or with their cells empty,
-// an asset takes its category's settings and has no opening balance. Every
-// problem is listed with its line and column, not only the first. Reads the
-// register, never writes it.
+// an asset takes its category's settings and has no opening balance. So are
+// those of its tax settings (一次性扣除 是 or 否, 计税基础 an amount): without
+// them, or empty, it has no deduction and its cost is its basis; a deduction
+// it does not qualify for is a problem of its row. Every problem is listed
+// with its line and column, not only the first. Reads the register, never
+// writes it.
 
 #include <string>
 #include <string_view>
@@ -75,12 +78,14 @@ enum class ListColumn { Text, Date, Month, Amount, Whole };
 ListColumn listColumnKind(std::string_view caption);
 
 // The register as a list (资产清单), in the form planImport reads back: the
-// header assetCaptions(), disposalCaptions() and planCaptions(), then every
-// asset in storage order, its dates as 2010-09-17 (empty when not stored), its
-// cost as the grids show amounts (1,500.00; the stored text when it is no
-// number), its department by name, for an asset that left its disposal (the
-// month as 2024-05, the proceeds as stored), and its plan (its own, else the
-// one readAssetPlan gives it) and opening balance as planCells writes them.
+// header assetCaptions(), disposalCaptions(), planCaptions() and
+// taxCaptions(), then every asset in storage order, its dates as 2010-09-17
+// (empty when not stored), its cost as the grids show amounts (1,500.00; the
+// stored text when it is no number), its department by name, for an asset
+// that left its disposal (the month as 2024-05, the proceeds as stored), its
+// plan (its own, else the one readAssetPlan gives it) and opening balance as
+// planCells writes them, and its tax settings (readTaxBook) as taxCells
+// writes them.
 // NotRead when the register cannot be read; `list` is then unchanged.
 Outcome readAssetList(Register& reg, TextTable& list);
 

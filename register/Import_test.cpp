@@ -9,6 +9,7 @@
 #include "register/ChangeLog.h"
 #include "register/PlanColumns.h"
 #include "register/Register.h"
+#include "register/TaxSettings.h"
 #include "store/Schema.h"
 #include "testing/TestDatabase.h"
 
@@ -205,6 +206,7 @@ TEST_F(ImportTest, AssetsThatLeftComeInWithTheirDisposalsAndListAsTheyCame) {
   ASSERT_TRUE(readAssetList(m_reg, list).ok());
   std::vector<std::string> listed = kListHeader;
   listed.insert(listed.end(), planCaptions().begin(), planCaptions().end());
+  listed.insert(listed.end(), {"一次性扣除", "计税基础"});
   EXPECT_EQ(listed, list.header);
   ASSERT_EQ(5u, list.rows.size());
   const std::vector<std::vector<std::string>> tails = {{"", "", "", ""},
@@ -463,8 +465,125 @@ TEST_F(ImportTest, TheListCarriesEachAssetsPlanAndOpeningBalance) {
     const std::vector<std::string>& cells = list.rows[r].cells;
     ASSERT_EQ(list.header.size(), cells.size());
     EXPECT_EQ(std::vector<std::string>(expected[r].begin(), expected[r].end()),
-              std::vector<std::string>(cells.end() - kPlanColumns, cells.end()))
+              std::vector<std::string>(cells.end() - kTaxColumns - kPlanColumns,
+                                       cells.end() - kTaxColumns))
         << r;
+  }
+}
+
+// Each asset's tax settings go out with the list and come back into a new
+// register as they were; a list without the columns leaves none.
+TEST_F(ImportTest, TaxSettingsComeBackWithTheListIntoANewRegister) {
+  AssetFields laptop{"电子设备", Date{2023, 12, 5}, Date{2023, 12, 1}, "笔记本电脑", "1", "4800",
+                     2};
+  laptop.tax = AssetTax{true, 450'000};
+  AssetFields lathe{"生产设备", Date{2020, 3, 1}, Date{2020, 4, 1}, "车床", "1", "12000", 4};
+  lathe.tax = AssetTax{false, 1'100'000};
+  ASSERT_TRUE(addAsset(m_reg, laptop).ok());
+  ASSERT_TRUE(addAsset(m_reg, lathe).ok());
+  TextTable list;
+  ASSERT_TRUE(readAssetList(m_reg, list).ok());
+  ASSERT_EQ(3u, list.rows.size());
+  const std::vector<std::vector<std::string>> tails = {
+      {"否", ""}, {"是", "4,500.00"}, {"否", "11,000.00"}};
+  for (std::size_t r = 0; r < tails.size(); ++r) {
+    const std::vector<std::string>& cells = list.rows[r].cells;
+    EXPECT_EQ(tails[r], std::vector<std::string>(cells.end() - kTaxColumns, cells.end())) << r;
+  }
+
+  // 打印机 was stored without the 计提日期 an import requires.
+  list.rows[0].cells[2] = "2010-02-01";
+  Register fresh;
+  ASSERT_EQ("", schema::createDatabase(m_dir.file("fresh.sdb"), {"123456", {}}).error);
+  ASSERT_TRUE(fresh.open(m_dir.file("fresh.sdb")).ok());
+  ImportPlan planned;
+  ASSERT_TRUE(planImport(fresh, list, planned).ok());
+  ASSERT_TRUE(planned.ok()) << describe(planned.problems.front());
+  ASSERT_TRUE(addAssets(fresh, planned.assets, "导入").ok());
+  for (const char* name : {"打印机", "笔记本电脑", "车床"}) {
+    AssetTax had, got;
+    ASSERT_TRUE(readAssetTax(m_reg, name, had).ok());
+    ASSERT_TRUE(readAssetTax(fresh, name, got).ok());
+    EXPECT_EQ(had, got) << name;
+  }
+  std::vector<LogEntry> log;
+  ASSERT_TRUE(readChangeLog(fresh, "笔记本电脑", log).ok());
+  ASSERT_EQ(1u, log.size());
+  EXPECT_NE(std::string::npos, log[0].details.find("；一次性扣除：是；计税基础：4,500.00"))
+      << log[0].details;
+
+  // An older list without the columns, and one with them empty: no
+  // settings (the names changed, as the new register holds the assets).
+  TextTable without = list, empty = list;
+  without.header.resize(list.header.size() - kTaxColumns);
+  for (std::size_t r = 0; r < list.rows.size(); ++r) {
+    std::vector<std::string>& cut = without.rows[r].cells;
+    cut.resize(without.header.size());
+    cut[3] += "甲";
+    std::vector<std::string>& cleared = empty.rows[r].cells;
+    std::fill(cleared.end() - kTaxColumns, cleared.end(), "");
+    cleared[3] += "乙";
+  }
+  for (const TextTable* older : {&without, &empty}) {
+    ImportPlan p;
+    ASSERT_TRUE(planImport(fresh, *older, p).ok());
+    ASSERT_TRUE(p.ok()) << describe(p.problems.front());
+    ASSERT_EQ(3u, p.assets.size());
+    for (const AssetFields& asset : p.assets) EXPECT_EQ(std::nullopt, asset.tax) << asset.name;
+  }
+}
+
+TEST_F(ImportTest, AFaultyTaxCellIsListedNamingItsColumn) {
+  const std::string refused =
+      "“扫描仪”不能一次性扣除：原值不超过5,000.00元的资产，或2018年1月1日至2027年12月31日"
+      "投入使用、原值不超过5,000,000.00元的设备（房屋、建筑物除外），才能一次性扣除！";
+  const struct {
+    const char* received;
+    const char* cost;
+    TaxCells cells;
+    std::vector<std::string> problems;
+    std::optional<AssetTax> tax;  // when planned
+  } cases[] = {
+      {"2020-01-05", "9,000.00", {"是", "8,000"}, {}, AssetTax{true, 800'000}},
+      {"2020-01-05", "9,000.00", {"否", ""}, {}, AssetTax{}},
+      {"2020-01-05", "9,000.00", {"", "0"}, {}, AssetTax{false, 0}},
+      {"2020-01-05", "9,000.00", {"yes", ""}, {"第 2 行，一次性扣除：须为“是”或“否”"}, {}},
+      {"2020-01-05",
+       "9,000.00",
+       {"", "-100"},
+       {"第 2 行，计税基础：须为不小于零的金额，如 1,200.50"},
+       {}},
+      {"2020-01-05",
+       "9,000.00",
+       {"否", "1.234"},
+       {"第 2 行，计税基础：须为不小于零的金额，如 1,200.50"},
+       {}},
+      // Before 2018 and above 5,000.00: no deduction; up to 5,000.00: any year.
+      {"2017-06-01", "9,000.00", {"是", ""}, {"第 2 行，一次性扣除：" + refused}, {}},
+      {"2017-06-01", "5,000.00", {"是", ""}, {}, AssetTax{true, {}}},
+      // Both cells at fault: each is named.
+      {"2017-06-01",
+       "9,000.00",
+       {"是", "x"},
+       {"第 2 行，一次性扣除：" + refused, "第 2 行，计税基础：须为不小于零的金额，如 1,200.50"},
+       {}},
+  };
+  std::vector<std::string> header = kHeader;
+  header.insert(header.end(), {"一次性扣除", "计税基础"});
+  for (const auto& c : cases) {
+    std::vector<std::string> row = {"电子设备", c.received, "2020-02-01", "扫描仪",
+                                    "1",        c.cost,     "财务部"};
+    row.insert(row.end(), c.cells.begin(), c.cells.end());
+    const ImportPlan p = plan(table(header, {row}));
+    std::vector<std::string> told;
+    for (const ImportProblem& problem : p.problems) told.push_back(describe(problem));
+    EXPECT_EQ(c.problems, told) << c.received << " " << c.cells[0] << " " << c.cells[1];
+    if (c.problems.empty()) {
+      ASSERT_EQ(1u, p.assets.size());
+      EXPECT_EQ(c.tax, p.assets[0].tax) << c.cells[0] << " " << c.cells[1];
+    } else {
+      EXPECT_TRUE(p.assets.empty());
+    }
   }
 }
 

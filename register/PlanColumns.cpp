@@ -143,4 +143,43 @@ PlanOfCells planOfCells(const PlanCells& cells, const std::optional<AssetPlan>& 
   return read;
 }
 
+const std::vector<std::string>& taxCaptions() {
+  static const std::vector<std::string> captions = {"一次性扣除", "计税基础"};
+  return captions;
+}
+
+TaxCells taxCells(const AssetTax& tax) {
+  return {tax.deductAtOnce ? "是" : "否",
+          tax.basisCents ? amountText(static_cast<double>(*tax.basisCents) / 100) : ""};
+}
+
+TaxOfCells taxOfCells(const TaxCells& cells, std::string_view name,
+                      std::optional<std::int64_t> costCents, std::optional<Date> received,
+                      std::optional<TaxClass> taxClass) {
+  enum { kDeduct, kBasis };
+  TaxOfCells read;
+  if (cells[kDeduct].empty() && cells[kBasis].empty()) return read;
+  AssetTax tax;
+  if (cells[kDeduct] == "是") {
+    tax.deductAtOnce = true;
+  } else if (!cells[kDeduct].empty() && cells[kDeduct] != "否") {
+    read.faults.push_back({kDeduct, "须为“是”或“否”"});
+  }
+  if (!cells[kBasis].empty()) {
+    if (const std::optional<std::string> amount = typedAmount(cells[kBasis])) {
+      tax.basisCents = centsOf(numberOfText(*amount));
+    } else {
+      read.faults.push_back({kBasis, "须为不小于零的金额，如 1,200.50"});
+    }
+  }
+  if (tax.deductAtOnce && costCents && received && taxClass) {
+    if (std::string fault = deductionFault(name, *costCents, *received, *taxClass);
+        !fault.empty()) {
+      read.faults.push_back({kDeduct, std::move(fault)});
+    }
+  }
+  if (read.faults.empty()) read.tax = tax;
+  return read;
+}
+
 }  // namespace fa

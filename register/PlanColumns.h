@@ -1,8 +1,9 @@
 #pragma once
 // The register list's columns of an asset's own plan and opening balance
 // (使用年限, 残值率, 折旧方法, 期初月份, 期初累计折旧, 期初已提月数), after the
-// asset's and its disposal's: their cells as readAssetList writes them and as
-// planImport reads them back (Import.h). Pure, thread-safe.
+// asset's and its disposal's, and then of its tax settings (一次性扣除,
+// 计税基础): their cells as readAssetList writes them and as planImport reads
+// them back (Import.h). Pure, thread-safe.
 //
 // Written: the years as a whole number, the rate as residualRateText ("10",
 // "4.5"), the method by its name, the month as 2024-05, the accumulated
@@ -20,7 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "register/DateText.h"
 #include "register/DepreciationPlan.h"
+#include "register/TaxRules.h"
+#include "register/TaxSettings.h"
 
 namespace fa {
 
@@ -53,5 +57,31 @@ struct PlanOfCells {
 // balance is given when any of its cells is at fault.
 PlanOfCells planOfCells(const PlanCells& cells, const std::optional<AssetPlan>& categoryPlan,
                         std::optional<std::int64_t> costCents);
+
+inline constexpr int kTaxColumns = 2;
+using TaxCells = std::array<std::string, kTaxColumns>;
+
+// 一次性扣除 and 计税基础, in the list's order.
+const std::vector<std::string>& taxCaptions();
+
+// The cells of an asset with these tax settings: 是 or 否, and the basis as
+// the grids show amounts (empty: the cost).
+TaxCells taxCells(const AssetTax& tax);
+
+// What a row's tax cells give, and what is wrong with them (each fault names
+// its column, 0 or 1, in taxCaptions() order).
+struct TaxOfCells {
+  std::optional<AssetTax> tax;  // none when both cells are empty
+  std::vector<PlanOfCells::Fault> faults;
+};
+
+// Reads the (trimmed) cells of a row: 一次性扣除 是, 否 or empty (否), 计税基础
+// an amount as typedAmount takes it or empty (the cost). A deduction is
+// checked (deductionFault, naming the asset) only when the cost, 入厂日期 and
+// the category's class are known. No settings are given when a cell is at
+// fault.
+TaxOfCells taxOfCells(const TaxCells& cells, std::string_view name,
+                      std::optional<std::int64_t> costCents, std::optional<Date> received,
+                      std::optional<TaxClass> taxClass);
 
 }  // namespace fa

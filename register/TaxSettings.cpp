@@ -208,14 +208,19 @@ Outcome readCategoryTax(Register& reg, const std::string& category, CategoryTax&
   return Outcome::done(found ? 1 : 0);
 }
 
-Outcome storeCategoryTax(Register& reg, const std::string& category, const CategoryTax& tax) {
+std::string categoryTaxFault(const CategoryTax& tax) {
   if (tax.years) {
-    if (const std::string fault = taxYearsFault(tax.taxClass, *tax.years); !fault.empty()) {
-      return Outcome::failed(Outcome::Failure::BadPlan, fault);
-    }
+    if (std::string fault = taxYearsFault(tax.taxClass, *tax.years); !fault.empty()) return fault;
   }
   if (tax.residualRate && (*tax.residualRate < 0 || *tax.residualRate > kMostResidualRate)) {
-    return Outcome::failed(Outcome::Failure::BadPlan, "税收残值率须在0至99.99之间！");
+    return "税收残值率须在0至99.99之间！";
+  }
+  return {};
+}
+
+Outcome storeCategoryTax(Register& reg, const std::string& category, const CategoryTax& tax) {
+  if (const std::string fault = categoryTaxFault(tax); !fault.empty()) {
+    return Outcome::failed(Outcome::Failure::BadPlan, fault);
   }
   SqliteDB& db = reg.db();
   Transaction transaction(db);
@@ -264,29 +269,33 @@ bool writeAssetTax(Register& reg, const std::string& name, const AssetTax& tax) 
              {name, tax.deductAtOnce ? 1 : 0, basis});
 }
 
-Outcome storeAssetTax(Register& reg, const std::string& name, const AssetTax& tax) {
+Outcome checkAssetTax(Register& reg, const std::string& name, const AssetTax& tax) {
   if (tax.basisCents && *tax.basisCents < 0) {
     return Outcome::failed(Outcome::Failure::BadPlan, "计税基础不能小于零！");
   }
+  StoredAsset asset;
+  if (Outcome found = readStoredAsset(reg, name, asset); !found.ok()) return found;
+  if (!tax.deductAtOnce) return Outcome::done();
+  const std::optional<std::vector<std::string>> names = categoryList(reg);
+  if (!names) return reg.notRead();
+  CategoryTax category;
+  if (Outcome read = readCategoryTax(reg, categoryOfAsset(*names, asset.category), category);
+      !read.ok()) {
+    return read;
+  }
+  const std::int64_t cost = centsOf(amountTextValue(numberOfText(asset.cost)));
+  if (const std::string fault = deductionFault(name, cost, asset.received, category.taxClass);
+      !fault.empty()) {
+    return Outcome::failed(Outcome::Failure::BadPlan, fault);
+  }
+  return Outcome::done();
+}
+
+Outcome storeAssetTax(Register& reg, const std::string& name, const AssetTax& tax) {
   SqliteDB& db = reg.db();
   Transaction transaction(db);
   if (!transaction.begun()) return reg.notWritten();
-  StoredAsset asset;
-  if (Outcome found = readStoredAsset(reg, name, asset); !found.ok()) return found;
-  if (tax.deductAtOnce) {
-    const std::optional<std::vector<std::string>> names = categoryList(reg);
-    if (!names) return reg.notRead();
-    CategoryTax category;
-    if (Outcome read = readCategoryTax(reg, categoryOfAsset(*names, asset.category), category);
-        !read.ok()) {
-      return read;
-    }
-    const std::int64_t cost = centsOf(amountTextValue(numberOfText(asset.cost)));
-    if (const std::string fault = deductionFault(name, cost, asset.received, category.taxClass);
-        !fault.empty()) {
-      return Outcome::failed(Outcome::Failure::BadPlan, fault);
-    }
-  }
+  if (Outcome fits = checkAssetTax(reg, name, tax); !fits.ok()) return fits;
   AssetTax before;
   if (Outcome read = readAssetRow(reg, name, before); !read.ok()) return read;
   const std::string details =

@@ -49,10 +49,13 @@ int taxYearsOf(const CategoryTax& tax, int bookYears);
 // A category's settings: rows 1 from its row, 0 the defaults.
 Outcome readCategoryTax(Register& reg, const std::string& category, CategoryTax& tax);
 
+// What is wrong with the settings themselves, in Chinese: years that do not
+// suit the class (taxYearsFault), a rate out of range. Empty when nothing is.
+std::string categoryTaxFault(const CategoryTax& tax);
+
 // Stores a category's settings; logged. BadPlan (detail in Chinese) when no
-// category has the name, or the years do not suit the class (taxYearsFault)
-// or the rate is out of range. Done with rows 1, 0 when nothing changed
-// (nothing written).
+// category has the name, or categoryTaxFault finds a fault. Done with rows 1,
+// 0 when nothing changed (nothing written).
 Outcome storeCategoryTax(Register& reg, const std::string& category, const CategoryTax& tax);
 
 struct AssetTax {
@@ -72,6 +75,12 @@ Outcome readAssetTax(Register& reg, const std::string& name, AssetTax& tax);
 // AssetGone, NameNotUnique as modifyAsset. Done with rows 1, 0 when nothing
 // changed.
 Outcome storeAssetTax(Register& reg, const std::string& name, const AssetTax& tax);
+
+// What storeAssetTax would refuse, found without writing: the same BadPlan,
+// AssetGone and NameNotUnique; done otherwise. For a caller that stores
+// other settings of the asset first and must write nothing when either is
+// refused (the tool's asset command).
+Outcome checkAssetTax(Register& reg, const std::string& name, const AssetTax& tax);
 
 // Within an asset operation's transaction (an import): the row without
 // checks or log; a default setting removes it. False when the write fails.

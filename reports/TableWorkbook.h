@@ -5,9 +5,15 @@
 // One sheet: A1 the register's heading (merged over the table's width, bold,
 // centred) with the logo at left 193, top 1.5, 36 x 35 points as on the
 // schedule's workbook; row 3 the report's title; row 5 the table's header
-// row; then its rows. Every figure (each cell after the first column of a
-// body row) is a numeric cell formatted #,##0.00, so sums work; the labels
-// are texts. The last row is bold.
+// row; then its rows. Every figure of a body row is a numeric cell formatted
+// #,##0.00, so sums work, and a figure the table has no cell for
+// (Row::isBlank) an empty bordered cell; the labels are texts. The total row
+// (the last, or the first when the table says so) is bold.
+//
+// A table with texts between the label and the figures (the tax worksheet's
+// 项目) writes them as text cells in wide columns, wrapped, each row as high
+// as its longest text, the header's captions wrapped too; its page is A4
+// landscape, scaled to one page's width.
 //
 // The package is built whole in memory and written atomically: on failure an
 // earlier file at path is unchanged and nothing else is left behind. A logo

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "formats/PackageParts.h"
+#include "schedule/TaxWorksheet.h"
+#include "testing/SchemaOrder.h"
 #include "testing/TestDatabase.h"
 #include "testing/WorkbookReader.h"
 
@@ -85,6 +87,89 @@ TEST(TableWorkbook, ATargetThatIsNoFileIsLeftAloneAndNoPictureIsMadeUp) {
   test::WorkbookReader book;
   ASSERT_TRUE(book.read(path).ok());
   EXPECT_TRUE(book.pictures().empty());
+}
+
+// The worksheet of 2024 with one laptop of 7,200.00 deducted at once, which
+// the books charge 1,296.00 that year.
+SummaryTable laptopWorksheet() {
+  TaxLineYear laptop;
+  laptop.name = "笔记本电脑";
+  laptop.taxClass = TaxClass::Electronics;
+  laptop.policy = TaxPolicy::AtOnce;
+  laptop.costCents = laptop.basisCents = 720'000;
+  laptop.bookYearCents = laptop.bookAccumulatedCents = 129'600;
+  laptop.taxYearCents = laptop.taxAccumulatedCents = 720'000;
+  laptop.generalYearCents = 216'000;
+  TaxWorksheet sheet = emptyTaxWorksheet(2024);
+  addTaxLine(sheet, laptop);
+  return taxTable(sheet);
+}
+
+// The worksheet's rows: 行次 and 项目 as texts, the form's cells as numbers,
+// the cells the form has none of left empty, and its total, the first row,
+// in bold.
+TEST(TableWorkbook, AWorksheetKeepsItsItemsAsTextsAndItsGapsEmpty) {
+  test::TempDir dir;
+  const std::string path = dir.file(taxWorkbookName(2024));
+  EXPECT_EQ("2024年度资产折旧、摊销及纳税调整明细表（A105080）.xlsx", taxWorkbookName(2024));
+  const SummaryTable table = laptopWorksheet();
+  ASSERT_TRUE(writeTableWorkbook(path, table, "某某公司", taxWorkbookTitle(2024), kGif).ok());
+  test::WorkbookReader book;
+  ASSERT_TRUE(book.read(path).ok());
+  EXPECT_EQ("2024年度资产折旧、摊销及纳税调整明细表（A105080）", book.text("A3"));
+  EXPECT_EQ("项目", book.text("B5"));
+  EXPECT_EQ("纳税调整金额（9=2-5）", book.text("K5"));
+  EXPECT_TRUE(book.cell("K5").wrapped);
+  EXPECT_EQ(5 + 27, book.lastTextRow());
+
+  // Sheet row 6 is the form's row 1, row 11 its row 6 (电子设备), row 13 its
+  // row 8, the first of the 其中 rows, which have no column 9; row 18 is its
+  // row 11 (the one-time deductions). Rows 1 to 7 have no columns 6 and 7.
+  const struct {
+    const char* cell;
+    const char* shows;  // empty: an empty cell
+  } cells[] = {
+      {"A6", "1"},         {"B6", "一、固定资产（2+3+4+5+6+7）"},
+      {"C6", "7,200.00"},  {"D6", "1,296.00"},
+      {"H6", ""},          {"I6", ""},
+      {"K6", "-5,904.00"}, {"C7", "0.00"},
+      {"A11", "6"},        {"B11", "（五）电子设备"},
+      {"G11", "7,200.00"}, {"H11", ""},
+      {"K13", ""},         {"A16", "10.1"},
+      {"H18", "2,160.00"}, {"I18", "5,040.00"},
+      {"K18", ""},         {"A32", "17"},
+      {"J32", "0.00"},     {"K32", ""},
+  };
+  for (const auto& c : cells) {
+    const test::CellLook look = book.cell(c.cell);
+    EXPECT_EQ(c.shows, look.text) << c.cell;
+    if (std::string_view(c.cell).front() >= 'C' && *c.shows != '\0') {
+      EXPECT_EQ("n", look.type) << c.cell;
+      EXPECT_EQ("#,##0.00", look.numberFormat) << c.cell;
+    }
+    if (*c.shows == '\0') {
+      EXPECT_EQ("", look.value) << c.cell;
+      EXPECT_TRUE(look.bordered) << c.cell;
+    }
+  }
+  // The total is the first row, not the last.
+  EXPECT_TRUE(book.cell("A6").bold);
+  EXPECT_TRUE(book.cell("C6").bold);
+  EXPECT_FALSE(book.cell("C32").bold);
+  // A long 项目 wraps, and its row is made high enough for it.
+  EXPECT_TRUE(book.cell("B13").wrapped);
+  EXPECT_GT(book.rowHeight(13), 2 * 14.0);
+  EXPECT_EQ(0, book.rowHeight(11));
+  // It prints landscape, one page wide.
+  EXPECT_NE(std::string::npos, book.sheetXml().find(R"(orientation="landscape")"));
+  EXPECT_NE(std::string::npos, book.sheetXml().find(R"(fitToWidth="1")"));
+  std::set<std::string> checked;
+  for (const ZipPart& part : book.package().parts()) {
+    if (!part.name.ends_with(".xml")) continue;
+    for (const std::string& fault : test::schemaOrderFaults(part.name, part.data, checked))
+      ADD_FAILURE() << fault;
+  }
+  EXPECT_EQ(1u, checked.count("x:worksheet"));
 }
 
 }  // namespace

@@ -313,11 +313,18 @@ TEST_F(TaxWorksheetTest, SettingsAreCheckedAndLogged) {
        "“厂房”不能一次性扣除：原值不超过5,000.00元的资产，或2018年1月1日至2027年12月31日投入使用、"
        "原值不超过5,000,000.00元的设备（房屋、建筑物除外），才能一次性扣除！"},
       {"a negative basis", storeAssetTax(m_reg, "笔记本电脑", {false, -1}), "计税基础不能小于零！"},
+      {"found before anything is written", checkAssetTax(m_reg, "厂房", {true, std::nullopt}),
+       "“厂房”不能一次性扣除：原值不超过5,000.00元的资产，或2018年1月1日至2027年12月31日投入使用、"
+       "原值不超过5,000,000.00元的设备（房屋、建筑物除外），才能一次性扣除！"},
   };
   for (const auto& r : refused) {
     EXPECT_EQ(Outcome::Failure::BadPlan, r.outcome.failure) << r.what;
     EXPECT_EQ(r.detail, r.outcome.detail) << r.what;
   }
+  EXPECT_EQ(refused[0].detail,
+            categoryTaxFault({TaxClass::Machinery, 5, Method::StraightLine, {}}));
+  EXPECT_EQ(Outcome::Failure::AssetGone, checkAssetTax(m_reg, "扫描仪", {}).failure);
+  EXPECT_TRUE(checkAssetTax(m_reg, "笔记本电脑", {true, 700'000}).ok());
   EXPECT_TRUE(
       storeCategoryTax(m_reg, "生产设备", {TaxClass::Machinery, 6, Method::StraightLine, {}}).ok());
   EXPECT_TRUE(storeAssetTax(m_reg, "笔记本电脑", {true, 700'000}).ok());
