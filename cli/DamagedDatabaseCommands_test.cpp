@@ -50,6 +50,7 @@ constexpr Case kCases[] = {
     {"资产折旧 of another layout", 0, "table 资产折旧 has no column 使用年限"},
     // Read as no closed month: the month is worked out from the register.
     {"结账月份 of another layout", 0, "table 结账月份 has no column 部门"},
+    {"资产税收 of another layout", 0, "table 资产税收 has no column 一次性扣除"},
 };
 
 TEST(DamagedDatabaseCommands, CommandsTellWhatIsWrongAndNeverChangeTheFile) {
