@@ -70,4 +70,17 @@ Status oneSheetWorkbookBytes(const OneSheetWorkbook& book, std::string& archive)
   return makeZip(entries, archive);
 }
 
+std::size_t shownWidth(std::string_view text) {
+  std::size_t width = 0;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80) {
+      ++width;
+    } else if (u >= 0xC0) {
+      width += 2;
+    }
+  }
+  return width;
+}
+
 }  // namespace fa

@@ -34,4 +34,8 @@ struct OneSheetWorkbook {
 // The bytes of the workbook's zip archive; on failure archive is unchanged.
 Status oneSheetWorkbookBytes(const OneSheetWorkbook& book, std::string& archive);
 
+// How wide a text (UTF-8) shows in a sheet's column, in digit widths: a CJK
+// character as two, for sizing columns to their texts.
+std::size_t shownWidth(std::string_view text);
+
 }  // namespace fa

@@ -59,20 +59,6 @@ std::optional<int> serialOf(std::string_view text, ListColumn kind) {
   return serialOfDay(number(y), number(m), number(d));
 }
 
-// How wide a text shows, in digit widths: a CJK character as two.
-std::size_t shownWidth(std::string_view text) {
-  std::size_t width = 0;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x80) {
-      ++width;
-    } else if (u >= 0xC0) {
-      width += 2;
-    }
-  }
-  return width;
-}
-
 }  // namespace
 
 Status listWorkbookBytes(const TextTable& list, std::string& bytes) {

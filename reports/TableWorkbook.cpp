@@ -85,20 +85,6 @@ constexpr int kTextColumnWidth = 46;
 constexpr int kFigureColumnWidth = 16;
 constexpr double kLineHeight = 14.25;
 
-// How wide a text shows, in digit widths: a CJK character as two.
-std::size_t shownWidth(std::string_view text) {
-  std::size_t width = 0;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x80) {
-      ++width;
-    } else if (u >= 0xC0) {
-      width += 2;
-    }
-  }
-  return width;
-}
-
 // The lines a text takes wrapped in a column of that width (a digit width
 // kept free for the cell's margins).
 int wrappedLines(std::string_view text, int columnWidth) {
