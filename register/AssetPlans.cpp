@@ -111,12 +111,6 @@ std::vector<FieldChange> openingFields(const std::optional<OpeningBalance>& open
           {"期初已提月数", {}, std::to_string(opening->months)}};
 }
 
-std::vector<FieldChange> changesBetween(std::vector<FieldChange> before,
-                                        std::vector<FieldChange> after) {
-  for (std::size_t f = 0; f < after.size(); ++f) after[f].before = before[f].after;
-  return after;
-}
-
 }  // namespace
 
 std::vector<FieldChange> planFields(const std::optional<AssetPlan>& plan) {

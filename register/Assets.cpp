@@ -846,9 +846,7 @@ Outcome modifyInTransaction(Register& reg, const std::string& picked, const Asse
   if (taxChanged && !writeAssetTax(reg, fields.name, *fields.tax)) return reg.notWritten();
   // The fields that changed, old and new; a store of the same values is no
   // change. The rewritten amounts as the file now holds them.
-  std::vector<FieldChange> changes = loggedFields(stored);
-  const std::vector<FieldChange> was = loggedFields(old.typed);
-  for (std::size_t f = 0; f < changes.size(); ++f) changes[f].before = was[f].after;
+  std::vector<FieldChange> changes = changesBetween(loggedFields(old.typed), loggedFields(stored));
   if (rewritten) {
     std::vector<StoredRow> after;
     if (!readStoredRows(reg, fields.name, after) || after.size() != 1) return reg.notWritten();
@@ -867,15 +865,12 @@ Outcome modifyInTransaction(Register& reg, const std::string& picked, const Asse
     }
   }
   if (planChanged) {
-    std::vector<FieldChange> planned = planFields(wanted);
-    const std::vector<FieldChange> wasPlanned = planFields(had);
-    for (std::size_t f = 0; f < planned.size(); ++f) planned[f].before = wasPlanned[f].after;
+    const std::vector<FieldChange> planned = changesBetween(planFields(had), planFields(wanted));
     changes.insert(changes.end(), planned.begin(), planned.end());
   }
   if (taxChanged) {
-    std::vector<FieldChange> taxed = assetTaxFields(*fields.tax);
-    const std::vector<FieldChange> wasTaxed = assetTaxFields(taxHad);
-    for (std::size_t f = 0; f < taxed.size(); ++f) taxed[f].before = wasTaxed[f].after;
+    const std::vector<FieldChange> taxed =
+        changesBetween(assetTaxFields(taxHad), assetTaxFields(*fields.tax));
     changes.insert(changes.end(), taxed.begin(), taxed.end());
   }
   std::string details = describeChanges(changes);

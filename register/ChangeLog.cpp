@@ -34,6 +34,14 @@ std::string describeChanges(const std::vector<FieldChange>& changes) {
   return text;
 }
 
+std::vector<FieldChange> changesBetween(const std::vector<FieldChange>& before,
+                                        std::vector<FieldChange> after) {
+  for (std::size_t f = 0; f < after.size() && f < before.size(); ++f) {
+    after[f].before = before[f].after;
+  }
+  return after;
+}
+
 std::string describeFields(const std::vector<FieldChange>& fields, bool removed) {
   std::string text;
   for (const FieldChange& f : fields) {

@@ -49,6 +49,11 @@ std::string describeChanges(const std::vector<FieldChange>& changes);
 // "资产类别：电子设备；数量：2" for the fields of a row added (`after`) or removed
 // (`before`).
 std::string describeFields(const std::vector<FieldChange>& fields, bool removed);
+// The fields of `after` (as describeFields takes them) with each `before`
+// the value of the same field in `before` (the same fields in the same
+// order): what changed between two states, for describeChanges.
+std::vector<FieldChange> changesBetween(const std::vector<FieldChange>& before,
+                                        std::vector<FieldChange> after);
 
 // Appends an entry stamped with the register's clock, in the caller's write
 // transaction; false when it cannot be written (the caller then does not

@@ -194,10 +194,8 @@ Outcome disposeAsset(Register& reg, const Disposal& disposal) {
     if (!writer.add(disposal) || !writer.flush()) return reg.notWritten();
   } else {
     if (!storeRow(db, disposal)) return reg.notWritten();
-    std::vector<FieldChange> fields = loggedFields(disposal);
-    const std::vector<FieldChange> old = loggedFields(before);
-    for (std::size_t f = 0; f < fields.size(); ++f) fields[f].before = old[f].after;
-    const std::string details = describeChanges(fields);
+    const std::string details =
+        describeChanges(changesBetween(loggedFields(before), loggedFields(disposal)));
     if (!details.empty() && !appendLogEntry(reg, "修改", "资产处置", disposal.name, details)) {
       return reg.notWritten();
     }

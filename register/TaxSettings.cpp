@@ -9,6 +9,7 @@
 #include "register/ScheduleReads.h"
 #include "register/Settings.h"
 #include "register/StoredAsset.h"
+#include "store/DatabaseCheck.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteDataset.h"
 #include "store/Transaction.h"
@@ -34,23 +35,14 @@ bool isNull(SqliteDataset& row, int position) {
 
 std::string centsText(std::int64_t cents) { return amountText(static_cast<double>(cents) / 100); }
 
-// Whether the table is there in our layout: the settings of a file without
-// it, or with one of another tool's layout, are the defaults.
-bool ownTable(SqliteDB& db, const char* table, std::initializer_list<const char*> columns) {
-  if (!db.hasTable(table).value_or(false)) return false;
-  SqliteDataset probe = db.query("SELECT * FROM " + std::string(table) + " LIMIT 0");
-  if (!probe.isValid()) return false;
-  for (const char* column : columns) {
-    if (probe.indexOf(column) < 0) return false;
-  }
-  return true;
+// Whether the table is there in our layout (the database check's columns):
+// the settings of a file without it, or with one of another tool's layout,
+// are the defaults.
+bool ownTable(SqliteDB& db, const char* table) {
+  return db.hasTable(table).value_or(false) && checkAddedTable(db, table).empty();
 }
-bool ownCategoryTable(SqliteDB& db) {
-  return ownTable(db, "类别税收", {"类别名称", "税收分类", "税收年限", "税收方法", "税收残值率"});
-}
-bool ownAssetTable(SqliteDB& db) {
-  return ownTable(db, "资产税收", {"固定资产名称", "一次性扣除", "计税基础"});
-}
+bool ownCategoryTable(SqliteDB& db) { return ownTable(db, "类别税收"); }
+bool ownAssetTable(SqliteDB& db) { return ownTable(db, "资产税收"); }
 
 // A category row's settings; none when a value is out of range.
 std::optional<CategoryTax> categoryTaxOfRow(SqliteDataset& row, int first) {
@@ -163,12 +155,6 @@ Outcome readAssetRow(Register& reg, const std::string& name, AssetTax& tax) {
   }
   if (row.failed()) return reg.notRead();
   return Outcome::done(found ? 1 : 0);
-}
-
-std::vector<FieldChange> changesBetween(std::vector<FieldChange> before,
-                                        std::vector<FieldChange> after) {
-  for (std::size_t f = 0; f < after.size(); ++f) after[f].before = before[f].after;
-  return after;
 }
 
 }  // namespace

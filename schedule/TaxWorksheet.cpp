@@ -1,5 +1,6 @@
 #include "schedule/TaxWorksheet.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "register/Amount.h"
@@ -129,37 +130,63 @@ Date TaxLife::lastMonth() const {
   return addMonths(m_terms.firstMonth, std::max<std::int64_t>(0, m_life.completedMonth() - 1));
 }
 
-Outcome forEachTaxLine(SqliteDB& db, int year, const std::string* onlyAsset,
-                       const std::function<void(const TaxLineYear&)>& visit,
-                       WorkProgress* progress) {
-  const std::vector<std::string> categoryList = categoryTexts(db);
+namespace {
+
+// What the lines of every year are worked out against, read once for a
+// worksheet and once for all the years of an asset.
+struct TaxSources {
+  std::vector<std::string> categoryList;
+  std::vector<ClosedPeriod> periods;
+  // What the last closed month posted, for the months after it.
+  PostedBook book;
+  PlanBook plans;
+  TaxBook taxes;
+};
+
+// `postedFor`: the month whose lines after the last closed one are asked
+// for (readPostedBook); none: any.
+Outcome readTaxSources(SqliteDB& db, const std::optional<Date>& postedFor, TaxSources& sources) {
+  sources.categoryList = categoryTexts(db);
+  if (!readClosedMonths(db, sources.periods).ok()) {
+    return Outcome::failed(Outcome::Failure::NotRead);
+  }
+  sources.book = readPostedBook(db, postedFor);
+  sources.plans = readPlanBook(db);
+  sources.taxes = readTaxBook(db);
+  return Outcome::done();
+}
+
+Outcome forEachLineOfYear(SqliteDB& db, const TaxSources& sources, int year,
+                          const std::string* onlyAsset,
+                          const std::function<void(const TaxLineYear&)>& visit,
+                          WorkProgress* progress) {
+  const std::vector<std::string>& categoryList = sources.categoryList;
   const std::array<std::string, kScheduleGridCount> categories = categoryTitles(categoryList);
   std::array<std::string, 12> monthEnds;
   for (int m = 1; m <= 12; ++m) monthEnds[m - 1] = monthEndKey({year, m, 1});
 
   // What the closed months of the year posted, line by line.
-  std::vector<ClosedPeriod> periods;
-  if (!readClosedMonths(db, periods).ok()) return Outcome::failed(Outcome::Failure::NotRead);
   std::array<bool, 12> closed{};
-  for (const ClosedPeriod& period : periods) {
+  for (const ClosedPeriod& period : sources.periods) {
     if (period.month.year == year) closed[period.month.month - 1] = true;
   }
   std::unordered_map<std::string, ClosedFigures> posted;
-  const Outcome read = forEachPostedFigure(
-      db, {year, 1, 1}, {year, 12, 1}, onlyAsset, [&](const PostedFigures& line) {
-        ClosedFigures& figures = posted[lineKey(line.asset, line.grid)];
-        figures.monthlyCents += line.monthlyCents;
-        figures.accumulatedCents = line.accumulatedCents;  // months come in order
-        figures.lastMonth = line.month.month;
-        return !stopRequested(progress);
-      });
-  if (!read.ok()) return read;
+  if (std::find(closed.begin(), closed.end(), true) != closed.end()) {
+    const Outcome read = forEachPostedFigure(
+        db, {year, 1, 1}, {year, 12, 1}, onlyAsset, [&](const PostedFigures& line) {
+          ClosedFigures& figures = posted[lineKey(line.asset, line.grid)];
+          figures.monthlyCents += line.monthlyCents;
+          figures.accumulatedCents = line.accumulatedCents;  // months come in order
+          figures.lastMonth = line.month.month;
+          return !stopRequested(progress);
+        });
+    if (!read.ok()) return read;
+  }
   // The months after the last closed one charge from what it posted.
-  const PostedBook book = readPostedBook(db, Date{year, 12, 1});
+  const PostedBook& book = sources.book;
   const std::optional<Date>& lastClosed = book.lastClosed();
-
-  const PlanBook plans = readPlanBook(db);
-  const TaxBook taxes = readTaxBook(db);
+  const PlanBook& plans = sources.plans;
+  const TaxBook& taxes = sources.taxes;
   AssetRows rows = assetsOfYear(db, gridNames(categoryList), monthEnds, onlyAsset);
   SqliteDataset& assets = rows.rows;
   if (progress) progress->setTotal(assetRowsHint(db));
@@ -269,6 +296,16 @@ Outcome forEachTaxLine(SqliteDB& db, int year, const std::string* onlyAsset,
   return Outcome::done();
 }
 
+}  // namespace
+
+Outcome forEachTaxLine(SqliteDB& db, int year, const std::string* onlyAsset,
+                       const std::function<void(const TaxLineYear&)>& visit,
+                       WorkProgress* progress) {
+  TaxSources sources;
+  if (Outcome read = readTaxSources(db, Date{year, 12, 1}, sources); !read.ok()) return read;
+  return forEachLineOfYear(db, sources, year, onlyAsset, visit, progress);
+}
+
 TaxWorksheet emptyTaxWorksheet(int year) {
   TaxWorksheet sheet;
   sheet.year = year;
@@ -330,18 +367,23 @@ Outcome taxWorksheet(SqliteDB& db, int year, TaxWorksheet& sheet, WorkProgress* 
 Outcome assetTaxYears(SqliteDB& db, const std::string& name, std::vector<TaxAssetYear>& years) {
   const std::optional<Date> received = receivedDateOf(db, name);
   if (!received) return Outcome::failed(Outcome::Failure::AssetGone, name);
+  TaxSources sources;
+  if (Outcome read = readTaxSources(db, std::nullopt, sources); !read.ok()) return read;
   std::vector<TaxAssetYear> made;
   // From the year it was put into use, each year that lists it, until
   // neither side charges any more.
   for (int year = std::max(received->year, kFirstYear); year <= kLastYear - 1; ++year) {
     TaxAssetYear one{year, 0, 0, 0};
     bool listed = false, goesOn = false;
-    const Outcome read = forEachTaxLine(db, year, &name, [&](const TaxLineYear& line) {
-      listed = true;
-      one.bookCents += line.bookYearCents;
-      one.taxCents += line.taxYearCents;
-      goesOn = goesOn || line.bookGoesOn || line.taxGoesOn;
-    });
+    const Outcome read = forEachLineOfYear(
+        db, sources, year, &name,
+        [&](const TaxLineYear& line) {
+          listed = true;
+          one.bookCents += line.bookYearCents;
+          one.taxCents += line.taxYearCents;
+          goesOn = goesOn || line.bookGoesOn || line.taxGoesOn;
+        },
+        nullptr);
     if (!read.ok()) return read;
     if (listed) {
       one.adjustmentCents = one.bookCents - one.taxCents;
