@@ -187,4 +187,14 @@ std::string dashedMonthText(const Date& month) {
   return text;
 }
 
+std::string dashedDateText(const Date& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+Date lastDayOfMonth(const Date& date) {
+  return {date.year, date.month, daysInMonth(date.year, date.month)};
+}
+
 }  // namespace fa

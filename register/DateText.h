@@ -71,6 +71,8 @@ std::string monthWords(const Date& month);
 // 2024-05: the month of a date as the register list writes it (处置月份,
 // 期初月份).
 std::string dashedMonthText(const Date& month);
+// 2010-09-17: a day as the lists and the voucher write it.
+std::string dashedDateText(const Date& date);
 
 // The one rule for a date a person types or a file holds, wherever it comes
 // in (the record page's date boxes, an import): 2010-09-17, 2010/9/17 and
@@ -87,5 +89,8 @@ int monthsElapsed(const Date& selected, const Date& start);
 
 // Day 1 of the month after the month of `date`.
 Date monthAfter(const Date& date);
+
+// The last day of the month of `date` (2024-02-29 for any day of February 2024).
+Date lastDayOfMonth(const Date& date);
 
 }  // namespace fa

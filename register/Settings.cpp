@@ -2,6 +2,7 @@
 
 #include "register/AssetPlans.h"
 #include "register/ChangeLog.h"
+#include "register/LedgerAccounts.h"
 #include "register/Register.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
@@ -106,16 +107,22 @@ Outcome storeDepartmentNames(Register& reg, const DepartmentNames& names) {
   // All six names or none: a store cut short leaves the old ones.
   Transaction transaction(db);
   bool written = transaction.begun();
+  std::vector<std::string> before(kDepartmentNameCount);
+  for (int n = 1; n <= kDepartmentNameCount && written; ++n) {
+    if (table.goTo(n)) table.readField("部门名称", before[n - 1]);
+  }
+  // An account that a department takes by its name stays with it.
+  std::vector<FieldChange> accounts;
+  written = written && keepAccountsOfRenamed(reg, before, names, accounts);
   std::vector<FieldChange> changes;
   for (int n = 1; n <= kDepartmentNameCount && written; ++n) {
-    std::string before;
-    if (table.goTo(n)) table.readField("部门名称", before);
     // An empty name sets nothing, and then there is nothing to write.
     const bool set = table.goTo(n) && table.beginEdit() && table.setField("部门名称", names[n - 1]);
     written = !set || table.post();
-    if (set) changes.push_back({"部门0" + std::to_string(n), before, names[n - 1]});
+    if (set) changes.push_back({"部门0" + std::to_string(n), before[n - 1], names[n - 1]});
   }
   if (!written) return reg.notWritten();
+  changes.insert(changes.end(), accounts.begin(), accounts.end());
   const std::string details = describeChanges(changes);
   if (!details.empty() && !appendLogEntry(reg, "修改", "部门", {}, details)) {
     return reg.notWritten();

@@ -133,6 +133,7 @@ std::vector<LayoutProblem> checkAddedTable(const SqliteDB& db, std::string_view 
       {"结账月份", {"月份", "结账时间", "部门", "类别", "合计"}},
       {"类别税收", {"类别名称", "税收分类", "税收年限", "税收方法", "税收残值率"}},
       {"资产税收", {"固定资产名称", "一次性扣除", "计税基础"}},
+      {"折旧科目", {"位置", "科目代码", "科目名称"}},
       {"结账明细", {"月份",  "表格",     "行",     "资产",     "固定资产名称", "数量",
                     "原值",  "已提折旧", "净值",   "月折旧额", "部门1",        "部门2",
                     "部门3", "部门4",    "部门5",  "部门6",    "计提日期",     "月折旧额2",
@@ -169,7 +170,7 @@ std::vector<LayoutProblem> checkLayout(const SqliteDB& db) {
   checkRows(db, schema::kPassword, 1, {}, problems);
   checkRows(db, schema::kDepartments, schema::kDepartmentCount, {"部门名称"}, problems);
   for (const char* added : {"资产处置", "操作记录", "资产折旧", "资产期初", "类别折旧", "结账月份",
-                            "结账明细", "类别税收", "资产税收"}) {
+                            "结账明细", "类别税收", "资产税收", "折旧科目"}) {
     for (LayoutProblem& problem : checkAddedTable(db, added))
       problems.push_back(std::move(problem));
   }
