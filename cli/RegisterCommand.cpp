@@ -18,14 +18,6 @@ constexpr const char* kUsage = "register --db PATH [--format tsv|csv|xlsx] [--ou
 
 constexpr std::string_view kCommand = "register";
 
-void appendTsvLine(const std::vector<std::string>& cells, std::string& out) {
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    if (c > 0) out += '\t';
-    out += cells[c];
-  }
-  out += '\n';
-}
-
 }  // namespace
 
 int runRegisterCommand(const std::vector<std::string>& args) {
@@ -61,13 +53,7 @@ int runRegisterCommand(const std::vector<std::string>& args) {
     if (write != nullptr) write(&out, &list, &error);
     return error.empty() ? 0 : fail(kCommand, error);
   }
-  std::string text;
-  if (format == "csv") {
-    text = csvOfTable(list);
-  } else {
-    appendTsvLine(list.header, text);
-    for (const TextTable::Row& row : list.rows) appendTsvLine(row.cells, text);
-  }
+  const std::string text = format == "csv" ? csvOfTable(list) : tsvOfTable(list);
   if (!out.empty()) {
     if (const Status written = writeFileAtomically(out, text); !written.ok()) {
       return fail(kCommand, written.error);

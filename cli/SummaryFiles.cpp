@@ -1,6 +1,7 @@
-// The module of summary, year and tax that writes their workbooks (--xlsx)
-// and PDFs (--pdf), loaded only when one is asked for: it prints the table as
-// the executable does, then writes each file whole or leaves it as it was.
+// The module of summary, year, tax and voucher that writes their workbooks
+// (--xlsx) and PDFs (--pdf), loaded only when one is asked for: it writes
+// each file whole or leaves it as it was, then prints the table as the
+// executable does.
 
 #include <cstdio>
 
@@ -10,8 +11,10 @@
 #include "cli/SummaryRequest.h"
 #include "cli/TaxRequest.h"
 #include "cli/TerminalProgress.h"
+#include "cli/VoucherRequest.h"
 #include "reports/TablePrint.h"
 #include "reports/TableWorkbook.h"
+#include "reports/VoucherFile.h"
 
 namespace fa {
 namespace {
@@ -54,10 +57,31 @@ int runTaxFiles(const std::vector<std::string>& args) {
   return writeFiles(command, report, request.xlsx, request.pdf, request.csv);
 }
 
+int runVoucherFiles(const std::vector<std::string>& args) {
+  const std::string command = "voucher";
+  VoucherRequest request;
+  if (const Status status = parseVoucherRequest(args, request); !status.ok()) {
+    return fail(command, status.error);
+  }
+  Voucher voucher;
+  std::vector<std::string> warnings;
+  if (const Status status = loadVoucher(request, voucher, warnings); !status.ok()) {
+    return fail(command, status.error);
+  }
+  if (const Status written = writeVoucherWorkbook(request.xlsx, voucher); !written.ok()) {
+    return fail(command, written.error);
+  }
+  if (const Status status = printVoucher(voucher, warnings, request.csv); !status.ok()) {
+    return fail(command, status.error);
+  }
+  return 0;
+}
+
 // args: the command's name, then its arguments.
 int runSummaryFiles(const std::vector<std::string>& args) {
   const std::vector<std::string> rest(args.empty() ? args.begin() : args.begin() + 1, args.end());
   if (!args.empty() && args.front() == "tax") return runTaxFiles(rest);
+  if (!args.empty() && args.front() == "voucher") return runVoucherFiles(rest);
   const bool year = !args.empty() && args.front() == "year";
   const std::string command(summaryCommandName(year));
   SummaryRequest request;

@@ -18,6 +18,7 @@
 #include "cli/ScheduleCommand.h"
 #include "cli/SummaryCommand.h"
 #include "cli/TaxCommand.h"
+#include "cli/VoucherCommands.h"
 
 namespace {
 
@@ -58,6 +59,11 @@ constexpr Command kCommands[] = {
      "year --db PATH --year YYYY [--format tsv|csv] [--xlsx FILE] [--pdf FILE]"},
     {"tax", fa::runTaxCommand,
      "tax --db PATH (--year YYYY [--xlsx FILE] [--pdf FILE] | --asset NAME) [--format tsv|csv]"},
+    {"voucher", fa::runVoucherCommand,
+     "voucher --db PATH --month YYYY-MM [--number N] [--format tsv|csv] [--xlsx FILE]"},
+    {"accounts", fa::runAccountsCommand,
+     "accounts --db PATH [--department NAME [--code CODE] [--title TITLE] | --credit CODE "
+     "[--title TITLE]]"},
     {"close", fa::runCloseCommand, "close --db PATH --month YYYY-MM"},
     {"reopen", fa::runReopenCommand, "reopen --db PATH"},
     {"closed", fa::runClosedCommand, "closed --db PATH [--format tsv|csv]"},

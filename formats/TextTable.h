@@ -36,4 +36,8 @@ struct TextTable {
   std::vector<Row> rows;
 };
 
+// The table as the tool prints it for programs: the header, then the rows,
+// fields joined by tabs and lines ended by "\n", each text as it is.
+std::string tsvOfTable(const TextTable& table);
+
 }  // namespace fa

@@ -61,14 +61,11 @@ std::optional<int> serialOf(std::string_view text, ListColumn kind) {
 
 }  // namespace
 
-Status listWorkbookBytes(const TextTable& list, std::string& bytes) {
+Status typedSheetBytes(const TextTable& list, const std::vector<ListColumn>& kinds,
+                       std::string_view sheetName, std::string& bytes) {
   const std::size_t columns = std::max<std::size_t>(list.header.size(), 1);
-  std::vector<ListColumn> kinds;
   std::vector<std::size_t> widths;
-  for (const std::string& caption : list.header) {
-    kinds.push_back(listColumnKind(caption));
-    widths.push_back(shownWidth(caption));
-  }
+  for (const std::string& caption : list.header) widths.push_back(shownWidth(caption));
   for (const TextTable::Row& row : list.rows) {
     for (std::size_t c = 0; c < row.cells.size() && c < widths.size(); ++c) {
       widths[c] = std::max(widths[c], shownWidth(row.cells[c]));
@@ -139,16 +136,29 @@ Status listWorkbookBytes(const TextTable& list, std::string& bytes) {
 
   const std::string strings = texts.xml(uses);
   OneSheetWorkbook book;
-  book.sheetName = "资产清单";
+  book.sheetName = std::string(sheetName);
   book.styles = kStyles;
   book.sheet = sheet;
   book.sharedStrings = strings;
   return oneSheetWorkbookBytes(book, bytes);
 }
 
+Status listWorkbookBytes(const TextTable& list, std::string& bytes) {
+  std::vector<ListColumn> kinds;
+  for (const std::string& caption : list.header) kinds.push_back(listColumnKind(caption));
+  return typedSheetBytes(list, kinds, "资产清单", bytes);
+}
+
 Status writeListWorkbook(const std::string& path, const TextTable& list) {
   std::string bytes;
   if (Status made = listWorkbookBytes(list, bytes); !made.ok()) return made;
+  return writeFileAtomically(path, bytes);
+}
+
+Status writeTypedSheet(const std::string& path, const TextTable& table,
+                       const std::vector<ListColumn>& kinds, std::string_view sheetName) {
+  std::string bytes;
+  if (Status made = typedSheetBytes(table, kinds, sheetName, bytes); !made.ok()) return made;
   return writeFileAtomically(path, bytes);
 }
 

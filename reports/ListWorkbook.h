@@ -17,6 +17,8 @@
 // atomically, so on failure an earlier file at path is unchanged.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "register/Import.h"
 #include "store/Status.h"
@@ -27,5 +29,12 @@ namespace fa {
 Status listWorkbookBytes(const TextTable& list, std::string& bytes);
 
 Status writeListWorkbook(const std::string& path, const TextTable& list);
+
+// Another table in the same form (the month's voucher): the sheet named
+// sheetName, column c typed by kinds[c] (a column past its end is text).
+Status typedSheetBytes(const TextTable& table, const std::vector<ListColumn>& kinds,
+                       std::string_view sheetName, std::string& bytes);
+Status writeTypedSheet(const std::string& path, const TextTable& table,
+                       const std::vector<ListColumn>& kinds, std::string_view sheetName);
 
 }  // namespace fa

@@ -1,0 +1,94 @@
+#include "cli/VoucherRequest.h"
+
+#include <cstdio>
+#include <map>
+
+#include "cli/CommandArguments.h"
+#include "formats/CsvTable.h"
+#include "register/LedgerAccounts.h"
+#include "register/Register.h"
+#include "schedule/MonthSummary.h"
+#include "schedule/Schedule.h"
+#include "store/AtomicFile.h"
+
+namespace fa {
+
+std::string voucherUsage() {
+  return "voucher --db PATH --month YYYY-MM [--number N] [--format tsv|csv] [--xlsx FILE]";
+}
+
+namespace {
+
+Status readVoucherArguments(const std::vector<std::string>& args, VoucherRequest& request) {
+  std::map<std::string, std::string> options{
+      {"--db", ""}, {"--month", ""}, {"--number", "1"}, {"--format", "tsv"}, {"--xlsx", ""}};
+  ArgumentShape shape;
+  shape.chinese = true;
+  if (Status status = readOptions(args, options, shape); !status.ok()) return status;
+  request.db = options["--db"];
+  if (request.db.empty()) return Status::failure("缺少 --db PATH");
+  const std::string& month = options["--month"];
+  if (month.empty()) return Status::failure("缺少 --month YYYY-MM");
+  const std::optional<Date> parsed = parseMonth(month);
+  if (!parsed) return Status::failure("月份“" + month + "”格式不正确，应为 YYYY-MM，如 2026-12");
+  request.month = *parsed;
+  const std::string& number = options["--number"];
+  const std::optional<int> read = wholeNumber(number, 1, kMostVoucherNumber);
+  if (!read) {
+    return Status::failure("凭证号“" + number + "”不正确，应为 1 至 " +
+                           std::to_string(kMostVoucherNumber) + " 的整数");
+  }
+  request.number = *read;
+  const std::string& format = options["--format"];
+  if (format != "tsv" && format != "csv") {
+    return Status::failure("输出格式“" + format + "”不正确，应为 tsv 或 csv");
+  }
+  request.csv = format == "csv";
+  request.xlsx = options["--xlsx"];
+  return Status::success();
+}
+
+}  // namespace
+
+Status parseVoucherRequest(const std::vector<std::string>& args, VoucherRequest& request) {
+  if (const Status status = readVoucherArguments(args, request); !status.ok()) {
+    return Status::failure(status.error + "（用法：" + voucherUsage() + "）");
+  }
+  if (!request.xlsx.empty()) return checkReplaceable(request.xlsx);
+  return Status::success();
+}
+
+Status loadVoucher(const VoucherRequest& request, Voucher& voucher,
+                   std::vector<std::string>& warnings) {
+  Register reg;
+  if (Status status = openForReading(request.db, "voucher", reg); !status.ok()) return status;
+  AccountMap accounts;
+  if (!readAccountMap(reg, accounts).ok()) {
+    return Status::failure(unreadableText("the register", request.db));
+  }
+  Schedule schedule(reg.db());
+  schedule.recompute(request.month, kNoCategoryChosen);
+  if (!schedule.registerReadable()) {
+    return Status::failure(unreadableText("the register", request.db));
+  }
+  const Allocation allocation = allocationOf(schedule);
+  if (Status made = voucherOf(allocation, accounts, request.number, voucher); !made.ok()) {
+    return made;
+  }
+  warnings = allocation.warnings;
+  return Status::success();
+}
+
+Status printVoucher(const Voucher& voucher, const std::vector<std::string>& warnings, bool csv) {
+  for (const std::string& warning : warnings) {
+    std::fprintf(stderr, "fixed-assets-cli voucher: warning: %s\n", warning.c_str());
+  }
+  const TextTable table = voucherTable(voucher);
+  const std::string text = csv ? csvOfTable(table) : tsvOfTable(table);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    return Status::failure("不能写入标准输出");
+  }
+  return Status::success();
+}
+
+}  // namespace fa
