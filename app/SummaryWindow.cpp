@@ -1,5 +1,6 @@
 #include "app/SummaryWindow.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,6 +8,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QUrl>
@@ -15,11 +17,16 @@
 #include "app/ReportTable.h"
 #include "app/TaxDetailDialog.h"
 #include "maintenance/ScheduleHost.h"
+#include "register/Amount.h"
+#include "register/DepreciationPlan.h"
+#include "register/LedgerAccounts.h"
 #include "register/Settings.h"
 #include "reports/TablePrint.h"
 #include "reports/TableWorkbook.h"
+#include "reports/VoucherFile.h"
 #include "schedule/MonthSummary.h"
 #include "schedule/TaxWorksheet.h"
+#include "schedule/Voucher.h"
 #include "schedule/YearSummary.h"
 #include "ui/AppFont.h"
 #include "ui/BackgroundWork.h"
@@ -67,6 +74,10 @@ SummaryWindow::SummaryWindow(ScheduleHost& host, QWidget* parent)
   setFont(uiFont());
   // Room for the year's thirteen rows without scrolling.
   resize(760, 470);
+  m_askVoucherFile = [this](const QString& proposed) {
+    return QFileDialog::getSaveFileName(this, QStringLiteral("导出凭证"), proposed,
+                                        QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
+  };
   m_tabs->setObjectName(QStringLiteral("汇总选择夹"));
   for (const Tab tab : {kAllocationTab, kYearTab, kTaxTab}) {
     m_tabs->addTab(buildTab(tab), tabTitle(tab));
@@ -104,9 +115,27 @@ QWidget* SummaryWindow::buildTab(Tab tab) {
     m_warning->setStyleSheet(QStringLiteral("color: #FF0000"));
     m_warning->hide();
     layout->addWidget(m_warning);
+    m_voucherNote = new QLabel(page);
+    m_voucherNote->setObjectName(QStringLiteral("凭证提示"));
+    m_voucherNote->setWordWrap(true);
+    m_voucherNote->hide();
+    layout->addWidget(m_voucherNote);
   }
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
+  if (tab == kAllocationTab) {
+    auto* numberLabel = new QLabel(QStringLiteral("凭证号"), page);
+    m_voucherNumber = new QSpinBox(page);
+    m_voucherNumber->setObjectName(QStringLiteral("凭证号框"));
+    m_voucherNumber->setRange(1, kMostVoucherNumber);
+    numberLabel->setBuddy(m_voucherNumber);
+    buttons->addWidget(numberLabel);
+    buttons->addWidget(m_voucherNumber);
+    auto* voucher = new QPushButton(QStringLiteral("导出凭证"), page);
+    voucher->setObjectName(QStringLiteral("导出凭证"));
+    buttons->addWidget(voucher);
+    connect(voucher, &QPushButton::clicked, this, &SummaryWindow::exportVoucher);
+  }
   auto* exportButton = new QPushButton(QStringLiteral("导出Excel"), page);
   exportButton->setObjectName(QStringLiteral("导出Excel"));
   auto* preview = new QPushButton(QStringLiteral("打印预览"), page);
@@ -130,7 +159,8 @@ void SummaryWindow::showMonth(const Date& month) {
     m_own->recompute(month, kNoCategoryChosen);
     schedule = m_own.get();
   }
-  const Allocation allocation = allocationOf(*schedule);
+  m_allocation = allocationOf(*schedule);
+  const Allocation& allocation = m_allocation;
   m_content[kAllocationTab] = allocationTable(allocation);
   m_titles[kAllocationTab] = std::to_string(month.year) + "年" + std::to_string(month.month) +
                              "月份" + std::string(kAllocationTitle);
@@ -140,6 +170,21 @@ void SummaryWindow::showMonth(const Date& month) {
   }
   m_warning->setText(QString::fromStdString(warnings));
   m_warning->setVisible(!warnings.empty());
+  // What the voucher does with the part no department carries.
+  AccountMap accounts;
+  const std::int64_t unassigned =
+      centsOf(allocation.cells[kUnassignedRow][kAllocationTotalColumn]);
+  if (unassigned != 0 && readAccountMap(m_host.session().assetRegister, accounts).ok()) {
+    const LedgerAccount& account = accounts.debit[kUnassignedAccount];
+    m_voucherNote->setText(QStringLiteral("未分配的 %1 元在凭证中记入 %2 %3。")
+                               .arg(QString::fromStdString(
+                                        amountText(static_cast<double>(unassigned) / 100)),
+                                    QString::fromStdString(account.code),
+                                    QString::fromStdString(account.title)));
+    m_voucherNote->show();
+  } else {
+    m_voucherNote->hide();
+  }
   fillTable(kAllocationTab);
 
   // The year view and the worksheet read the whole register: off the
@@ -227,6 +272,40 @@ void SummaryWindow::exportTab(Tab tab) {
     return;
   }
   openWrittenFile(session, this, QString::fromStdString(path), QStringLiteral("导出Excel"));
+}
+
+void SummaryWindow::exportVoucher() {
+  Session& session = m_host.session();
+  const QString title = QStringLiteral("导出凭证");
+  AccountMap accounts;
+  Voucher voucher;
+  Status made = readAccountMap(session.assetRegister, accounts).ok()
+                    ? voucherOf(m_allocation, accounts, m_voucherNumber->value(), voucher)
+                    : Status::failure("无法读取折旧科目设置。");
+  if (!made.ok()) {
+    session.messenger->show(
+        this, {QString::fromStdString(made.error), title, MessageIcon::Exclamation});
+    return;
+  }
+  const QString path =
+      m_askVoucherFile(session.file(QString::fromStdString(voucherFileName(m_month))));
+  if (path.isEmpty()) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const Status written = writeVoucherFile(path.toStdString(), voucher);
+  QGuiApplication::restoreOverrideCursor();
+  if (!written.ok()) {
+    session.messenger->show(this, {QStringLiteral("凭证没有导出：%1 不能写入。\n%2")
+                                       .arg(path, QString::fromStdString(written.error)),
+                                   title, MessageIcon::Exclamation});
+    return;
+  }
+  session.messenger->show(
+      this, {QStringLiteral("凭证已导出：%1\n共 %2 行，借方、贷方合计均为 %3 元。")
+                 .arg(path)
+                 .arg(voucher.lines.size())
+                 .arg(QString::fromStdString(
+                     amountText(static_cast<double>(voucher.creditCents()) / 100))),
+             title, MessageIcon::Information});
 }
 
 void SummaryWindow::previewTab(Tab tab) {

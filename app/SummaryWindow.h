@@ -5,7 +5,11 @@
 // cross-foot), 年度折旧汇总 (the year view of the month's year) and
 // 纳税调整（A105080） (the fixed-asset rows of that year's income-tax
 // worksheet, its total the first row). Each tab has a read-only table and the
-// buttons 导出Excel (a workbook beside the program, then opened) and 打印预览.
+// buttons 导出Excel (a workbook beside the program, then opened) and 打印预览;
+// the allocation tab also 导出凭证 (the month's voucher for the ledger, as a
+// workbook or as CSV by the name the user picks, numbered by the box 凭证号
+// beside it) and, when the month has a
+// part no department carries, a line saying which account it is posted to.
 //
 // The month follows the main window's date box (日期框1): the host calls
 // showMonth after each recompute. The allocation is read from the host's
@@ -18,17 +22,20 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "register/DateText.h"
+#include "schedule/MonthSummary.h"
 #include "schedule/Schedule.h"
 #include "schedule/SummaryTables.h"
 #include "store/SqliteDB.h"
 
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 
@@ -53,6 +60,17 @@ class SummaryWindow final : public QWidget {
   QTabWidget* tabs() const { return m_tabs; }
   QTableWidget* table(Tab tab) const { return m_tables.at(tab); }
   QLabel* warningLine() const { return m_warning; }
+  QLabel* voucherNote() const { return m_voucherNote; }
+
+  // The file 导出凭证 writes, asked with the name it proposes; empty when the
+  // user cancels. The window's save dialog by default; tests answer it.
+  using FileAsker = std::function<QString(const QString& proposed)>;
+  void setVoucherFileAsker(FileAsker asker) { m_askVoucherFile = std::move(asker); }
+  // 导出凭证: the voucher of the month shown, under the register's accounts,
+  // written where the user says (CSV when the name ends in .csv, else a
+  // workbook) and told in a message; a month without depreciation, or a
+  // file that cannot be written, is told and nothing is written.
+  void exportVoucher();
 
   // 导出Excel of a tab: the workbook beside the program (asked first when one
   // of that name is there), then opened; a failure, or a workbook the desktop
@@ -78,6 +96,10 @@ class SummaryWindow final : public QWidget {
   std::array<QPushButton*, kTabCount> m_exportButtons{};
   std::array<QPushButton*, kTabCount> m_previewButtons{};
   QLabel* m_warning = nullptr;
+  QLabel* m_voucherNote = nullptr;
+  QSpinBox* m_voucherNumber = nullptr;  // 凭证号 of the voucher 导出凭证 writes
+  FileAsker m_askVoucherFile;
+  Allocation m_allocation;  // of the month shown
   std::array<SummaryTable, kTabCount> m_content;
   std::array<std::string, kTabCount> m_titles;
   Date m_month;

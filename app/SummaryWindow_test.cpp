@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -393,6 +394,53 @@ TEST_F(SummaryTaxTabTest, AWorksheetThatCannotBeReadIsToldOnceAndShowsNothing) {
   EXPECT_EQ(QStringLiteral("-5,904.00"), table->item(5, 10)->text());
   EXPECT_TRUE(button("导出Excel")->isEnabled());
   EXPECT_TRUE(messages.shown.empty());
+}
+
+// 导出凭证: the month's voucher where the user says, CSV or workbook by the
+// name, numbered by the box; the part no department carries is posted to
+// 未分配's account, and the window says so under the table.
+TEST_F(SummaryWindowTest, TheVoucherIsWrittenWhereTheUserSaysAndNamesTheUnassignedAccount) {
+  SummaryWindow* summary = open();
+  ASSERT_NE(nullptr, summary);
+  EXPECT_TRUE(summary->voucherNote()->isVisible());
+  EXPECT_EQ(QStringLiteral("未分配的 900.00 元在凭证中记入 6602 管理费用。"),
+            summary->voucherNote()->text());
+  QWidget* page = summary->tabs()->widget(SummaryWindow::kAllocationTab);
+  page->findChild<QSpinBox*>(QStringLiteral("凭证号框"))->setValue(5);
+  QString proposed;
+  const std::string csv = dir.file("凭证.csv");
+  summary->setVoucherFileAsker([&](const QString& name) {
+    proposed = name;
+    return QString::fromStdString(csv);
+  });
+  QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("导出凭证")), Qt::LeftButton);
+  EXPECT_EQ(QString::fromStdString(dir.file("2010年9月份折旧凭证.xlsx")), proposed);
+  const std::string summaryText = "计提2010年9月固定资产折旧";
+  EXPECT_EQ("\xEF\xBB\xBF日期,凭证字,凭证号,摘要,科目代码,科目名称,辅助核算,借方金额,贷方金额\r\n"
+            "2010-09-30,记,5," + summaryText + ",6602,管理费用,办公室,108.00,\r\n"
+            "2010-09-30,记,5," + summaryText + ",6602,管理费用,未分配,900.00,\r\n"
+            "2010-09-30,记,5," + summaryText + ",1602,累计折旧,,,\"1,008.00\"\r\n",
+            test::readFile(csv));
+  ASSERT_EQ(1u, messages.shown.size());
+  EXPECT_EQ(QString::fromStdString("凭证已导出：" + csv + "\n共 3 行，借方、贷方合计均为 1,008.00 元。"),
+            messages.shown[0].text);
+
+  // Another name: a workbook. A month without depreciation writes nothing.
+  const std::string xlsx = dir.file("凭证.xlsx");
+  summary->setVoucherFileAsker([&](const QString&) { return QString::fromStdString(xlsx); });
+  QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("导出凭证")), Qt::LeftButton);
+  test::WorkbookReader book;
+  ASSERT_EQ("", book.read(xlsx).error);
+  EXPECT_EQ("1,008.00", book.text("I4"));
+  EXPECT_EQ("n", book.cell("I4").type);
+  std::filesystem::remove(xlsx);
+  messages.shown.clear();
+  window->findChild<QDateEdit*>(QStringLiteral("日期框1"))->setDate(QDate(2010, 1, 20));
+  EXPECT_FALSE(summary->voucherNote()->isVisible());
+  QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("导出凭证")), Qt::LeftButton);
+  ASSERT_EQ(1u, messages.shown.size());
+  EXPECT_EQ(QStringLiteral("2010年1月没有计提折旧，不生成凭证。"), messages.shown[0].text);
+  EXPECT_FALSE(std::filesystem::exists(xlsx));
 }
 
 }  // namespace

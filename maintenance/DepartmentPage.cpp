@@ -2,6 +2,7 @@
 
 #include "ui/Controls.h"
 #include "ui/Session.h"
+#include "maintenance/AccountsDialog.h"
 #include "maintenance/PageMessages.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/Settings.h"
@@ -21,6 +22,16 @@ DepartmentPage::DepartmentPage(ScheduleHost& host, QWidget* band) : QWidget(band
   }
   m_save = makeButton(this, "按钮1", {652, 26, 64, 24}, QStringLiteral("保存修改"));
   connect(m_save, &QPushButton::clicked, this, &DepartmentPage::storeNames);
+  // The accounts each department's depreciation is posted to, in the band's
+  // free space right of the store button.
+  m_accounts = makeButton(this, "折旧科目按钮", {724, 26, 72, 24}, QStringLiteral("折旧科目…"));
+  m_accounts->setToolTip(QStringLiteral("各部门折旧费用记入的会计科目，用于导出凭证"));
+  connect(m_accounts, &QPushButton::clicked, this, &DepartmentPage::editAccounts);
+}
+
+void DepartmentPage::editAccounts() {
+  AccountsDialog dialog(m_host, m_host.dialogParent());
+  if (dialog.exec() == QDialog::Accepted) m_host.showOutcome(dialog.outcome());
 }
 
 void DepartmentPage::fill(const QStringList& names) {

@@ -8,6 +8,9 @@
 // take (another running copy holding it past the busy timeout, a file that
 // cannot be written) leaves all six stored names and is told; the headings
 // then show the stored names.
+//
+// 折旧科目… opens the dialog of the ledger accounts each department's
+// depreciation is posted to (AccountsDialog.h).
 
 #include <QWidget>
 #include <array>
@@ -30,10 +33,12 @@ class DepartmentPage final : public QWidget {
 
  private:
   void storeNames();
+  void editAccounts();
 
   ScheduleHost& m_host;
   std::array<QLineEdit*, 6> m_names{};
   QPushButton* m_save;
+  QPushButton* m_accounts;
 };
 
 }  // namespace fa
