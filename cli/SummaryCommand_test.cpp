@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,21 +10,7 @@
 namespace fa {
 namespace {
 
-std::vector<std::vector<std::string>> tsvRows(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::vector<std::string> cells;
-    std::size_t from = 0;
-    for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1) {
-      cells.push_back(line.substr(from, tab - from));
-    }
-    cells.push_back(line.substr(from));
-    rows.push_back(std::move(cells));
-  }
-  return rows;
-}
+using test::tsvRows;
 
 class SummaryCommandTest : public test::CliTest {
  protected:

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,24 +17,10 @@
 namespace fa {
 namespace {
 
+using test::tsvRows;
+
 using test::CliRun;
 using test::shellQuoted;
-
-std::vector<std::vector<std::string>> tsvRows(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::vector<std::string> cells;
-    std::size_t from = 0;
-    for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1) {
-      cells.push_back(line.substr(from, tab - from));
-    }
-    cells.push_back(line.substr(from));
-    rows.push_back(std::move(cells));
-  }
-  return rows;
-}
 
 // The smallest GIF: one transparent pixel.
 const std::string kGif(

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "testing/TestDatabase.h"
@@ -76,6 +77,23 @@ inline std::set<std::string> filesIn(const std::filesystem::path& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     names.insert(entry.path().filename());
   return names;
+}
+
+// The lines of a TSV text the tool printed, each split at its tabs.
+inline std::vector<std::vector<std::string>> tsvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> cells;
+    std::size_t from = 0;
+    for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1) {
+      cells.push_back(line.substr(from, tab - from));
+    }
+    cells.push_back(line.substr(from));
+    rows.push_back(std::move(cells));
+  }
+  return rows;
 }
 
 inline std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
