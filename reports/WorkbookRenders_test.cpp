@@ -1,7 +1,8 @@
 // Every workbook the program writes, as LibreOffice (headless) prints it,
 // looked at as pictures of its pages (pdftoppm): how many pages it takes,
 // whether the logo stands clear of the heading, whether the rows have room
-// around their text, and whether a figure shows as "###" for want of width.
+// around their text, whether a figure shows as "###" for want of width, and
+// whether the year's chart prints under its table.
 // Each test skips when LibreOffice is not installed.
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "reports/ListWorkbook.h"
 #include "reports/TableWorkbook.h"
 #include "reports/WorkbookExport.h"
+#include "reports/YearChart.h"
 #include "schedule/MonthSummary.h"
 #include "schedule/Schedule.h"
 #include "schedule/SummaryTables.h"
@@ -200,8 +202,10 @@ TEST_F(WorkbookRendersTest, EveryWorkbookPrintsWholeWithItsLogoClearOfTheHeading
                                  "2015年6月份折旧费用分配表", logo)
                   .ok());
   const std::string year = m_dir.file("year.xlsx");
-  ASSERT_TRUE(writeTableWorkbook(year, yearTable(yearSummary(m_register.db(), 2015, june)),
-                                 kHeading, "2015年度折旧汇总", logo)
+  const YearSummary summary = yearSummary(m_register.db(), 2015, june);
+  const std::string chart = pngBytes(yearChartImage(summary));
+  ASSERT_TRUE(writeTableWorkbook(year, yearTable(summary), kHeading, "2015年度折旧汇总", logo,
+                                 {chart, kYearChartPoints.width(), kYearChartPoints.height()})
                   .ok());
   TaxWorksheet sheet;
   ASSERT_TRUE(taxWorksheet(m_register.db(), 2015, sheet).ok());
@@ -232,9 +236,10 @@ TEST_F(WorkbookRendersTest, EveryWorkbookPrintsWholeWithItsLogoClearOfTheHeading
     bool logo;
     int pages;                        // 0: any number
     std::vector<std::string> labels;  // body rows whose room is looked at
+    bool chart = false;               // the year's chart under the table
   } cases[] = {
       {"allocation", allocation, true, 1, {"财务部", "技术部", "生产部", "销售部"}},
-      {"year", year, true, 1, months},
+      {"year", year, true, 1, months, true},
       {"tax worksheet", tax, true, 1, {}},
       {"schedule", files.resultPath, true, 1, {}},
       {"register list", list, false, 0, {}},
@@ -259,6 +264,19 @@ TEST_F(WorkbookRendersTest, EveryWorkbookPrintsWholeWithItsLogoClearOfTheHeading
       EXPECT_FALSE(QRectF(logoBox).intersects(heading))
           << "logo " << logoBox.left() << ".." << logoBox.right() << ", heading "
           << heading.left() << ".." << heading.right();
+    }
+    if (c.chart) {
+      // Each category's bars, under the table's last row.
+      double tableFoot = 0;
+      for (const Word& w : pages[0].words) {
+        if (w.text == kYearTotalLabel) tableFoot = w.box.bottom();
+      }
+      ASSERT_GT(tableFoot, 0) << "no total row on the first page";
+      for (const QColor& bar : kYearBarColours) {
+        const QRect bars = colourBox(pages[0].image, bar);
+        EXPECT_FALSE(bars.isEmpty()) << bar.name().toStdString();
+        EXPECT_GT(bars.top(), tableFoot) << bar.name().toStdString();
+      }
     }
     if (!c.labels.empty()) {
       EXPECT_GE(tightestRowRoom(pages[0], c.labels), 1.3);
