@@ -26,8 +26,11 @@ QFont chartFont(int pixels, bool bold = false) {
   return font;
 }
 
-// An axis from 0 to a round figure at or above max, in five equal steps.
-void roundRange(QValueAxis* axis, double max) {
+}  // namespace
+
+QColor forecastColour(const QColor& bar) { return bar.lighter(160); }
+
+void setRoundRange(QValueAxis* axis, double max) {
   double step = 1;
   if (max > 0) {
     const double magnitude = std::pow(10, std::floor(std::log10(max / 5)));
@@ -40,10 +43,6 @@ void roundRange(QValueAxis* axis, double max) {
   axis->setTickCount(6);
   axis->setLabelFormat(QStringLiteral("%.0f"));
 }
-
-}  // namespace
-
-QColor forecastColour(const QColor& bar) { return bar.lighter(160); }
 
 std::unique_ptr<QChart> yearChart(const YearSummary& summary) {
   auto chart = std::make_unique<QChart>();
@@ -100,7 +99,7 @@ std::unique_ptr<QChart> yearChart(const YearSummary& summary) {
   monthly->setTitleText(QStringLiteral("月折旧额"));
   monthly->setTitleFont(chartFont(11));
   monthly->setLabelsFont(chartFont(10));
-  roundRange(monthly, tallest);
+  setRoundRange(monthly, tallest);
   chart->addAxis(monthly, Qt::AlignLeft);
   bars->attachAxis(monthly);
 
@@ -110,7 +109,7 @@ std::unique_ptr<QChart> yearChart(const YearSummary& summary) {
   value->setLabelsFont(chartFont(10));
   value->setLabelsColor(kYearNetColour);
   value->setGridLineVisible(false);
-  roundRange(value, highest);
+  setRoundRange(value, highest);
   chart->addAxis(value, Qt::AlignRight);
   net->attachAxis(value);
 

@@ -23,6 +23,7 @@
 
 QT_BEGIN_NAMESPACE
 class QChart;
+class QValueAxis;
 QT_END_NAMESPACE
 
 namespace fa {
@@ -35,6 +36,10 @@ inline const QColor kYearNetColour(0xC0, 0x30, 0x30);
 
 // The size the chart stands at in a workbook and on a printed page, points.
 inline constexpr QSizeF kYearChartPoints{540, 270};
+
+// An amount axis from 0 to a round figure at or above max, in five equal
+// steps, labelled in whole yuan.
+void setRoundRange(QValueAxis* axis, double max);
 
 // The chart of the year view; the caller owns it (a QChartView takes it).
 std::unique_ptr<QChart> yearChart(const YearSummary& summary);
