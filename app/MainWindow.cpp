@@ -13,8 +13,8 @@
 
 #include "BuildSettings.h"
 #include "app/DatabaseNotice.h"
-#include "app/SummaryWindow.h"
 #include "app/NetValueDialog.h"
+#include "app/SummaryWindow.h"
 #include "app/TaxDetailDialog.h"
 #include "maintenance/AssetPage.h"
 #include "maintenance/CategoryPage.h"

@@ -228,10 +228,10 @@ void SummaryWindow::exportTab(Tab tab) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   // The year's chart goes with its table, as a picture under it.
   const std::string chart = tab == kYearTab ? pngBytes(yearChartImage(m_yearSummary)) : "";
-  const Status written = writeTableWorkbook(
-      path, m_content[tab], heading(), m_titles[tab],
-      std::string_view(reinterpret_cast<const char*>(logo.data()), logo.size()),
-      {chart, kYearChartPoints.width(), kYearChartPoints.height()});
+  const Status written =
+      writeTableWorkbook(path, m_content[tab], heading(), m_titles[tab],
+                         std::string_view(reinterpret_cast<const char*>(logo.data()), logo.size()),
+                         {chart, kYearChartPoints.width(), kYearChartPoints.height()});
   QGuiApplication::restoreOverrideCursor();
   if (!written.ok()) {
     session.messenger->show(

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateEdit>
-#include <QLabel>
 #include <QBarSet>
 #include <QChart>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QStackedBarSeries>
 #include <QPushButton>
+#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -282,9 +282,9 @@ TEST_F(SummaryWindowTest, TheYearTabShowsItsChartAboveTheTableAndExportsAndPrint
   for (const auto& [tab, file, pictures] :
        {std::tuple{SummaryWindow::kYearTab, "2011年度折旧汇总.xlsx", 1u},
         std::tuple{SummaryWindow::kAllocationTab, "2011年3月份折旧费用分配表.xlsx", 0u}}) {
-    QTest::mouseClick(summary->tabs()->widget(tab)->findChild<QPushButton*>(
-                          QStringLiteral("导出Excel")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        summary->tabs()->widget(tab)->findChild<QPushButton*>(QStringLiteral("导出Excel")),
+        Qt::LeftButton);
     test::WorkbookReader book;
     ASSERT_TRUE(book.read(dir.file(file)).ok()) << file;
     ASSERT_EQ(pictures, book.pictures().size()) << file;
@@ -305,9 +305,9 @@ TEST_F(SummaryWindowTest, TheYearTabShowsItsChartAboveTheTableAndExportsAndPrint
     closer->start(10);
   });
   for (const int tab : {SummaryWindow::kAllocationTab, SummaryWindow::kYearTab}) {
-    QTest::mouseClick(summary->tabs()->widget(tab)->findChild<QPushButton*>(
-                          QStringLiteral("打印预览")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        summary->tabs()->widget(tab)->findChild<QPushButton*>(QStringLiteral("打印预览")),
+        Qt::LeftButton);
   }
   EXPECT_EQ((std::vector<int>{1, 2}), pages);
 }

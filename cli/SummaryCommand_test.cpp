@@ -141,8 +141,8 @@ TEST_F(SummaryCommandTest, TheYearsWorkbookAndPdfCarryItsChart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
     const std::string xlsx = (m_out / "t.xlsx").string(), pdf = (m_out / "t.pdf").string();
-    const test::CliRun files = run(c.arguments + " --xlsx " + test::shellQuoted(xlsx) +
-                                   " --pdf " + test::shellQuoted(pdf));
+    const test::CliRun files = run(c.arguments + " --xlsx " + test::shellQuoted(xlsx) + " --pdf " +
+                                   test::shellQuoted(pdf));
     ASSERT_EQ(0, files.status) << files.err;
     test::WorkbookReader book;
     ASSERT_TRUE(book.read(xlsx).ok());
@@ -153,8 +153,8 @@ TEST_F(SummaryCommandTest, TheYearsWorkbookAndPdfCarryItsChart) {
       EXPECT_GT(book.pictures()[0].width, 400);
     }
     // pdfimages lists one line per picture after its two header lines.
-    const test::CliRun images = test::runCli("pdfimages", "-list " + test::shellQuoted(pdf),
-                                             m_scratch.string());
+    const test::CliRun images =
+        test::runCli("pdfimages", "-list " + test::shellQuoted(pdf), m_scratch.string());
     ASSERT_EQ(0, images.status) << "pdfimages (poppler-utils) is needed to read PDFs";
     EXPECT_EQ(c.pictures + 2,
               static_cast<std::size_t>(std::count(images.out.begin(), images.out.end(), '\n')))

@@ -76,9 +76,9 @@ struct PrintLayout::Geometry {
   std::vector<double> heights;  // of every row, grid pixels: taller where a text wraps
   std::vector<int> pageStarts;  // the first body row of each page, then the end of the body
   int pages = 1;
-  int gridPages = 1;   // the pages that hold rows; a closing picture may take one more
-  QRectF picture;      // where the closing picture stands on its page (empty: none)
-  std::vector<QFont> fonts;            // by style bits
+  int gridPages = 1;         // the pages that hold rows; a closing picture may take one more
+  QRectF picture;            // where the closing picture stands on its page (empty: none)
+  std::vector<QFont> fonts;  // by style bits
   std::vector<QFontMetricsF> metrics;  // of those fonts
   // Advances of the ASCII characters in each font: most cells are figures,
   // and adding up their advances spares laying the text out twice.

@@ -46,7 +46,6 @@ class TablePrint {
 // The pages of the table as a PDF at path, written as writePdf writes the
 // schedule's: complete, or the target left as it was.
 Status writeTablePdf(const std::string& path, const SummaryTable& table, std::string_view heading,
-                     const std::string& title, QImage picture = {},
-                     const QSizeF& pictureSize = {});
+                     const std::string& title, QImage picture = {}, const QSizeF& pictureSize = {});
 
 }  // namespace fa

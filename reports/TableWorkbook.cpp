@@ -321,8 +321,9 @@ Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
       const std::string id = drawingRels.add(opc::kImage, "../media/" + media);
       addPictureAnchor(drawing, id, placed[i].place);
       mediaNames.push_back("xl/media/" + media);
-      const auto known = std::find_if(book.extensionTypes.begin(), book.extensionTypes.end(),
-                                      [&](const auto& type) { return type.first == kind.extension; });
+      const auto known =
+          std::find_if(book.extensionTypes.begin(), book.extensionTypes.end(),
+                       [&](const auto& type) { return type.first == kind.extension; });
       if (known == book.extensionTypes.end()) {
         book.extensionTypes.push_back({kind.extension, kind.contentType});
       }

@@ -89,8 +89,8 @@ std::vector<Page> pagesOf(const std::string& pdf, const std::filesystem::path& d
     at = end;
   }
   const std::filesystem::path stem = dir / "page";
-  run("pdftoppm", {"-r", "72", "-png", QString::fromStdString(pdf),
-                   QString::fromStdString(stem.string())});
+  run("pdftoppm",
+      {"-r", "72", "-png", QString::fromStdString(pdf), QString::fromStdString(stem.string())});
   for (std::size_t p = 0; p < pages.size(); ++p) {
     // pdftoppm numbers the pages with as many digits as the last one needs.
     const std::string number = std::to_string(p + 1);
@@ -160,8 +160,10 @@ class WorkbookRendersTest : public testing::Test {
       const char* cost;
       int department;
     } assets[] = {
-        {"电子设备", "服务器", "36000", 3},     {"电子设备", "打印机", "4800.5", 1},
-        {"生产设备", "数控车床", "1234567.5", 4}, {"运输设备", "货车", "150000", 5},
+        {"电子设备", "服务器", "36000", 3},
+        {"电子设备", "打印机", "4800.5", 1},
+        {"生产设备", "数控车床", "1234567.5", 4},
+        {"运输设备", "货车", "150000", 5},
     };
     for (const auto& a : assets) {
       ASSERT_TRUE(addAsset(m_register, {a.category, Date{2014, 1, 5}, Date{2014, 1, 15}, a.name,
@@ -173,8 +175,7 @@ class WorkbookRendersTest : public testing::Test {
 
   // The workbook printed by LibreOffice, page by page.
   std::vector<Page> render(const std::string& workbook) {
-    const std::string pdf =
-        test::convertWithLibreOffice(workbook, "pdf", ".pdf", m_dir.path());
+    const std::string pdf = test::convertWithLibreOffice(workbook, "pdf", ".pdf", m_dir.path());
     EXPECT_NE("", pdf) << "LibreOffice did not convert " << workbook;
     if (pdf.empty()) return {};
     const std::filesystem::path pictures = m_dir.path() / std::filesystem::path(workbook).stem();
@@ -210,7 +211,8 @@ TEST_F(WorkbookRendersTest, EveryWorkbookPrintsWholeWithItsLogoClearOfTheHeading
   TaxWorksheet sheet;
   ASSERT_TRUE(taxWorksheet(m_register.db(), 2015, sheet).ok());
   const std::string tax = m_dir.file("tax.xlsx");
-  ASSERT_TRUE(writeTableWorkbook(tax, taxTable(sheet), kHeading, taxWorkbookTitle(2015), logo).ok());
+  ASSERT_TRUE(
+      writeTableWorkbook(tax, taxTable(sheet), kHeading, taxWorkbookTitle(2015), logo).ok());
   const std::string list = m_dir.file("list.xlsx");
   TextTable assets;
   ASSERT_TRUE(readAssetList(m_register, assets).ok());
@@ -262,8 +264,8 @@ TEST_F(WorkbookRendersTest, EveryWorkbookPrintsWholeWithItsLogoClearOfTheHeading
       ASSERT_FALSE(logoBox.isEmpty()) << "no logo on the first page";
       ASSERT_FALSE(heading.isEmpty()) << "no heading on the first page";
       EXPECT_FALSE(QRectF(logoBox).intersects(heading))
-          << "logo " << logoBox.left() << ".." << logoBox.right() << ", heading "
-          << heading.left() << ".." << heading.right();
+          << "logo " << logoBox.left() << ".." << logoBox.right() << ", heading " << heading.left()
+          << ".." << heading.right();
     }
     if (c.chart) {
       // Each category's bars, under the table's last row.

@@ -1,5 +1,7 @@
 #include "schedule/AssetNetValues.h"
 
+#include <bit>
+
 #include "register/Amount.h"
 #include "register/Disposals.h"
 #include "register/ScheduleReads.h"
@@ -38,8 +40,7 @@ Outcome assetNetValues(Register& reg, const std::string& name, std::vector<Month
   while (!in && read.rows.next()) {
     const int gridSet = read.gridSet();
     if (gridSet == 0) continue;
-    for (grid = 0; (gridSet & (1 << grid)) == 0; ++grid) {
-    }
+    grid = std::countr_zero(static_cast<unsigned>(gridSet));  // the first grid that lists it
     ScheduleFields fields;
     read.assetFields(buffer, fields);
     std::string_view bytes;

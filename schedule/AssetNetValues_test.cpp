@@ -31,17 +31,25 @@ TEST(AssetNetValues, EachMonthIsWhatThatMonthsScheduleShowsUntilTheChargesEnd) {
       // April 2015, the residual reached in March 2018, shown in April.
       {{"电子设备", Date{2015, 2, 20}, Date{2015, 3, 1}, "电脑", "1", "7200", 1,
         AssetPlan{3, 1000, DepreciationMethod::StraightLine}},
-       std::nullopt, Date{2018, 4, 1}, 720},
+       std::nullopt,
+       Date{2018, 4, 1},
+       720},
       {{"运输设备", Date{2015, 1, 10}, Date{2015, 1, 15}, "货车", "1", "90000", 5,
         AssetPlan{4, 500, DepreciationMethod::DoubleDeclining}},
-       std::nullopt, Date{2019, 2, 1}, 4500},
+       std::nullopt,
+       Date{2019, 2, 1},
+       4500},
       // 15 years in a grid that charges 120 months: the cap ends it.
       {{"生产设备", Date{2014, 6, 3}, Date{2014, 6, 3}, "车床", "1", "12345.67", 4,
         AssetPlan{15, 1000, DepreciationMethod::SumOfYears}},
-       std::nullopt, Date{2024, 7, 1}, -1},
+       std::nullopt,
+       Date{2024, 7, 1},
+       -1},
       {{"电子设备", Date{2015, 5, 1}, Date{2015, 5, 1}, "打印机", "1", "3000", 2,
         AssetPlan{5, 1000, DepreciationMethod::StraightLine}},
-       Date{2016, 8, 1}, Date{2016, 8, 1}, -1},
+       Date{2016, 8, 1},
+       Date{2016, 8, 1},
+       -1},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(addAsset(reg, c.fields).ok()) << c.fields.name;
