@@ -13,6 +13,7 @@
 
 #include "BuildSettings.h"
 #include "app/DatabaseNotice.h"
+#include "app/NetValueDialog.h"
 #include "app/SummaryWindow.h"
 #include "app/TaxDetailDialog.h"
 #include "maintenance/AssetPage.h"
@@ -217,10 +218,13 @@ void MainWindow::buildContextMenu() {
   // Reads only, so offered on a closed month's lines too.
   QAction* taxDetail = m_menu->addAction(QStringLiteral("纳税调整明细…"), this,
                                          [this] { showTaxDetail(m_disposals.assetAtCursor()); });
+  QAction* netValues = m_menu->addAction(QStringLiteral("净值走势…"), this,
+                                         [this] { showNetValues(m_disposals.assetAtCursor()); });
   m_assetActions = {remove, dispose, undo};
-  connect(m_menu, &QMenu::aboutToShow, this, [this, remove, dispose, undo, taxDetail] {
+  connect(m_menu, &QMenu::aboutToShow, this, [this, remove, dispose, undo, taxDetail, netValues] {
     const bool onAsset = !m_disposals.assetAtCursor().empty();
     taxDetail->setEnabled(onAsset);
+    netValues->setEnabled(onAsset);
     // A closed month's lines stay as they were closed.
     const bool open = !m_schedule.closedPeriod();
     remove->setEnabled(onAsset && open);
@@ -366,6 +370,12 @@ TaxDetailDialog* MainWindow::showTaxDetail(const std::string& name) {
   if (m_taxDetail == nullptr) m_taxDetail = new TaxDetailDialog(*this, this);
   if (!name.empty()) m_taxDetail->showAsset(name);
   return m_taxDetail;
+}
+
+NetValueDialog* MainWindow::showNetValues(const std::string& name) {
+  if (m_netValues == nullptr) m_netValues = new NetValueDialog(*this, this);
+  if (!name.empty()) m_netValues->showAsset(name);
+  return m_netValues;
 }
 
 void MainWindow::inspectDatabase() {

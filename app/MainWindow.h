@@ -41,6 +41,7 @@ namespace fa {
 class ChangeLogDialog;
 class SummaryWindow;
 class TaxDetailDialog;
+class NetValueDialog;
 
 class AnchorLayout;
 class AssetPage;
@@ -93,6 +94,9 @@ class MainWindow final : public QWidget, public ScheduleHost {
   // a dialog made on first use; the dialog, shown or not (a read that failed
   // is told).
   TaxDetailDialog* showTaxDetail(const std::string& name);
+  // The context menu's 净值走势…: the asset's net value month by month, read
+  // afresh, in a dialog made on first use; the dialog, shown or not.
+  NetValueDialog* showNetValues(const std::string& name);
   // 汇总报表: the month-end reports' window for the date box's month, made
   // on first use, read afresh and shown.
   SummaryWindow* showSummary();
@@ -162,6 +166,7 @@ class MainWindow final : public QWidget, public ScheduleHost {
   MonthCloseActions m_monthClose{*this};
   ChangeLogDialog* m_changeLog = nullptr;
   TaxDetailDialog* m_taxDetail = nullptr;
+  NetValueDialog* m_netValues = nullptr;
   SummaryWindow* m_summary = nullptr;
 };
 

@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, RightButtonOpensTheMenuOnGridsOnly) {
   // The disposal items come after the delete; 撤销处置 shows only on a disposed
   // asset. The readers of the line's asset follow.
   EXPECT_EQ((QStringList{"删除本条记录", "资产处置…", "撤销处置", "操作记录…", "纳税调整明细…",
-                         "导出Excel报表", "-", "访问作者网站获取新版本"}),
+                         "净值走势…", "导出Excel报表", "-", "访问作者网站获取新版本"}),
             entries);
 
   QTest::mousePress(control<TabBand>("选择夹1"), Qt::RightButton);

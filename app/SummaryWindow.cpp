@@ -16,6 +16,7 @@
 
 #include "app/ReportTable.h"
 #include "app/TaxDetailDialog.h"
+#include "app/YearChartView.h"
 #include "maintenance/ScheduleHost.h"
 #include "register/Amount.h"
 #include "register/DepreciationPlan.h"
@@ -24,6 +25,7 @@
 #include "reports/TablePrint.h"
 #include "reports/TableWorkbook.h"
 #include "reports/VoucherFile.h"
+#include "reports/YearChart.h"
 #include "schedule/MonthSummary.h"
 #include "schedule/TaxWorksheet.h"
 #include "schedule/Voucher.h"
@@ -72,8 +74,8 @@ SummaryWindow::SummaryWindow(ScheduleHost& host, QWidget* parent)
   setObjectName(QStringLiteral("汇总报表窗口"));
   setWindowTitle(QStringLiteral("汇总报表"));
   setFont(uiFont());
-  // Room for the year's thirteen rows without scrolling.
-  resize(760, 470);
+  // Room for the year's chart and its thirteen rows without scrolling.
+  resize(760, 720);
   m_askVoucherFile = [this](const QString& proposed) {
     return QFileDialog::getSaveFileName(this, QStringLiteral("导出凭证"), proposed,
                                         QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
@@ -107,6 +109,13 @@ QWidget* SummaryWindow::buildTab(Tab tab) {
   }
   m_tables[tab] = table;
   auto* layout = new QVBoxLayout(page);
+  if (tab == kYearTab) {
+    // The chart takes the room the thirteen rows leave.
+    m_yearChart = new YearChartView(page);
+    layout->addWidget(m_yearChart, 1);
+    // Thirteen rows under a header of two lines' height at most.
+    table->setMinimumHeight(13 * 24 + 2 * table->fontMetrics().height() + 2 * table->frameWidth());
+  }
   layout->addWidget(table);
   if (tab == kAllocationTab) {
     m_warning = new QLabel(page);
@@ -207,6 +216,8 @@ void SummaryWindow::showMonth(const Date& month) {
   if (stopped) return;
   m_year = month.year;
   m_content[kYearTab] = yearTable(year);
+  m_yearSummary = year;
+  m_yearChart->showYear(year);
   m_titles[kYearTab] = std::to_string(month.year) + std::string(kYearTitle);
   fillTable(kYearTab);
   if (taxRead.ok()) {
@@ -260,9 +271,12 @@ void SummaryWindow::exportTab(Tab tab) {
   Bytes logo;
   headingLogo(session.assetRegister, logo);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  // The year's chart goes with its table, as a picture under it.
+  const std::string chart = tab == kYearTab ? pngBytes(yearChartImage(m_yearSummary)) : "";
   const Status written =
       writeTableWorkbook(path, m_content[tab], heading(), m_titles[tab],
-                         std::string_view(reinterpret_cast<const char*>(logo.data()), logo.size()));
+                         std::string_view(reinterpret_cast<const char*>(logo.data()), logo.size()),
+                         {chart, kYearChartPoints.width(), kYearChartPoints.height()});
   QGuiApplication::restoreOverrideCursor();
   if (!written.ok()) {
     session.messenger->show(
@@ -310,7 +324,9 @@ void SummaryWindow::exportVoucher() {
 
 void SummaryWindow::previewTab(Tab tab) {
   if (m_content[tab].header.empty()) return;
-  const TablePrint print(m_content[tab], heading(), m_titles[tab]);
+  const TablePrint print(m_content[tab], heading(), m_titles[tab],
+                         tab == kYearTab ? yearChartImage(m_yearSummary) : QImage(),
+                         kYearChartPoints);
   QPrinter printer(QPrinter::HighResolution);
   PrintLayout::preparePrinter(printer);
   QPrintPreviewDialog dialog(&printer, this);

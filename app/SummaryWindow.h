@@ -2,7 +2,8 @@
 // 汇总报表: the month-end reports in a window of their own beside the main
 // window, not modal. Three tabs: 折旧费用分配表 (the allocation of the month's
 // depreciation, with a warning line under the table when it does not
-// cross-foot), 年度折旧汇总 (the year view of the month's year) and
+// cross-foot), 年度折旧汇总 (the year view of the month's year, its chart
+// above the table, exported and printed with it) and
 // 纳税调整（A105080） (the fixed-asset rows of that year's income-tax
 // worksheet, its total the first row). Each tab has a read-only table and the
 // buttons 导出Excel (a workbook beside the program, then opened) and 打印预览;
@@ -42,6 +43,7 @@ class QTableWidget;
 namespace fa {
 
 class ScheduleHost;
+class YearChartView;
 
 class SummaryWindow final : public QWidget {
   Q_OBJECT
@@ -60,6 +62,7 @@ class SummaryWindow final : public QWidget {
   QTabWidget* tabs() const { return m_tabs; }
   QTableWidget* table(Tab tab) const { return m_tables.at(tab); }
   QLabel* warningLine() const { return m_warning; }
+  YearChartView* yearChart() const { return m_yearChart; }
   QLabel* voucherNote() const { return m_voucherNote; }
 
   // The file 导出凭证 writes, asked with the name it proposes; empty when the
@@ -100,6 +103,8 @@ class SummaryWindow final : public QWidget {
   QSpinBox* m_voucherNumber = nullptr;  // 凭证号 of the voucher 导出凭证 writes
   FileAsker m_askVoucherFile;
   Allocation m_allocation;  // of the month shown
+  YearChartView* m_yearChart = nullptr;
+  YearSummary m_yearSummary;  // of the year view shown, for its chart
   std::array<SummaryTable, kTabCount> m_content;
   std::array<std::string, kTabCount> m_titles;
   Date m_month;

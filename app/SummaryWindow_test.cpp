@@ -4,20 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <QBarSet>
+#include <QChart>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "app/MainWindow.h"
 #include "app/TaxDetailDialog.h"
+#include "app/YearChartView.h"
 #include "register/Assets.h"
 #include "register/TaxSettings.h"
 #include "store/Schema.h"
@@ -226,6 +233,84 @@ TEST_F(SummaryWindowTest, PrintPreviewOpensForEachTab) {
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("打印预览")), Qt::LeftButton);
   }
   EXPECT_EQ(3, previews);
+}
+
+// 年度折旧汇总 shows the year as a chart above its table, with the table's
+// own figures, follows the year of the date box, and exports and prints it
+// with the table.
+TEST_F(SummaryWindowTest, TheYearTabShowsItsChartAboveTheTableAndExportsAndPrintsIt) {
+  SummaryWindow* summary = open();
+  ASSERT_NE(nullptr, summary);
+  summary->tabs()->setCurrentIndex(SummaryWindow::kYearTab);
+  QTableWidget* year = summary->table(SummaryWindow::kYearTab);
+  YearChartView* view = summary->yearChart();
+  ASSERT_NE(nullptr, view);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_LE(view->geometry().bottom(), year->geometry().top());
+  EXPECT_GE(view->height(), 200);
+  // The table's rows from the top without scrolling.
+  EXPECT_GE(year->viewport()->height(), year->rowViewportPosition(12) + year->rowHeight(12));
+
+  const auto amount = [&](int row, int column) {
+    return cell(year, row, column).remove(QLatin1Char(',')).toDouble();
+  };
+  const auto checkChart = [&](int shownYear) {
+    QChart* chart = view->chart();
+    ASSERT_TRUE(chart->title().contains(QString::number(shownYear)));
+    QStackedBarSeries* bars = nullptr;
+    QLineSeries* line = nullptr;
+    for (QAbstractSeries* series : chart->series()) {
+      if (auto* b = qobject_cast<QStackedBarSeries*>(series)) bars = b;
+      if (auto* l = qobject_cast<QLineSeries*>(series)) line = l;
+    }
+    ASSERT_NE(nullptr, bars);
+    ASSERT_NE(nullptr, line);
+    ASSERT_EQ(3, bars->count());
+    ASSERT_EQ(12, line->count());
+    for (int m = 0; m < 12; ++m) {
+      for (int g = 0; g < 3; ++g) {
+        EXPECT_DOUBLE_EQ(amount(m, 1 + g), bars->barSets()[g]->at(m)) << m << " " << g;
+      }
+      EXPECT_DOUBLE_EQ(amount(m, 6), line->at(m).y()) << m;
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(checkChart(2010));
+  EXPECT_EQ(QStringLiteral("1,008.00"), cell(year, 8, 4));
+  window->findChild<QDateEdit*>(QStringLiteral("日期框1"))->setDate(QDate(2011, 3, 1));
+  ASSERT_NO_FATAL_FAILURE(checkChart(2011));
+
+  // The workbook holds the chart as a picture; the allocation's none.
+  for (const auto& [tab, file, pictures] :
+       {std::tuple{SummaryWindow::kYearTab, "2011年度折旧汇总.xlsx", 1u},
+        std::tuple{SummaryWindow::kAllocationTab, "2011年3月份折旧费用分配表.xlsx", 0u}}) {
+    QTest::mouseClick(
+        summary->tabs()->widget(tab)->findChild<QPushButton*>(QStringLiteral("导出Excel")),
+        Qt::LeftButton);
+    test::WorkbookReader book;
+    ASSERT_TRUE(book.read(dir.file(file)).ok()) << file;
+    ASSERT_EQ(pictures, book.pictures().size()) << file;
+    if (pictures > 0) {
+      EXPECT_EQ("image/png", book.pictures()[0].contentType);
+    }
+  }
+
+  // The preview of the year has one page more than its table's: the chart's
+  // (A4 landscape has no room for it under thirteen rows).
+  std::vector<int> pages;
+  QObject::connect(summary, &SummaryWindow::printPreviewOpened, [&](QWidget* dialog) {
+    auto* closer = new QTimer(dialog);
+    QObject::connect(closer, &QTimer::timeout, dialog, [dialog, &pages] {
+      pages.push_back(dialog->findChild<QPrintPreviewWidget*>()->pageCount());
+      static_cast<QDialog*>(dialog)->reject();
+    });
+    closer->start(10);
+  });
+  for (const int tab : {SummaryWindow::kAllocationTab, SummaryWindow::kYearTab}) {
+    QTest::mouseClick(
+        summary->tabs()->widget(tab)->findChild<QPushButton*>(QStringLiteral("打印预览")),
+        Qt::LeftButton);
+  }
+  EXPECT_EQ((std::vector<int>{1, 2}), pages);
 }
 
 // The tab 纳税调整（A105080） on the laptop of the tax examples: 7,200.00 of

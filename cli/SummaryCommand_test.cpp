@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "testing/TestCli.h"
+#include "testing/WorkbookReader.h"
 
 namespace fa {
 namespace {
@@ -108,6 +111,41 @@ TEST_F(SummaryCommandTest, WorkbookAndPdfAreWrittenBesideTheSameTable) {
   const std::string written = test::readFile(pdf);
   EXPECT_EQ("%PDF", written.substr(0, 4));
   EXPECT_NE(std::string::npos, written.rfind("%%EOF"));
+}
+
+// The year's workbook holds its chart as a picture under the table, and its
+// PDF prints it; the allocation's files have no chart.
+TEST_F(SummaryCommandTest, TheYearsWorkbookAndPdfCarryItsChart) {
+  const std::string db = test::shellQuoted(m_db);
+  const struct {
+    std::string arguments;
+    std::size_t pictures;
+  } cases[] = {
+      {"year --db " + db + " --year 2015", 1},
+      {"summary --db " + db + " --month 2015-06", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string xlsx = (m_out / "t.xlsx").string(), pdf = (m_out / "t.pdf").string();
+    const test::CliRun files = run(c.arguments + " --xlsx " + test::shellQuoted(xlsx) + " --pdf " +
+                                   test::shellQuoted(pdf));
+    ASSERT_EQ(0, files.status) << files.err;
+    test::WorkbookReader book;
+    ASSERT_TRUE(book.read(xlsx).ok());
+    ASSERT_EQ(c.pictures, book.pictures().size());
+    if (c.pictures > 0) {
+      EXPECT_EQ("image/png", book.pictures()[0].contentType);
+      EXPECT_GT(book.pictures()[0].top, 13 * 20.0);  // under the table's rows
+      EXPECT_GT(book.pictures()[0].width, 400);
+    }
+    // pdfimages lists one line per picture after its two header lines.
+    const test::CliRun images =
+        test::runCli("pdfimages", "-list " + test::shellQuoted(pdf), m_scratch.string());
+    ASSERT_EQ(0, images.status) << "pdfimages (poppler-utils) is needed to read PDFs";
+    EXPECT_EQ(c.pictures + 2,
+              static_cast<std::size_t>(std::count(images.out.begin(), images.out.end(), '\n')))
+        << images.out;
+  }
 }
 
 TEST_F(SummaryCommandTest, BadInputIsRefusedWithOneLine) {

@@ -3,7 +3,9 @@
 // each file whole or leaves it as it was, then prints the table as the
 // executable does.
 
+#include <QApplication>
 #include <cstdio>
+#include <optional>
 
 #include "cli/CommandArguments.h"
 #include "cli/CommandModule.h"
@@ -15,24 +17,37 @@
 #include "reports/TablePrint.h"
 #include "reports/TableWorkbook.h"
 #include "reports/VoucherFile.h"
+#include "reports/YearChart.h"
 
 namespace fa {
 namespace {
 
 // Writes the files asked for (an empty path: not asked for), then prints
-// the table.
+// the table. The year view's files carry its chart, under the table.
 int writeFiles(const std::string& command, const SummaryReport& report, const std::string& xlsx,
                const std::string& pdf, bool csv) {
+  // A chart needs Qt Widgets' application; a PDF of any other table, Qt's GUI.
+  std::optional<HeadlessGui<QApplication>> widgets;
+  std::optional<HeadlessGui<>> gui;
+  QImage chart;
+  if (report.year && (!xlsx.empty() || !pdf.empty())) {
+    widgets.emplace();
+    chart = yearChartImage(*report.year);
+  } else if (!pdf.empty()) {
+    gui.emplace();
+  }
   if (!xlsx.empty()) {
     const std::string_view logo(reinterpret_cast<const char*>(report.logo.data()),
                                 report.logo.size());
+    const std::string png = chart.isNull() ? std::string() : pngBytes(chart);
     const Status written =
-        writeTableWorkbook(xlsx, report.table, report.heading, report.title, logo);
+        writeTableWorkbook(xlsx, report.table, report.heading, report.title, logo,
+                           {png, kYearChartPoints.width(), kYearChartPoints.height()});
     if (!written.ok()) return fail(command, written.error);
   }
   if (!pdf.empty()) {
-    const HeadlessGui gui;
-    const Status written = writeTablePdf(pdf, report.table, report.heading, report.title);
+    const Status written =
+        writeTablePdf(pdf, report.table, report.heading, report.title, chart, kYearChartPoints);
     if (!written.ok()) return fail(command, written.error);
   }
   if (const Status status = printSummary(command, report, csv); !status.ok()) {

@@ -86,6 +86,7 @@ Status loadSummary(const SummaryRequest& request, const Date& today, SummaryRepo
     if (!summary.readable) return Status::failure(unreadableText("the register", request.db));
     report.table = yearTable(summary);
     report.title = std::to_string(request.month.year) + std::string(kYearTitle);
+    report.year = summary;
   } else {
     Schedule schedule(reg.db());
     schedule.recompute(request.month, kNoCategoryChosen);

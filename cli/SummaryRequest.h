@@ -6,6 +6,7 @@
 //   summary --db PATH --month YYYY-MM [--format tsv|csv] [--xlsx FILE] [--pdf FILE]
 //   year --db PATH --year YYYY [--format tsv|csv] [--xlsx FILE] [--pdf FILE]
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,7 @@ struct SummaryReport {
   std::vector<std::string> warnings;  // the allocation's cross-foot lines
   std::string heading;                // the register's heading (标题) for the workbook
   Bytes logo;                         // the register's logo picture, empty when it has none
+  std::optional<YearSummary> year;    // the year view's figures (year only), for its chart
 };
 
 // Opens the register read-only (openForReading), computes the report; today

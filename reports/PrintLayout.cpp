@@ -76,7 +76,9 @@ struct PrintLayout::Geometry {
   std::vector<double> heights;  // of every row, grid pixels: taller where a text wraps
   std::vector<int> pageStarts;  // the first body row of each page, then the end of the body
   int pages = 1;
-  std::vector<QFont> fonts;            // by style bits
+  int gridPages = 1;         // the pages that hold rows; a closing picture may take one more
+  QRectF picture;            // where the closing picture stands on its page (empty: none)
+  std::vector<QFont> fonts;  // by style bits
   std::vector<QFontMetricsF> metrics;  // of those fonts
   // Advances of the ASCII characters in each font: most cells are figures,
   // and adding up their advances spares laying the text out twice.
@@ -127,6 +129,11 @@ double wrappedHeight(const QFont& font, const QString& text, double innerWidth) 
 
 PrintLayout::PrintLayout(const Grid& grid, std::string title)
     : m_grid(grid), m_title(std::move(title)) {}
+
+void PrintLayout::setClosingPicture(QImage picture, const QSizeF& points) {
+  m_picture = std::move(picture);
+  m_pictureSize = points;
+}
 
 void PrintLayout::preparePrinter(QPrinter& printer) {
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
@@ -191,6 +198,28 @@ PrintLayout::Geometry PrintLayout::geometry(const QSizeF& printable) const {
   g.pages = std::max<int>(1, g.pageStarts.size());
   if (g.pageStarts.empty()) g.pageStarts.push_back(g.headerRows);
   g.pageStarts.push_back(m_grid.rowCount());
+  g.gridPages = g.pages;
+
+  // The closing picture: under the last page's rows when it fits there.
+  if (!m_picture.isNull() && m_pictureSize.width() > 0 && m_pictureSize.height() > 0) {
+    const double room = printable.height() - kPageNumberHeight - kGap;
+    QSizeF size = m_pictureSize;
+    const double shrink =
+        std::min({1.0, printable.width() / size.width(), (room - g.gridTop) / size.height()});
+    if (shrink > 0) {
+      size *= shrink;
+      const double rowsHeight = (g.headerRows * rowHeight + used) * g.scale;
+      double top = g.gridTop + rowsHeight + 2 * kGap;
+      if (top + size.height() > room) {
+        // A page of its own, which it fills as wide as the page allows.
+        ++g.pages;
+        top = g.gridTop;
+        size = m_pictureSize * std::min(printable.width() / m_pictureSize.width(),
+                                        (room - top) / m_pictureSize.height());
+      }
+      g.picture = QRectF(QPointF((printable.width() - size.width()) / 2, top), size);
+    }
+  }
   return g;
 }
 
@@ -236,6 +265,13 @@ void PrintLayout::paintPage(QPainter& painter, const QSizeF& printablePoints, in
 }
 
 void PrintLayout::paintPage(QPainter& painter, const Geometry& g, int page) const {
+  const auto paintPicture = [&] {
+    if (g.picture.isEmpty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(g.picture, m_picture);
+    painter.restore();
+  };
   painter.setPen(Qt::black);
   painter.setFont(songFont(kTitlePoints, true));
   painter.drawText(QRectF(0, 0, g.page.width(), kTitleHeight), Qt::AlignCenter,
@@ -246,6 +282,10 @@ void PrintLayout::paintPage(QPainter& painter, const Geometry& g, int page) cons
       QRectF(0, g.page.height() - kPageNumberHeight, g.page.width(), kPageNumberHeight),
       Qt::AlignRight | Qt::AlignVCenter, QString("第 %1 页 / 共 %2 页").arg(page).arg(g.pages));
 
+  if (page > g.gridPages) {
+    paintPicture();
+    return;
+  }
   painter.save();
   painter.translate(0, g.gridTop);
   painter.scale(g.scale, g.scale);
@@ -255,6 +295,7 @@ void PrintLayout::paintPage(QPainter& painter, const Geometry& g, int page) cons
   if (firstBody <= lastBody)
     paintRows(painter, g, firstBody, lastBody, g.headerRows * m_grid.rowHeight());
   painter.restore();
+  if (page == g.pages) paintPicture();
 }
 
 // Rows firstRow to lastRow, from `top` down (grid pixels). A merge is drawn

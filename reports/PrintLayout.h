@@ -13,10 +13,16 @@
 // fits, never cut; other texts too wide for their cell (long names) wrap
 // within it and their row grows to hold them, so a page holds fewer rows.
 //
+// A picture given to close the report (the year view's chart) is printed
+// centred under the last row, at its own size or smaller to fit the page,
+// when the room under the rows of the last page holds it; else on a page of
+// its own after it, under the title, as large as that page allows.
+//
 // Painting uses QPainter calls only, so PDFs keep real, searchable text. The
 // layout reads the grid while painting; the grid must outlive it and must not
 // change meanwhile. For QPrintPreviewDialog connect paintRequested to paint().
 
+#include <QImage>
 #include <QRectF>
 #include <string>
 #include <string_view>
@@ -37,6 +43,10 @@ std::string printTitle(std::string_view category, const Date& month);
 class PrintLayout {
  public:
   PrintLayout(const Grid& grid, std::string title);
+
+  // The picture printed after the last row, size in points; a null image:
+  // none (as before any is given).
+  void setClosingPicture(QImage picture, const QSizeF& points);
 
   // A4 landscape with 10 mm margins, the form the report is laid out for.
   // The preview lets the user change it afterwards.
@@ -67,6 +77,8 @@ class PrintLayout {
 
   const Grid& m_grid;
   std::string m_title;
+  QImage m_picture;
+  QSizeF m_pictureSize;
 };
 
 }  // namespace fa

@@ -7,6 +7,9 @@
 // layout, so it prints as the schedule does (a Song face, columns scaled to
 // the page width, real text in PDFs).
 //
+// A picture given with the table (the year view's chart) closes the report:
+// under the last row, or on a page of its own (PrintLayout).
+//
 // Holds its own copy of the table; needs a QGuiApplication (fonts) to paint.
 
 #include <string>
@@ -23,7 +26,9 @@ namespace fa {
 
 class TablePrint {
  public:
-  TablePrint(const SummaryTable& table, std::string_view heading, std::string title);
+  // picture in points on the page; a null image: none.
+  TablePrint(const SummaryTable& table, std::string_view heading, std::string title,
+             QImage picture = {}, const QSizeF& pictureSize = {});
   TablePrint(const TablePrint&) = delete;
   TablePrint& operator=(const TablePrint&) = delete;
 
@@ -41,6 +46,6 @@ class TablePrint {
 // The pages of the table as a PDF at path, written as writePdf writes the
 // schedule's: complete, or the target left as it was.
 Status writeTablePdf(const std::string& path, const SummaryTable& table, std::string_view heading,
-                     const std::string& title);
+                     const std::string& title, QImage picture = {}, const QSizeF& pictureSize = {});
 
 }  // namespace fa

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -44,6 +46,81 @@ TEST(TablePrint, APdfIsWrittenWholeOrNotAtAll) {
   std::filesystem::create_directory(blocked);
   EXPECT_FALSE(writeTablePdf(blocked, tableOf(1), "", "t").ok());
   EXPECT_TRUE(std::filesystem::is_directory(blocked));
+}
+
+// Page `page` of a print on a printable area of that size, a pixel a point.
+QImage pageImage(const TablePrint& print, const QSizeF& area, int page) {
+  QImage image(area.toSize(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  print.layout().paintPage(painter, area, page);
+  return image;
+}
+
+// Where the pixels of that colour lie on a page.
+QRect colourBox(const QImage& image, const QColor& colour) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) == colour.rgb()) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+// A picture given with the table closes it: under the last row when the
+// page has room for it, else alone on one more page, under the title; never
+// over the rows, never wider than the page.
+TEST(TablePrint, APictureClosesTheTableUnderItsLastRowOrOnAPageOfItsOwn) {
+  const QSizeF area(500, 700);
+  QImage picture(50, 25, QImage::Format_RGB32);
+  picture.fill(QColor(0, 200, 0));
+  const struct {
+    int rows;
+    QSizeF size;
+    int pages;  // with the picture
+    int pictureOn;
+  } cases[] = {
+      {3, {400, 200}, 1, 1},    // room under three rows
+      {3, {1000, 500}, 1, 1},   // as wide as the page, then room
+      {3, {400, 650}, 2, 2},    // no room left: a page of its own
+      {200, {400, 200}, 0, 0},  // the last of several pages, or one more
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    const TablePrint without(tableOf(c.rows), "某某公司", "t");
+    const TablePrint print(tableOf(c.rows), "某某公司", "t", picture, c.size);
+    const int tablePages = without.layout().pageCount(area);
+    const int pages = print.layout().pageCount(area);
+    if (c.pages > 0) {
+      EXPECT_EQ(c.pages, pages);
+    }
+    EXPECT_GE(pages, tablePages);
+    EXPECT_LE(pages, tablePages + 1);
+    const int on = c.pictureOn > 0 ? c.pictureOn : pages;
+    for (int page = 1; page <= pages; ++page) {
+      const QImage shown = pageImage(print, area, page);
+      const QRect box = colourBox(shown, QColor(0, 200, 0));
+      if (page != on) {
+        EXPECT_TRUE(box.isEmpty()) << "page " << page;
+        continue;
+      }
+      ASSERT_FALSE(box.isEmpty()) << "page " << page;
+      EXPECT_LE(box.width(), area.width());
+      EXPECT_NEAR(box.width() / double(box.height()), c.size.width() / c.size.height(), 0.05);
+      // Under whatever the page shows of the table.
+      if (page <= tablePages) {
+        const QImage rowsOnly = pageImage(without, area, page);
+        int lowest = 0;
+        for (int y = 0; y < rowsOnly.height() - 30; ++y) {
+          for (int x = 0; x < rowsOnly.width(); ++x) {
+            if (rowsOnly.pixel(x, y) != QColor(Qt::white).rgb()) lowest = y;
+          }
+        }
+        EXPECT_GT(box.top(), lowest);
+      }
+    }
+  }
 }
 
 // The words of every page of a PDF, as poppler finds them.

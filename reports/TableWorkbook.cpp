@@ -21,8 +21,9 @@ namespace {
 // format 4), 6 and 7 the bold label and figure of the total row. A table with
 // texts (the tax worksheet's 项目) also has 8 a wrapped header text, 9 a
 // wrapped text and 10 its bold form on the total row, 11 and 12 a figure and
-// a bold one centred in the height of a row that a text made high; the other
-// tables keep the style sheet they always had.
+// a bold one centred in the height of a row that a text made high. A table
+// of figures has its figures centred in their rows' height too (5 to 7 of
+// its own), and 8 the heading shrunk to fit the columns it is merged over.
 constexpr const char* kStylesHead =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
     R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
@@ -38,21 +39,30 @@ constexpr const char* kStylesHead =
     R"(<border><left style="thin"/><right style="thin"/><top style="thin"/>)"
     R"(<bottom style="thin"/><diagonal/></border></borders>)"
     R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)";
-constexpr const char* kFigureFormats =
+constexpr const char* kBaseFormats =
     R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)"
     R"(<xf numFmtId="0" fontId="2" fillId="0" borderId="0" xfId="0" applyFont="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>)"
     R"(<xf numFmtId="0" fontId="3" fillId="0" borderId="0" xfId="0" applyFont="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>)"
     R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="1" xfId="0" applyFont="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>)"
-    R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="1" xfId="0" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>)"
+    R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="1" xfId="0" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>)";
+constexpr const char* kFigureFormats =
     R"(<xf numFmtId="4" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1"/>)"
     R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="1" xfId="0" applyFont="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>)"
     R"(<xf numFmtId="4" fontId="1" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1"/>)";
+// A table of figures has room in its rows: its figures are centred in their
+// height like its labels (formats 5 to 7 of its own).
+constexpr const char* kCentredFigureFormats =
+    R"(<xf numFmtId="4" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1" applyAlignment="1"><alignment vertical="center"/></xf>)"
+    R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="1" xfId="0" applyFont="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>)"
+    R"(<xf numFmtId="4" fontId="1" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1" applyAlignment="1"><alignment vertical="center"/></xf>)";
 constexpr const char* kTextFormats =
     R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="1" xfId="0" applyFont="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center" wrapText="1"/></xf>)"
     R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="1" xfId="0" applyBorder="1" applyAlignment="1"><alignment horizontal="left" vertical="center" wrapText="1"/></xf>)"
     R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="1" xfId="0" applyFont="1" applyBorder="1" applyAlignment="1"><alignment horizontal="left" vertical="center" wrapText="1"/></xf>)"
     R"(<xf numFmtId="4" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1" applyAlignment="1"><alignment vertical="center"/></xf>)"
     R"(<xf numFmtId="4" fontId="1" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1" applyAlignment="1"><alignment vertical="center"/></xf>)";
+constexpr const char* kFittedHeadingFormat =
+    R"(<xf numFmtId="0" fontId="2" fillId="0" borderId="0" xfId="0" applyFont="1" applyAlignment="1"><alignment horizontal="center" vertical="center" shrinkToFit="1"/></xf>)";
 constexpr const char* kStylesTail =
     R"(</cellXfs>)"
     R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)"
@@ -71,12 +81,16 @@ enum Style {
   kTotalText = 10,
   kTextRowFigure = 11,
   kTotalTextRowFigure = 12,
+  kFittedHeading = 8,  // figure tables only
 };
 
 std::string styleSheet(bool withTexts) {
-  return std::string(kStylesHead) +
-         (withTexts ? R"(<cellXfs count="13">)" : R"(<cellXfs count="8">)") + kFigureFormats +
-         (withTexts ? kTextFormats : "") + kStylesTail;
+  if (withTexts) {
+    return std::string(kStylesHead) + R"(<cellXfs count="13">)" + kBaseFormats + kFigureFormats +
+           kTextFormats + kStylesTail;
+  }
+  return std::string(kStylesHead) + R"(<cellXfs count="9">)" + kBaseFormats +
+         kCentredFigureFormats + kFittedHeadingFormat + kStylesTail;
 }
 
 // Column widths in digit widths, and the height of a line of text in points
@@ -84,6 +98,19 @@ std::string styleSheet(bool withTexts) {
 constexpr int kTextColumnWidth = 46;
 constexpr int kFigureColumnWidth = 16;
 constexpr double kLineHeight = 14.25;
+
+// A table of figures: its rows get room above and below their text (points),
+// and the logo stands in column A, beside the heading, never over it.
+constexpr double kHeadingRowHeight = 40;  // the logo's 35 points and a margin
+constexpr double kGapRowHeight = 6;       // above and below the title
+constexpr double kTitleRowHeight = 24;
+constexpr double kHeaderRowHeight = 24;
+constexpr double kBodyRowHeight = 20;
+constexpr double kPictureGapHeight = 12;  // between the table and a picture under it
+constexpr double kPictureRowHeight = 15;  // the rows a picture stands on
+constexpr PicturePlacement kFigureTableLogo{4, 2.5, 36, 35};
+// A table with texts keeps the schedule's place for it.
+constexpr PicturePlacement kTextTableLogo{193, 1.5, 36, 35};
 
 // The lines a text takes wrapped in a column of that width (a digit width
 // kept free for the cell's margins).
@@ -133,7 +160,8 @@ std::string taxWorkbookTitle(int year) {
 std::string taxWorkbookName(int year) { return taxWorkbookTitle(year) + ".xlsx"; }
 
 Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
-                          std::string_view heading, std::string_view title, std::string_view logo) {
+                          std::string_view heading, std::string_view title, std::string_view logo,
+                          const TablePicture& picture) {
   const int columns = std::max<int>(1, static_cast<int>(table.header.size()));
   // The label, then the texts of the rows (the same number in each), then the figures.
   const int texts = table.rows.empty() ? 0 : static_cast<int>(table.rows[0].texts.size());
@@ -143,11 +171,10 @@ Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
   pugi::xml_node worksheet = sheet.append_child("worksheet");
   worksheet.append_attribute("xmlns") = kMain;
   worksheet.append_attribute("xmlns:r") = opc::kRelationshipsNamespace;
-  // A table with texts is wider than a portrait page: it prints landscape,
-  // scaled to one page's width, as the schedule's workbook does.
-  if (withTexts) {
-    worksheet.append_child("sheetPr").append_child("pageSetUpPr").append_attribute("fitToPage") = 1;
-  }
+  // Every table prints one page wide: a table with texts is wider than a
+  // portrait page and prints landscape, as the schedule's workbook does; a
+  // table of figures portrait, with the picture under it.
+  worksheet.append_child("sheetPr").append_child("pageSetUpPr").append_attribute("fitToPage") = 1;
   const auto widthOf = [&](int c) {
     if (!withTexts) return c == 1 ? 14 : kFigureColumnWidth;
     if (c == 1) return 8;
@@ -162,6 +189,9 @@ Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
     col.append_attribute("customWidth") = 1;
   }
   pugi::xml_node data = worksheet.append_child("sheetData");
+  // The top of the next row in points, while every row has a height of its
+  // own (a table of figures): a picture under the table is placed by it.
+  double nextTop = 0;
   const auto newRow = [&](int r, double height = 0) {
     pugi::xml_node row = data.append_child("row");
     row.append_attribute("r") = r;
@@ -169,6 +199,7 @@ Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
       row.append_attribute("ht") = height;
       row.append_attribute("customHeight") = 1;
     }
+    nextTop += height;
     return row;
   };
   // A spreadsheet does not grow a row for its wrapped texts by itself: the
@@ -181,10 +212,23 @@ Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
     }
     return lines > 1 ? lines * kLineHeight + 3 : 0.0;
   };
-  textCell(newRow(1, 36), 1, 1, heading, kHeading);
-  textCell(newRow(3, 24), 3, 1, title, kTitle);
+  // The heading of a table of figures stands between column A, which holds
+  // the logo, and the last column, so that it stays centred over the table.
+  const int headingFirst = !withTexts && columns >= 3 ? 2 : 1;
+  const int headingLast = headingFirst == 2 ? columns - 1 : columns;
+  if (withTexts) {
+    textCell(newRow(1, 36), 1, 1, heading, kHeading);
+    textCell(newRow(3, 24), 3, 1, title, kTitle);
+  } else {
+    textCell(newRow(1, kHeadingRowHeight), 1, headingFirst, heading,
+             headingFirst == 2 ? kFittedHeading : kHeading);
+    newRow(2, kGapRowHeight);
+    textCell(newRow(3, kTitleRowHeight), 3, 1, title, kTitle);
+    newRow(4, kGapRowHeight);
+  }
   const int firstRow = 5;
-  pugi::xml_node headerRow = newRow(firstRow, heightOf(table.header, 0));
+  pugi::xml_node headerRow =
+      newRow(firstRow, withTexts ? heightOf(table.header, 0) : kHeaderRowHeight);
   for (int c = 0; c < columns; ++c) {
     const std::string_view text =
         c < static_cast<int>(table.header.size()) ? std::string_view(table.header[c]) : "";
@@ -196,7 +240,7 @@ Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
     const SummaryTable::Row& line = table.rows[i];
     std::vector<std::string> shown{line.label};
     shown.insert(shown.end(), line.texts.begin(), line.texts.end());
-    pugi::xml_node row = newRow(r, heightOf(shown, 1));
+    pugi::xml_node row = newRow(r, withTexts ? heightOf(shown, 1) : kBodyRowHeight);
     textCell(row, r, 1, line.label, total ? kTotalLabel : kLabel);
     for (int c = 1; c < columns; ++c) {
       if (c <= texts) {
@@ -216,11 +260,24 @@ Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
       }
     }
   }
-  pugi::xml_node merges = worksheet.append_child("mergeCells");
-  for (const int r : {1, 3}) {
-    merges.append_child("mergeCell").append_attribute("ref") =
-        (cellName(r, 1) + ":" + cellName(r, columns)).c_str();
+  // A picture under the table stands on rows of its own, so that the sheet's
+  // printed area reaches to its foot.
+  const bool withPicture = !withTexts && pictureFormat(picture.bytes) != PictureFormat::Unknown &&
+                           picture.width > 0 && picture.height > 0;
+  PicturePlacement picturePlace;
+  if (withPicture) {
+    int r = firstRow + static_cast<int>(table.rows.size()) + 1;
+    newRow(r++, kPictureGapHeight);
+    picturePlace = {0, nextTop, picture.width, picture.height};
+    for (double covered = 0; covered < picture.height; covered += kPictureRowHeight) {
+      newRow(r++, kPictureRowHeight);
+    }
   }
+  pugi::xml_node merges = worksheet.append_child("mergeCells");
+  merges.append_child("mergeCell").append_attribute("ref") =
+      (cellName(1, headingFirst) + ":" + cellName(1, headingLast)).c_str();
+  merges.append_child("mergeCell").append_attribute("ref") =
+      (cellName(3, 1) + ":" + cellName(3, columns)).c_str();
   merges.append_attribute("count") = 2;
   pugi::xml_node margins = worksheet.append_child("pageMargins");
   for (const auto& [name, value] : {std::pair{"left", 0.7},
@@ -231,28 +288,46 @@ Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
                                     {"footer", 0.3}}) {
     margins.append_attribute(name) = value;
   }
-  if (withTexts) {
-    pugi::xml_node setup = worksheet.append_child("pageSetup");
-    setup.append_attribute("paperSize") = 9;  // A4
-    setup.append_attribute("orientation") = "landscape";
-    setup.append_attribute("fitToWidth") = 1;
-    setup.append_attribute("fitToHeight") = 0;
-  }
+  pugi::xml_node setup = worksheet.append_child("pageSetup");
+  setup.append_attribute("paperSize") = 9;  // A4
+  setup.append_attribute("orientation") = withTexts ? "landscape" : "portrait";
+  setup.append_attribute("fitToWidth") = 1;
+  setup.append_attribute("fitToHeight") = 0;
 
   OneSheetWorkbook book;
   book.sheetName = "Sheet1";
   const std::string styles = styleSheet(withTexts);
   book.styles = styles;
+  // The logo, then the picture under the table; each an image of the drawing.
+  struct Placed {
+    std::string_view bytes;
+    PicturePlacement place;
+  };
+  std::vector<Placed> placed;
+  if (pictureFormat(logo) != PictureFormat::Unknown) {
+    placed.push_back({logo, withTexts ? kTextTableLogo : kFigureTableLogo});
+  }
+  if (withPicture) placed.push_back({picture.bytes, picturePlace});
   std::string drawingXml, drawingRelationships, sheetRelationships;
-  const PictureFormat format = pictureFormat(logo);
-  if (format != PictureFormat::Unknown) {
-    const PictureKind kind = pictureKind(format);
+  std::vector<std::string> mediaNames;
+  if (!placed.empty()) {
     pugi::xml_document drawing;
     makeDrawing(drawing);
-    addPictureAnchor(drawing, "rId1", {193, 1.5, 36, 35});
     opc::Relationships drawingRels;
     drawingRels.makeEmpty();
-    drawingRels.add(opc::kImage, "../media/image1." + std::string(kind.extension));
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      const PictureKind kind = pictureKind(pictureFormat(placed[i].bytes));
+      const std::string media = "image" + std::to_string(i + 1) + "." + kind.extension;
+      const std::string id = drawingRels.add(opc::kImage, "../media/" + media);
+      addPictureAnchor(drawing, id, placed[i].place);
+      mediaNames.push_back("xl/media/" + media);
+      const auto known =
+          std::find_if(book.extensionTypes.begin(), book.extensionTypes.end(),
+                       [&](const auto& type) { return type.first == kind.extension; });
+      if (known == book.extensionTypes.end()) {
+        book.extensionTypes.push_back({kind.extension, kind.contentType});
+      }
+    }
     opc::Relationships sheetRels;
     sheetRels.makeEmpty();
     const std::string drawingId = sheetRels.add(opc::kDrawing, "../drawings/drawing1.xml");
@@ -260,13 +335,12 @@ Status writeTableWorkbook(const std::string& path, const SummaryTable& table,
     drawingXml = opc::xmlText(drawing);
     drawingRelationships = drawingRels.xml();
     sheetRelationships = sheetRels.xml();
-    book.extensionTypes.push_back({kind.extension, kind.contentType});
-    book.extraParts = {
-        {std::string("xl/media/image1.") + kind.extension, logo, {}},
-        {"xl/drawings/drawing1.xml", drawingXml, opc::kDrawingType},
-        {"xl/drawings/_rels/drawing1.xml.rels", drawingRelationships, {}},
-        {"xl/worksheets/_rels/sheet1.xml.rels", sheetRelationships, {}},
-    };
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      book.extraParts.push_back({mediaNames[i], placed[i].bytes, {}});
+    }
+    book.extraParts.push_back({"xl/drawings/drawing1.xml", drawingXml, opc::kDrawingType});
+    book.extraParts.push_back({"xl/drawings/_rels/drawing1.xml.rels", drawingRelationships, {}});
+    book.extraParts.push_back({"xl/worksheets/_rels/sheet1.xml.rels", sheetRelationships, {}});
   }
   const std::string sheetXml = opc::xmlText(sheet);
   book.sheet = sheetXml;

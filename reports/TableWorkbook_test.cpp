@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <string>
@@ -21,6 +23,17 @@ const std::string kGif(
     "\x01\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
     "\x44\x01\x00\x3b",
     43);
+
+// A PNG of that many pixels, for a picture under a table.
+std::string pngOf(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes.toStdString();
+}
 
 const SummaryTable kTable = {{"部门", "电子设备", "合计"},
                              {{"财务部", {1234.5, 1234.5}}, {"合计", {-0.01, 2000000}}}};
@@ -56,7 +69,8 @@ TEST(TableWorkbook, FiguresAreNumericCellsUnderTheHeadingAndTitle) {
   ASSERT_TRUE(writeTableWorkbook(path, kTable, "某某公司", "2015年3月份折旧费用分配表", kGif).ok());
   test::WorkbookReader book;
   ASSERT_TRUE(book.read(path).ok());
-  EXPECT_EQ("某某公司", book.text("A1"));
+  // The heading beside the logo's column, the title over the whole table.
+  EXPECT_EQ("某某公司", book.text("B1"));
   EXPECT_EQ("2015年3月份折旧费用分配表", book.text("A3"));
   EXPECT_EQ("电子设备", book.text("B5"));
   EXPECT_EQ("财务部", book.text("A6"));
@@ -72,8 +86,50 @@ TEST(TableWorkbook, FiguresAreNumericCellsUnderTheHeadingAndTitle) {
     EXPECT_EQ(4, n.numberFormat) << f.cell;  // #,##0.00
   }
   ASSERT_EQ(1u, book.pictures().size());
-  EXPECT_DOUBLE_EQ(193, book.pictures()[0].left);
+  EXPECT_DOUBLE_EQ(4, book.pictures()[0].left);
   EXPECT_EQ(kGif, book.pictures()[0].bytes);
+  // Every row has room around its text, and the sheet prints one page wide.
+  EXPECT_GE(book.rowHeight(1), 36);
+  EXPECT_GE(book.rowHeight(6), 20);
+  EXPECT_GE(book.rowHeight(7), 20);
+  EXPECT_NE(std::string::npos, book.sheetXml().find(R"(fitToPage="1")"));
+  EXPECT_NE(std::string::npos, book.sheetXml().find(R"(fitToWidth="1")"));
+}
+
+// A picture given with a table stands under it, on rows that reach to its
+// foot, at the top those rows' heights add up to.
+TEST(TableWorkbook, APictureStandsUnderTheTableOnRowsOfItsOwn) {
+  test::TempDir dir;
+  const std::string path = dir.file("year.xlsx");
+  const std::string png = pngOf(3, 2);
+  ASSERT_TRUE(
+      writeTableWorkbook(path, kTable, "某某公司", "2015年度折旧汇总", kGif, {png, 300, 100}).ok());
+  test::WorkbookReader book;
+  ASSERT_TRUE(book.read(path).ok());
+  ASSERT_EQ(2u, book.pictures().size());
+  EXPECT_EQ(kGif, book.pictures()[0].bytes);
+  const test::Picture& chart = book.pictures()[1];
+  EXPECT_EQ(png, chart.bytes);
+  EXPECT_EQ("image/png", chart.contentType);
+  EXPECT_DOUBLE_EQ(300, chart.width);
+  EXPECT_DOUBLE_EQ(100, chart.height);
+  // Rows 1 to 7 hold the heading, the title and the table; row 8 is a gap.
+  double top = 0;
+  for (int r = 1; r <= 8; ++r) {
+    ASSERT_GT(book.rowHeight(r), 0) << r;
+    top += book.rowHeight(r);
+  }
+  EXPECT_DOUBLE_EQ(top, chart.top);
+  double under = 0;
+  for (int r = 9; book.rowHeight(r) > 0; ++r) under += book.rowHeight(r);
+  EXPECT_GE(under, chart.height);
+  EXPECT_LT(under, chart.height + 20);
+
+  // No picture of the table's own: none is made up for bytes that are none.
+  ASSERT_TRUE(writeTableWorkbook(path, kTable, "", "t", "", {"not a picture", 300, 100}).ok());
+  test::WorkbookReader without;
+  ASSERT_TRUE(without.read(path).ok());
+  EXPECT_TRUE(without.pictures().empty());
 }
 
 TEST(TableWorkbook, ATargetThatIsNoFileIsLeftAloneAndNoPictureIsMadeUp) {

@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
-  # libraries
-  qt6-base-dev libsqlite3-dev libzip-dev libpugixml-dev libcsv-dev
+  # libraries (Qt Charts needs the OpenGL module's CMake files, which its package omits)
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libsqlite3-dev libzip-dev libpugixml-dev libcsv-dev
   # Qt's own texts in Chinese (message-box buttons, calendar, file dialog, print preview)
   qt6-translations-l10n
   # tests and benchmarks (LibreOffice opens exported workbooks as a user would)
