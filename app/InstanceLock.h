@@ -38,4 +38,10 @@ class InstanceLock {
   std::unique_ptr<QLockFile> m_lock;
 };
 
+// The name of the lock on one register: the executable's file name and a
+// digest of the register's absolute path (links resolved), so that two
+// registers can be open at once and the same one only once. An empty
+// programName gives an empty name (no lock).
+QString registerLockName(const QString& programName, const QString& databasePath);
+
 }  // namespace fa
