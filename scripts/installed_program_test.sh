@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The program installed from the package where its user cannot write (as
+# every installed program is), started by a user who never ran it: it makes
+# the register in that user's data folder, says so, and after the login with
+# the initial password shows the schedule, its title naming the register.
+#
+#   scripts/installed_program_test.sh FOLDER   (the folder of the .deb)
+#
+# Root ignores file modes, so the program runs as another user (nobody)
+# through runuser: only root can do that; others skip (exit 77).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+user=nobody
+
+# Under Xvfb: the program unpacked in WORK, its user's home WORK/home.
+drive() {
+  local work=$1 home=$1/home pid main title
+  # shellcheck source=../testing/xvfb-driving.sh
+  source "$here/testing/xvfb-driving.sh"
+  runuser -u "$user" -- env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+    "$work/root/usr/bin/fixed-assets" 2>"$work/stderr" &
+  pid=$!
+  trap 'kill $pid 2>/dev/null || true' RETURN
+  press_return "$pid" 新建数据库 || { echo "FAIL: no message that the register was made" >&2; return 1; }
+  log_in "$pid" 123456 || { echo "FAIL: no login window" >&2; return 1; }
+  main=$(window_of "$pid" 固定资产折旧明细表) || { echo "FAIL: no main window" >&2; return 1; }
+  title=$(xdotool getwindowname "$main")
+  case "$title" in
+    *"~/.local/share/fixed-assets/test.sdb"*) ;;
+    *) echo "FAIL: the title does not name the register in the data folder: $title" >&2; return 1 ;;
+  esac
+  [ "$(stat -c %U "$home/.local/share/fixed-assets/test.sdb")" = "$user" ] ||
+    { echo "FAIL: no register of $user's in the data folder" >&2; return 1; }
+  if ls "$work/root/usr/lib/fixed-assets" | grep -q 'test\.sdb'; then
+    echo "FAIL: a register in the install folder" >&2
+    return 1
+  fi
+  echo "the register is in $user's data folder; the main window reads: $title"
+}
+
+if [ "${1:-}" = --under-xvfb ]; then
+  drive "$2"
+  exit
+fi
+
+deb=$(ls "$1"/*.deb | head -1)
+if [ "$(id -u)" -ne 0 ]; then
+  echo "skipped: the program must run as another user than the folder's owner (runuser needs root)"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+dpkg-deb -x "$deb" "$work/root"
+mkdir "$work/home"
+chown "$user" "$work/home"
+if runuser -u "$user" -- test -w "$work/root/usr/lib/fixed-assets"; then
+  echo "FAIL: $user can write the install folder" >&2
+  exit 1
+fi
+xvfb-run -a -s "-ac -screen 0 1024x768x24" "$0" --under-xvfb "$work"
