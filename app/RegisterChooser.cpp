@@ -101,4 +101,11 @@ void RegisterChooser::createNew() {
   emit registerChosen(path);
 }
 
+Message firstStartMessage(const QString& path) {
+  return {QStringLiteral("这是第一次启动：已在“%1”新建空的数据库。"
+                         "请用初始口令登入，登入后可用“修改”更换口令。")
+              .arg(registerDisplayName({}, path)),
+          QStringLiteral("新建数据库"), MessageIcon::Information};
+}
+
 }  // namespace fa

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/Messenger.h"
+
 class QComboBox;
 
 namespace fa {
@@ -45,5 +47,9 @@ class RegisterChooser final : public QWidget {
   RecentRegisters& m_recent;
   QComboBox* m_list;
 };
+
+// What the program says on its first start in the user's data folder, where
+// it has just made the register at path.
+Message firstStartMessage(const QString& path);
 
 }  // namespace fa

@@ -60,4 +60,5 @@ for arguments in "--db" "--db ''" "--unknown" "--db a.sdb extra"; do
   fi
 done
 
-xvfb-run -a -s "-screen 0 1024x768x24" "$0" --under-xvfb "$bin" "$work"
+# On the X server, whatever platform the tests around it use.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" "$0" --under-xvfb "$bin" "$work"

@@ -15,6 +15,7 @@
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/RecentRegisters.h"
+#include "app/RegisterChooser.h"
 #include "register/NewRegister.h"
 #include "register/RegisterLocation.h"
 #include "ui/AppFont.h"
@@ -72,10 +73,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (madeHere) {
-    messenger.show(login, {QStringLiteral("这是第一次启动：已在“%1”新建空的数据库。"
-                                          "请用初始口令登入，登入后可用“修改”更换口令。")
-                               .arg(session.databaseFile),
-                           QStringLiteral("新建数据库"), fa::MessageIcon::Information});
+    messenger.show(login, fa::firstStartMessage(session.databaseFile));
   }
   std::unique_ptr<fa::InstanceLock> registerLock;
   std::unique_ptr<fa::MainWindow> mainWindow;

@@ -30,6 +30,9 @@ foreach(size 16 32 48 64 128 256)
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME fixed-assets.png)
 endforeach()
 install(FILES ${package}/copyright DESTINATION share/doc/fixed-assets)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/用户手册.md ${PROJECT_SOURCE_DIR}/docs/资产清单示例.csv
+        DESTINATION share/doc/fixed-assets)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images DESTINATION share/doc/fixed-assets)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fixed-assets)

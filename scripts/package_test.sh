@@ -24,7 +24,8 @@ for path in ./usr/bin/fixed-assets ./usr/bin/fixed-assets-cli \
     ./usr/share/icons/hicolor/scalable/apps/fixed-assets.svg \
     ./usr/share/icons/hicolor/48x48/apps/fixed-assets.png \
     ./usr/share/icons/hicolor/256x256/apps/fixed-assets.png \
-    ./usr/share/doc/fixed-assets/copyright; do
+    ./usr/share/doc/fixed-assets/copyright ./usr/share/doc/fixed-assets/用户手册.md \
+    ./usr/share/doc/fixed-assets/images/schedule.png; do
   grep -qxF "$path" <<<"$listing" || fail "the package lacks $path"
 done
 grep -q 'test\.sdb\|test\.bak' <<<"$listing" && fail "the package carries a register"
