@@ -2,7 +2,8 @@
 # The program installed from the package where its user cannot write (as
 # every installed program is), started by a user who never ran it: it makes
 # the register in that user's data folder, says so, and after the login with
-# the initial password shows the schedule, its title naming the register.
+# the initial password shows the schedule, its title naming the register; the
+# installed tool's export goes to the user's documents folder.
 #
 #   scripts/installed_program_test.sh FOLDER   (the folder of the .deb)
 #
@@ -59,3 +60,17 @@ if runuser -u "$user" -- test -w "$work/root/usr/lib/fixed-assets"; then
   exit 1
 fi
 xvfb-run -a -s "-ac -screen 0 1024x768x24" "$0" --under-xvfb "$work"
+
+# The installed tool's export without --out: to the user's documents folder,
+# as the program's own exports.
+mkdir "$work/home/Documents"
+chown "$user" "$work/home/Documents"
+runuser -u "$user" -- env -i HOME="$work/home" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+  "$work/root/usr/bin/fixed-assets-cli" export --db "$work/home/.local/share/fixed-assets/test.sdb" \
+  --month 2025-01 --category 1
+if [ ! -s "$work/home/Documents/2025年1月份固定资产折旧明细表.xlsx" ]; then
+  echo "FAIL: the tool's export is not in the documents folder" >&2
+  ls -R "$work/home" >&2
+  exit 1
+fi
+echo "the tool's export is in $user's documents folder"
