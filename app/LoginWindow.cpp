@@ -114,10 +114,10 @@ void LoginWindow::switchRegister(const QString& path) {
   if (m_lock == nullptr || name != registerLockName(m_lockName, m_session.databasePath())) {
     auto lock = std::make_unique<InstanceLock>(name);
     if (!lock->acquire()) {
-      m_session.messenger->show(
-          this, {QStringLiteral("数据库“%1”已在另一个窗口中打开，不能再次打开。")
-                     .arg(QDir::toNativeSeparators(path)),
-                 QStringLiteral("打开数据库"), MessageIcon::Exclamation});
+      m_session.messenger->show(this,
+                                {QStringLiteral("数据库“%1”已在另一个窗口中打开，不能再次打开。")
+                                     .arg(QDir::toNativeSeparators(path)),
+                                 QStringLiteral("打开数据库"), MessageIcon::Exclamation});
       m_chooser->showCurrent();
       return;
     }

@@ -156,8 +156,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   m_categoryBox->addItems(storedCategoryNames());
   if (m_categoryBox->count() > 0) m_categoryBox->setCurrentIndex(0);
   refreshSchedule();
-  showOutcome(QStringLiteral("数据库：%1").arg(registerDisplayName(m_heading->text(),
-                                                                 m_session.databasePath())));
+  showOutcome(QStringLiteral("数据库：%1")
+                  .arg(registerDisplayName(m_heading->text(), m_session.databasePath())));
   showMonthState();  // also when no category could be chosen and nothing was recomputed
 }
 
@@ -512,8 +512,8 @@ void MainWindow::showPrintPreview() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!m_keepFile && m_session.openDatabase()) {
-    const Outcome backup = compactAndBackUp(
-        m_session.assetRegister, m_session.backupPath().toStdString());
+    const Outcome backup =
+        compactAndBackUp(m_session.assetRegister, m_session.backupPath().toStdString());
     if (backup.failure == Outcome::Failure::Damaged) {
       m_session.messenger->show(this, backupKeptMessage());
     } else if (!backup.ok()) {

@@ -89,9 +89,9 @@ void RegisterChooser::createNew() {
   const Status made = createEmptyRegister(path.toStdString());
   if (!made.ok()) {
     m_session.messenger->show(
-        this, {QStringLiteral("未能新建数据库“%1”：%2")
-                   .arg(shown, QString::fromStdString(made.error)),
-               QStringLiteral("新建数据库"), MessageIcon::Exclamation});
+        this,
+        {QStringLiteral("未能新建数据库“%1”：%2").arg(shown, QString::fromStdString(made.error)),
+         QStringLiteral("新建数据库"), MessageIcon::Exclamation});
     return;
   }
   m_session.messenger->show(

@@ -33,8 +33,8 @@ class RegisterChooserTest : public testing::Test {
     session.databaseFile = path("a.sdb");
     session.recentRegistersFile = path("config/recent-registers");
     RecentRegisters(session.recentRegistersFile).remember(path("b.sdb"));
-    window = std::make_unique<LoginWindow>(session, QStringLiteral("fixed-assets-test-%1")
-                                                        .arg(QCoreApplication::applicationPid()));
+    window = std::make_unique<LoginWindow>(
+        session, QStringLiteral("fixed-assets-test-%1").arg(QCoreApplication::applicationPid()));
     ASSERT_TRUE(window->start());
   }
 
@@ -85,9 +85,9 @@ TEST_F(RegisterChooserTest, ChoosingAnotherRegisterLogsInToItAndRemembersIt) {
 
 TEST_F(RegisterChooserTest, ARegisterOpenInAnotherWindowIsRefusedAndTheChoiceKept) {
   // Another copy of the program holds the second register.
-  InstanceLock held(
-      registerLockName(QStringLiteral("fixed-assets-test-%1").arg(QCoreApplication::applicationPid()),
-                       path("b.sdb")));
+  InstanceLock held(registerLockName(
+      QStringLiteral("fixed-assets-test-%1").arg(QCoreApplication::applicationPid()),
+      path("b.sdb")));
   ASSERT_TRUE(held.acquire());
   window->switchRegister(path("b.sdb"));
   EXPECT_EQ(path("a.sdb"), session.databasePath());

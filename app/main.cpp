@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
                         !QFileInfo::exists(session.databaseFile) &&
                         fa::createEmptyRegister(location.database).ok();
 
-  auto* login = new fa::LoginWindow(
-      session, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+  auto* login =
+      new fa::LoginWindow(session, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
   if (!login->start()) {
     delete login;
     return 0;

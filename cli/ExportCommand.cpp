@@ -29,9 +29,8 @@ int runExportCommand(const std::vector<std::string>& args) {
   }
   // The template is the program's; the workbook goes where the program's own
   // exports go (beside it, or the documents folder of an installed copy).
-  ExportFiles files =
-      exportFilesIn(defaultExportDirectory(runDirectory(), UserFolders::fromEnvironment()),
-                    request.month);
+  ExportFiles files = exportFilesIn(
+      defaultExportDirectory(runDirectory(), UserFolders::fromEnvironment()), request.month);
   files.templatePath = (std::filesystem::path(runDirectory()) / "moban.xlsx").string();
   if (!request.templatePath.empty()) files.templatePath = request.templatePath;
   if (!request.out.empty()) {

@@ -68,8 +68,7 @@ UserFolders UserFolders::fromEnvironment() {
 }
 
 std::string dataFolder(const UserFolders& user) {
-  return (fs::path(baseFolder(user.dataHome, user.home, ".local/share")) / "fixed-assets")
-      .string();
+  return (fs::path(baseFolder(user.dataHome, user.home, ".local/share")) / "fixed-assets").string();
 }
 
 std::string documentsFolder(const UserFolders& user) {
@@ -97,7 +96,8 @@ std::string defaultExportDirectory(const std::string& programDirectory, const Us
 
 std::string backupPathOf(const std::string& database) {
   fs::path path(database);
-  if (path.has_extension()) {
+  // A register named like a backup keeps its name whole: the backup must never be the register.
+  if (path.has_extension() && path.extension() != ".bak") {
     path.replace_extension(".bak");
   } else {
     path += ".bak";

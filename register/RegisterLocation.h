@@ -44,7 +44,8 @@ RegisterLocation defaultRegisterLocation(const std::string& programDirectory,
 // Where the exports of a program in programDirectory go.
 std::string defaultExportDirectory(const std::string& programDirectory, const UserFolders& user);
 // The backup beside a register: its name with .bak in place of the last
-// extension (test.sdb gives test.bak), or with .bak added when it has none.
+// extension (test.sdb gives test.bak), or with .bak added when it has none
+// or when it is .bak already (the backup is never the register itself).
 std::string backupPathOf(const std::string& database);
 
 }  // namespace fa

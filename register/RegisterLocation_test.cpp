@@ -89,6 +89,7 @@ TEST(RegisterLocation, TheBackupTakesTheRegistersNameWithBak) {
       {"/a/甲公司.sdb", "/a/甲公司.bak"},
       {"/a/b.c/register", "/a/b.c/register.bak"},
       {"/a/archive.2024.db", "/a/archive.2024.bak"},
+      {"/a/test.bak", "/a/test.bak.bak"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.want, backupPathOf(c.database)) << c.database;
 }

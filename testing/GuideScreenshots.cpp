@@ -152,7 +152,7 @@ int run(const QString& database, const QString& folder, const QString& list) {
   for (int page = 1; page <= 4; ++page) {
     band->setCurrentPage(page);
     if (page == 1) pick(window, 0, 2);  // the record page shows the picked asset
-    if (page == 2) {  // the category page shows the chosen category
+    if (page == 2) {                    // the category page shows the chosen category
       auto* box = window.findChild<QComboBox*>(QStringLiteral("组合框4"));
       box->setCurrentIndex(0);
       emit box->activated(0);
