@@ -68,7 +68,7 @@ if(NOT FA_SANITIZE)
   add_test(NAME InstalledProgram_test
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/installed_program_test.sh ${package_folder})
   set_tests_properties(Package_test InstalledProgram_test PROPERTIES
-                       FIXTURES_REQUIRED package TIMEOUT 120 SKIP_RETURN_CODE 77)
+                       FIXTURES_REQUIRED package TIMEOUT 120)
   add_test(NAME TwoRegisters_test COMMAND ${PROJECT_SOURCE_DIR}/app/TwoRegisters_test.sh
                                           ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
   set_tests_properties(TwoRegisters_test PROPERTIES TIMEOUT 120)

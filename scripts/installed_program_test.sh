@@ -7,18 +7,25 @@
 #
 #   scripts/installed_program_test.sh FOLDER   (the folder of the .deb)
 #
-# Root ignores file modes, so the program runs as another user (nobody)
-# through runuser: only root can do that; others skip (exit 77).
+# Root ignores file modes, so as root the program runs as another user
+# (nobody) through runuser, in a folder root owns; any other user runs it
+# himself, the unpacked folder made read-only.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-user=nobody
+if [ "$(id -u)" -eq 0 ]; then
+  user=nobody
+  as_user=(runuser -u "$user" --)
+else
+  user=$(id -un)
+  as_user=()
+fi
 
 # Under Xvfb: the program unpacked in WORK, its user's home WORK/home.
 drive() {
   local work=$1 home=$1/home pid main title
   # shellcheck source=../testing/xvfb-driving.sh
   source "$here/testing/xvfb-driving.sh"
-  runuser -u "$user" -- env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+  "${as_user[@]}" env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin LANG=C.UTF-8 \
     "$work/root/usr/bin/fixed-assets" 2>"$work/stderr" &
   pid=$!
   trap 'kill $pid 2>/dev/null || true' RETURN
@@ -45,17 +52,14 @@ if [ "${1:-}" = --under-xvfb ]; then
 fi
 
 deb=$(ls "$1"/*.deb | head -1)
-if [ "$(id -u)" -ne 0 ]; then
-  echo "skipped: the program must run as another user than the folder's owner (runuser needs root)"
-  exit 77
-fi
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 chmod 755 "$work"
 dpkg-deb -x "$deb" "$work/root"
+[ "$(id -u)" -eq 0 ] || chmod -R a-w "$work/root/usr/lib/fixed-assets"
 mkdir "$work/home"
 chown "$user" "$work/home"
-if runuser -u "$user" -- test -w "$work/root/usr/lib/fixed-assets"; then
+if "${as_user[@]}" test -w "$work/root/usr/lib/fixed-assets"; then
   echo "FAIL: $user can write the install folder" >&2
   exit 1
 fi
@@ -65,7 +69,7 @@ xvfb-run -a -s "-ac -screen 0 1024x768x24" "$0" --under-xvfb "$work"
 # as the program's own exports.
 mkdir "$work/home/Documents"
 chown "$user" "$work/home/Documents"
-runuser -u "$user" -- env -i HOME="$work/home" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+"${as_user[@]}" env -i HOME="$work/home" PATH=/usr/bin:/bin LANG=C.UTF-8 \
   "$work/root/usr/bin/fixed-assets-cli" export --db "$work/home/.local/share/fixed-assets/test.sdb" \
   --month 2025-01 --category 1
 if [ ! -s "$work/home/Documents/2025年1月份固定资产折旧明细表.xlsx" ]; then
