@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The user guide's pictures: scripts/screenshots.sh takes every one of them
 # from the build, each picture the guide shows is one it takes and is kept in
-# docs/images, nothing there is left unused, and each kept picture has the
-# size of the window it shows today (a window that changed size needs its
-# pictures taken again).
+# docs/images, nothing there is left unused, and each kept picture of a window
+# whose size the program sets has that size today (a window that changed size
+# needs its pictures taken again). Dialogs sized by their texts' fonts are left
+# out of that check: their size follows the machine's fonts, not the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
@@ -28,8 +29,10 @@ if [ "$referenced" != "$kept" ]; then
   echo "FAIL: the guide shows: $(echo $referenced); docs/images holds: $(echo $kept)" >&2
   failed=1
 fi
+sized_by_fonts=" first-start.png disposal.png import.png preview.png "
 for picture in $taken; do
   [ -f "docs/images/$picture" ] || continue
+  case "$sized_by_fonts" in *" $picture "*) continue ;; esac
   now=$(png_size "$work/$picture")
   before=$(png_size "docs/images/$picture")
   if [ "$now" != "$before" ]; then
