@@ -72,4 +72,6 @@ if(NOT FA_SANITIZE)
   add_test(NAME TwoRegisters_test COMMAND ${PROJECT_SOURCE_DIR}/app/TwoRegisters_test.sh
                                           ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
   set_tests_properties(TwoRegisters_test PROPERTIES TIMEOUT 120)
+  # xvfb-run -a picks a free display by looking: two starting at once can pick the same.
+  set_tests_properties(InstalledProgram_test TwoRegisters_test PROPERTIES RESOURCE_LOCK xvfb)
 endif()
