@@ -376,11 +376,14 @@ TaxDetailDialog* MainWindow::showTaxDetail(const std::string& name) {
 void MainWindow::inspectDatabase() {
   if (!m_session.assetRegister.isOpen()) {
     // The open has already waited for any lock; the check need not wait again.
-    keepFileAsItIs(fileStateMessage(checkFile(m_session.databasePath().toStdString(), 0)));
+    keepFileAsItIs(fileStateMessage(checkFile(m_session.databasePath().toStdString(), 0),
+                                    registerFilesOf(m_session.databasePath())));
     return;
   }
   const std::vector<LayoutProblem> problems = checkLayout(m_session.assetRegister.db());
-  if (!problems.empty()) keepFileAsItIs(layoutMessage(problems));
+  if (!problems.empty()) {
+    keepFileAsItIs(layoutMessage(problems, registerFilesOf(m_session.databasePath())));
+  }
   std::vector<IgnoredDisposal> ignored;
   if (ignoredDisposals(m_session.assetRegister, ignored).ok() && !ignored.empty()) {
     m_session.messenger->show(this, ignoredDisposalsMessage(ignored));
@@ -390,7 +393,8 @@ void MainWindow::inspectDatabase() {
 void MainWindow::noticeUnreadableRegister() {
   if (m_keepFile || m_schedule.registerReadable()) return;
   const FileState state = checkFile(m_session.databasePath().toStdString(), 0);
-  keepFileAsItIs(fileStateMessage(state == FileState::Healthy ? FileState::Damaged : state));
+  keepFileAsItIs(fileStateMessage(state == FileState::Healthy ? FileState::Damaged : state,
+                                  registerFilesOf(m_session.databasePath())));
 }
 
 void MainWindow::keepFileAsItIs(const Message& why) {
@@ -515,10 +519,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     const Outcome backup =
         compactAndBackUp(m_session.assetRegister, m_session.backupPath().toStdString());
     if (backup.failure == Outcome::Failure::Damaged) {
-      m_session.messenger->show(this, backupKeptMessage());
+      m_session.messenger->show(this, backupKeptMessage(registerFilesOf(m_session.databasePath())));
     } else if (!backup.ok()) {
       m_session.messenger->show(this,
-                                backupNotWrittenMessage(QString::fromStdString(backup.detail)));
+                                backupNotWrittenMessage(QString::fromStdString(backup.detail),
+                                                        registerFilesOf(m_session.databasePath())));
     }
   }
   event->accept();

@@ -14,6 +14,7 @@
 
 #include "app/MainWindow.h"
 #include "store/Schema.h"
+#include "testing/DamagedDatabases.h"
 #include "testing/RecordingMessenger.h"
 #include "testing/TestDatabase.h"
 #include "ui/Session.h"
@@ -59,6 +60,36 @@ TEST(RegisterPlaces, ARegisterApartFromTheProgramKeepsItsFilesWhereTheyBelong) {
     inProgramFolder.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(std::vector<std::string>{"moban.xlsx"}, inProgramFolder);
+}
+
+// The notices of a damaged register name its own files, so that the user
+// restores the right backup.
+TEST(RegisterPlaces, ADamagedRegisterIsToldByItsOwnNameAndItsBackupsName) {
+  test::TempDir data;
+  const std::string database = data.file("华兴商贸.sdb");
+  ASSERT_TRUE(test::makeRegister(database));
+  bool made = false;
+  test::damage::damagedPages(database, made);
+  ASSERT_TRUE(made);
+
+  RecordingMessenger messages;
+  Session session;
+  session.messenger = &messages;
+  session.runDirectory = QString::fromStdString(data.path().string());
+  session.databaseFile = QString::fromStdString(database);
+  {
+    MainWindow window(session);
+    window.show();
+    window.close();
+  }
+  ASSERT_FALSE(messages.shown.empty());
+  for (const Message& message : messages.shown) {
+    EXPECT_FALSE(message.text.contains(QStringLiteral("test."))) << message.text.toStdString();
+  }
+  EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("华兴商贸.sdb")))
+      << messages.shown[0].text.toStdString();
+  EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("华兴商贸.bak")))
+      << messages.shown[0].text.toStdString();
 }
 
 }  // namespace
