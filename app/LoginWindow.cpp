@@ -84,12 +84,21 @@ bool LoginWindow::start() {
   show();
   m_password->setFocus();
   if (!QFile::exists(m_session.databasePath())) {
-    m_session.messenger->show(
-        this, {QStringLiteral("数据库不存在,请把程序放在数据库同一目录下运行"),
-               QStringLiteral("不能单独运行"), MessageIcon::Exclamation});
+    m_session.messenger->show(this, missingRegisterMessage(m_session));
     return false;
   }
   return true;
+}
+
+Message missingRegisterMessage(const Session& session) {
+  // A register named on the command line (or in the data folder) is named back.
+  if (session.databasePath() != session.file(QStringLiteral("test.sdb"))) {
+    return {
+        QStringLiteral("数据库“%1”不存在。").arg(QDir::toNativeSeparators(session.databasePath())),
+        QStringLiteral("不能打开数据库"), MessageIcon::Exclamation};
+  }
+  return {QStringLiteral("数据库不存在,请把程序放在数据库同一目录下运行"),
+          QStringLiteral("不能单独运行"), MessageIcon::Exclamation};
 }
 
 bool LoginWindow::isExpanded() const { return height() > kCollapsedHeight; }

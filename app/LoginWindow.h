@@ -15,6 +15,7 @@
 
 #include "app/InstanceLock.h"
 #include "app/RecentRegisters.h"
+#include "ui/Messenger.h"
 
 class QLineEdit;
 class QPushButton;
@@ -74,5 +75,9 @@ class LoginWindow final : public QWidget {
   QLineEdit* m_newPassword = nullptr;
   QLineEdit* m_confirmation = nullptr;
 };
+
+// What start() says when the register is missing: the register beside the
+// program is asked for there; one named otherwise is named.
+Message missingRegisterMessage(const Session& session);
 
 }  // namespace fa

@@ -121,6 +121,15 @@ TEST_F(RegisterChooserTest, NewMakesAnEmptyRegisterButNeverOverAnExistingFile) {
   EXPECT_TRUE(messages.shown[1].text.contains(path("丙公司.sdb")));
 }
 
+TEST_F(RegisterChooserTest, ARegisterNamedButMissingIsNamedInTheMessage) {
+  window.reset();
+  session.databaseFile = path("丁公司.sdb");
+  window = std::make_unique<LoginWindow>(session, QString());
+  EXPECT_FALSE(window->start());
+  ASSERT_EQ(1u, messages.shown.size());
+  EXPECT_EQ(QStringLiteral("数据库“%1”不存在。").arg(path("丁公司.sdb")), messages.shown[0].text);
+}
+
 TEST(RecentRegisters, KeepsTheNewestFirstOnceEachAndOnlyWhatExists) {
   test::TempDir dir;
   const QString file = QString::fromStdString(dir.file("recent"));

@@ -7,6 +7,7 @@
 // copy), made there empty on the first start (RegisterLocation.h).
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <cstdio>
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   const fa::RegisterLocation location = fa::defaultRegisterLocation(
       session.runDirectory.toStdString(), fa::UserFolders::fromEnvironment());
   session.exportDirectory = QString::fromStdString(location.exportDirectory);
+  QDir().mkpath(session.exportDirectory);  // the data folder, when there is no documents folder
   session.databaseFile = named.value_or(QString::fromStdString(location.database));
   session.recentRegistersFile = fa::defaultRecentRegistersFile();
   // The first start of an installed copy: its register is made in the data
