@@ -1,12 +1,17 @@
 #include "app/DatabaseNotice.h"
 
+#include <QFileInfo>
 #include <QStringList>
+
+#include "register/RegisterLocation.h"
 
 namespace fa {
 
 namespace {
 
-const QString kNothingWritten = QStringLiteral("程序不会改写数据库，也不会更新备份 test.bak。");
+QString nothingWritten(const RegisterFiles& files) {
+  return QStringLiteral("程序不会改写数据库，也不会更新备份 %1。").arg(files.backup);
+}
 
 QString problemText(const LayoutProblem& problem) {
   const QString table = QString::fromStdString(problem.table);
@@ -33,14 +38,20 @@ QString problemText(const LayoutProblem& problem) {
 
 }  // namespace
 
-Message fileStateMessage(FileState state) {
+RegisterFiles registerFilesOf(const QString& databasePath) {
+  return {QFileInfo(databasePath).fileName(),
+          QFileInfo(QString::fromStdString(backupPathOf(databasePath.toStdString()))).fileName()};
+}
+
+Message fileStateMessage(FileState state, const RegisterFiles& files) {
   switch (state) {
     case FileState::Locked:
       return {QStringLiteral("数据库正被其他程序使用，请稍后再试！"), QStringLiteral("数据库忙"),
               MessageIcon::Exclamation};
     case FileState::Damaged:
-      return {QStringLiteral("数据库文件 test.sdb 已损坏，部分内容无法读出！") + kNothingWritten +
-                  QStringLiteral("可在关闭程序后用备份 test.bak 替换它。"),
+      return {QStringLiteral("数据库文件 %1 已损坏，部分内容无法读出！").arg(files.database) +
+                  nothingWritten(files) +
+                  QStringLiteral("可在关闭程序后用备份 %1 替换它。").arg(files.backup),
               QStringLiteral("数据库损坏"), MessageIcon::Stop};
     case FileState::Healthy:
       return {QStringLiteral("数据库中缺少“密码”表，无法核对口令！"),
@@ -53,13 +64,14 @@ Message fileStateMessage(FileState state) {
           QStringLiteral("不能打开数据库"), MessageIcon::Exclamation};
 }
 
-Message layoutMessage(const std::vector<LayoutProblem>& problems) {
+Message layoutMessage(const std::vector<LayoutProblem>& problems, const RegisterFiles& files) {
   if (problems.empty()) return {QString()};
   QStringList lines;
   for (const LayoutProblem& problem : problems)
     lines << QStringLiteral("· ") + problemText(problem);
-  return {QStringLiteral("数据库 test.sdb 缺少程序需要的内容：\n") + lines.join(QLatin1Char('\n')) +
-              QStringLiteral("\n缺少的内容显示为空。") + kNothingWritten,
+  return {QStringLiteral("数据库 %1 缺少程序需要的内容：\n").arg(files.database) +
+              lines.join(QLatin1Char('\n')) + QStringLiteral("\n缺少的内容显示为空。") +
+              nothingWritten(files),
           QStringLiteral("数据库不完整"), MessageIcon::Exclamation};
 }
 
@@ -69,15 +81,16 @@ Message ignoredDisposalsMessage(const std::vector<IgnoredDisposal>& ignored) {
           QStringLiteral("资产处置"), MessageIcon::Information};
 }
 
-Message backupKeptMessage() {
-  return {QStringLiteral("数据库文件 test.sdb 已损坏，备份 test.bak 保持原样，未被覆盖。"),
+Message backupKeptMessage(const RegisterFiles& files) {
+  return {QStringLiteral("数据库文件 %1 已损坏，备份 %2 保持原样，未被覆盖。")
+              .arg(files.database, files.backup),
           QStringLiteral("数据库损坏"), MessageIcon::Stop};
 }
 
-Message backupNotWrittenMessage(const QString& detail) {
-  return {QStringLiteral("备份文件 test.bak 未能更新，原来的备份保持原样，未被覆盖。"
-                         "磁盘可能已满或无法写入，请腾出空间后再关闭一次程序。\n（%1）")
-              .arg(detail),
+Message backupNotWrittenMessage(const QString& detail, const RegisterFiles& files) {
+  return {QStringLiteral("备份文件 %1 未能更新，原来的备份保持原样，未被覆盖。"
+                         "磁盘可能已满或无法写入，请腾出空间后再关闭一次程序。\n（%2）")
+              .arg(files.backup, detail),
           QStringLiteral("备份失败"), MessageIcon::Exclamation};
 }
 

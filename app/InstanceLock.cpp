@@ -3,7 +3,9 @@
 #include <signal.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
 
@@ -65,5 +67,15 @@ bool InstanceLock::acquire() {
 }
 
 void InstanceLock::release() { m_lock.reset(); }
+
+QString registerLockName(const QString& programName, const QString& databasePath) {
+  if (programName.isEmpty()) return {};
+  const QFileInfo file(databasePath);
+  const QString canonical = file.canonicalFilePath();
+  const QString path = canonical.isEmpty() ? file.absoluteFilePath() : canonical;
+  const QByteArray digest =
+      QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+  return programName + QLatin1Char('-') + QString::fromLatin1(digest);
+}
 
 }  // namespace fa

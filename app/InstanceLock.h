@@ -1,8 +1,10 @@
 #pragma once
-// Single instance while logging in: a lock file named after the executable's
-// file name, in the user's runtime directory (or the temporary directory).
+// One copy of the program per register: a lock file named after the
+// executable's file name and the register (registerLockName), in the user's
+// runtime directory (or the temporary directory).
 //
-// Held from the login window's creation until it is destroyed. Only a lock
+// Held from the login window's start until the main window on that register
+// closes; the login window moves it when the user picks another register. Only a lock
 // of another running copy of this program blocks: a lock left by a process
 // that no longer runs, or a file at the lock's place that is no lock at all
 // (empty, unreadable, written by something else), is replaced. When no lock
@@ -37,5 +39,11 @@ class InstanceLock {
   QString m_path;
   std::unique_ptr<QLockFile> m_lock;
 };
+
+// The name of the lock on one register: the executable's file name and a
+// digest of the register's absolute path (links resolved), so that two
+// registers can be open at once and the same one only once. An empty
+// programName gives an empty name (no lock).
+QString registerLockName(const QString& programName, const QString& databasePath);
 
 }  // namespace fa

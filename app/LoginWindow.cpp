@@ -1,5 +1,6 @@
 #include "app/LoginWindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QToolButton>
@@ -7,6 +8,7 @@
 #include "ui/AppFont.h"
 #include "ui/Controls.h"
 #include "app/Password.h"
+#include "app/RegisterChooser.h"
 #include "ui/Session.h"
 
 namespace fa {
@@ -30,7 +32,10 @@ QIcon keyIcon() {
 }  // namespace
 
 LoginWindow::LoginWindow(Session& session, const QString& lockName, QWidget* parent)
-    : QWidget(parent), m_session(session), m_lock(lockName) {
+    : QWidget(parent),
+      m_session(session),
+      m_lockName(lockName),
+      m_recent(session.recentRegistersFile) {
   setObjectName(QStringLiteral("用户登入"));
   setWindowTitle(QStringLiteral("用户登入"));
   setFont(uiFont());
@@ -65,34 +70,80 @@ LoginWindow::LoginWindow(Session& session, const QString& lockName, QWidget* par
   connect(change, &QPushButton::clicked, this, &LoginWindow::expand);
   connect(save, &QPushButton::clicked, this, &LoginWindow::savePassword);
   connect(cancel, &QPushButton::clicked, this, &LoginWindow::collapse);
+
+  m_chooser = new RegisterChooser(session, m_recent, this);
+  connect(m_chooser, &RegisterChooser::registerChosen, this, &LoginWindow::switchRegister);
 }
 
-LoginWindow::~LoginWindow() { m_lock.release(); }
+LoginWindow::~LoginWindow() = default;
 
 bool LoginWindow::start() {
-  if (!m_lock.acquire()) return false;
+  m_lock = std::make_unique<InstanceLock>(registerLockName(m_lockName, m_session.databasePath()));
+  if (!m_lock->acquire()) return false;
   collapse();
   show();
   m_password->setFocus();
   if (!QFile::exists(m_session.databasePath())) {
-    m_session.messenger->show(
-        this, {QStringLiteral("数据库不存在,请把程序放在数据库同一目录下运行"),
-               QStringLiteral("不能单独运行"), MessageIcon::Exclamation});
+    m_session.messenger->show(this, missingRegisterMessage(m_session));
     return false;
   }
   return true;
 }
 
+Message missingRegisterMessage(const Session& session) {
+  // A register named on the command line (or in the data folder) is named back.
+  if (session.databasePath() != session.file(QStringLiteral("test.sdb"))) {
+    return {
+        QStringLiteral("数据库“%1”不存在。").arg(QDir::toNativeSeparators(session.databasePath())),
+        QStringLiteral("不能打开数据库"), MessageIcon::Exclamation};
+  }
+  return {QStringLiteral("数据库不存在,请把程序放在数据库同一目录下运行"),
+          QStringLiteral("不能单独运行"), MessageIcon::Exclamation};
+}
+
 bool LoginWindow::isExpanded() const { return height() > kCollapsedHeight; }
 
-void LoginWindow::expand() { setFixedSize(250, kExpandedHeight); }
+void LoginWindow::expand() {
+  setFixedSize(250, kExpandedHeight);
+  placeChooser(kPasswordChangeHeight);
+}
 
-void LoginWindow::collapse() { setFixedSize(250, kCollapsedHeight); }
+void LoginWindow::collapse() {
+  setFixedSize(250, kCollapsedHeight);
+  placeChooser(kPasswordRowsHeight);
+}
+
+void LoginWindow::placeChooser(int top) {
+  m_chooser->move(0, top);
+  m_chooser->raise();
+}
+
+void LoginWindow::switchRegister(const QString& path) {
+  const QString name = registerLockName(m_lockName, path);
+  if (m_lock == nullptr || name != registerLockName(m_lockName, m_session.databasePath())) {
+    auto lock = std::make_unique<InstanceLock>(name);
+    if (!lock->acquire()) {
+      m_session.messenger->show(this,
+                                {QStringLiteral("数据库“%1”已在另一个窗口中打开，不能再次打开。")
+                                     .arg(QDir::toNativeSeparators(path)),
+                                 QStringLiteral("打开数据库"), MessageIcon::Exclamation});
+      m_chooser->showCurrent();
+      return;
+    }
+    m_lock = std::move(lock);  // and the previous register's lock is given up
+  }
+  m_session.databaseFile = path;
+  m_session.storedPassword.clear();
+  m_session.assetRegister.close();
+  m_password->clear();
+  m_password->setFocus();
+  m_chooser->showCurrent();
+}
 
 void LoginWindow::logIn() {
   switch (checkPassword(m_session, m_password->text())) {
     case LoginCheck::Match:
-      m_lock.release();
+      m_recent.remember(m_session.databasePath());
       emit loggedIn();
       return;
     case LoginCheck::DatabaseUnreadable:

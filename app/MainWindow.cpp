@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include "BuildSettings.h"
 #include "app/DatabaseNotice.h"
 #include "app/NetValueDialog.h"
+#include "app/RecentRegisters.h"
 #include "app/SummaryWindow.h"
 #include "app/TaxDetailDialog.h"
 #include "maintenance/AssetPage.h"
@@ -155,6 +157,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   m_categoryBox->addItems(storedCategoryNames());
   if (m_categoryBox->count() > 0) m_categoryBox->setCurrentIndex(0);
   refreshSchedule();
+  showOutcome(QStringLiteral("数据库：%1")
+                  .arg(registerDisplayName(m_heading->text(), m_session.databasePath())));
   showMonthState();  // also when no category could be chosen and nothing was recomputed
 }
 
@@ -256,10 +260,9 @@ void MainWindow::loadHeading() {
   // What cannot be read shows empty.
   Bytes logo;
   headingLogo(m_session.assetRegister, logo);
-  m_logo->setPictureBytes(logo);
   std::string title;
   headingTitle(m_session.assetRegister, title);
-  m_heading->setText(QString::fromStdString(title));
+  showHeading(QString::fromStdString(title), logo);  // and the caption naming the register
 }
 
 QStringList MainWindow::storedCategoryNames() {
@@ -332,6 +335,8 @@ void MainWindow::showPickedStatus(const QString& dateLine, const QString& lifeSt
 
 void MainWindow::showHeading(const QString& title, const Bytes& logo) {
   m_heading->setText(title);
+  setWindowTitle(mainWindowCaption() + QStringLiteral("　") +
+                 registerDisplayName(title, m_session.databasePath()));
   m_logo->setPictureBytes(logo);
 }
 
@@ -381,11 +386,14 @@ NetValueDialog* MainWindow::showNetValues(const std::string& name) {
 void MainWindow::inspectDatabase() {
   if (!m_session.assetRegister.isOpen()) {
     // The open has already waited for any lock; the check need not wait again.
-    keepFileAsItIs(fileStateMessage(checkFile(m_session.databasePath().toStdString(), 0)));
+    keepFileAsItIs(fileStateMessage(checkFile(m_session.databasePath().toStdString(), 0),
+                                    registerFilesOf(m_session.databasePath())));
     return;
   }
   const std::vector<LayoutProblem> problems = checkLayout(m_session.assetRegister.db());
-  if (!problems.empty()) keepFileAsItIs(layoutMessage(problems));
+  if (!problems.empty()) {
+    keepFileAsItIs(layoutMessage(problems, registerFilesOf(m_session.databasePath())));
+  }
   std::vector<IgnoredDisposal> ignored;
   if (ignoredDisposals(m_session.assetRegister, ignored).ok() && !ignored.empty()) {
     m_session.messenger->show(this, ignoredDisposalsMessage(ignored));
@@ -395,7 +403,8 @@ void MainWindow::inspectDatabase() {
 void MainWindow::noticeUnreadableRegister() {
   if (m_keepFile || m_schedule.registerReadable()) return;
   const FileState state = checkFile(m_session.databasePath().toStdString(), 0);
-  keepFileAsItIs(fileStateMessage(state == FileState::Healthy ? FileState::Damaged : state));
+  keepFileAsItIs(fileStateMessage(state == FileState::Healthy ? FileState::Damaged : state,
+                                  registerFilesOf(m_session.databasePath())));
 }
 
 void MainWindow::keepFileAsItIs(const Message& why) {
@@ -464,7 +473,8 @@ void MainWindow::exportReport() {
                               {}};  // the system's clock
     // Off the window's thread: a long register's workbook takes a while.
     Status result;
-    const ExportFiles files = exportFilesIn(m_session.runDirectory.toStdString(), month);
+    ExportFiles files = exportFilesIn(m_session.exportFile({}).toStdString(), month);
+    files.templatePath = m_session.file(QStringLiteral("moban.xlsx")).toStdString();
     // Every category's workbook of a month has the same name.
     const QString resultPath = QString::fromStdString(files.resultPath);
     if (!mayReplace(m_session, this, resultPath)) {
@@ -484,6 +494,7 @@ void MainWindow::exportReport() {
                                        QStringLiteral("导出报表"), MessageIcon::Exclamation});
       continue;
     }
+    showOutcome(QStringLiteral("报表已导出：%1").arg(QDir::toNativeSeparators(resultPath)));
     openWrittenFile(m_session, this, resultPath, QStringLiteral("导出报表"));
   }
 }
@@ -515,13 +526,14 @@ void MainWindow::showPrintPreview() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!m_keepFile && m_session.openDatabase()) {
-    const Outcome backup = compactAndBackUp(
-        m_session.assetRegister, m_session.file(QStringLiteral("test.bak")).toStdString());
+    const Outcome backup =
+        compactAndBackUp(m_session.assetRegister, m_session.backupPath().toStdString());
     if (backup.failure == Outcome::Failure::Damaged) {
-      m_session.messenger->show(this, backupKeptMessage());
+      m_session.messenger->show(this, backupKeptMessage(registerFilesOf(m_session.databasePath())));
     } else if (!backup.ok()) {
       m_session.messenger->show(this,
-                                backupNotWrittenMessage(QString::fromStdString(backup.detail)));
+                                backupNotWrittenMessage(QString::fromStdString(backup.detail),
+                                                        registerFilesOf(m_session.databasePath())));
     }
   }
   event->accept();

@@ -25,7 +25,8 @@ LoginCheck checkPassword(Session& session, const QString& typed) {
 
 Message unreadableDatabaseMessage(const Session& session) {
   // The failed read has already waited for any lock; the check need not wait again.
-  return fileStateMessage(checkFile(session.databasePath().toStdString(), 0));
+  return fileStateMessage(checkFile(session.databasePath().toStdString(), 0),
+                          registerFilesOf(session.databasePath()));
 }
 
 Message changePassword(Session& session, const QString& oldPassword, const QString& newPassword,

@@ -266,7 +266,7 @@ void SummaryWindow::exportTab(Tab tab) {
   const std::string name = tab == kAllocationTab ? allocationWorkbookName(m_month)
                            : tab == kYearTab     ? yearWorkbookName(m_year)
                                                  : taxWorkbookName(m_year);
-  const std::string path = session.file(QString::fromStdString(name)).toStdString();
+  const std::string path = session.exportFile(QString::fromStdString(name)).toStdString();
   if (!mayReplace(session, this, QString::fromStdString(path))) return;
   Bytes logo;
   headingLogo(session.assetRegister, logo);

@@ -7,6 +7,7 @@
 #include "cli/CommandModule.h"
 #include "cli/ReportSource.h"
 #include "cli/TerminalProgress.h"
+#include "register/RegisterLocation.h"
 #include "reports/WorkbookExport.h"
 
 namespace fa {
@@ -26,7 +27,11 @@ int runExportCommand(const std::vector<std::string>& args) {
       !status.ok()) {
     return fail(kCommand, status.error + " (usage: " + kUsage + ")");
   }
-  ExportFiles files = exportFilesIn(runDirectory(), request.month);
+  // The template is the program's; the workbook goes where the program's own
+  // exports go (beside it, or the documents folder of an installed copy).
+  ExportFiles files = exportFilesIn(
+      defaultExportDirectory(runDirectory(), UserFolders::fromEnvironment()), request.month);
+  files.templatePath = (std::filesystem::path(runDirectory()) / "moban.xlsx").string();
   if (!request.templatePath.empty()) files.templatePath = request.templatePath;
   if (!request.out.empty()) {
     files.resultPath = request.out;

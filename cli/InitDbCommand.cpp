@@ -7,7 +7,7 @@
 #include "BuildSettings.h"
 #include "cli/CommandArguments.h"
 #include "cli/DemoRegister.h"
-#include "cli/Logo.h"
+#include "register/Logo.h"
 #include "store/Schema.h"
 #include "store/SqliteDB.h"
 

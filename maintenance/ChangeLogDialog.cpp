@@ -61,7 +61,7 @@ ChangeLogDialog::ChangeLogDialog(ScheduleHost& host, QWidget* parent)
   connect(close, &QPushButton::clicked, this, &QDialog::close);
   m_askWhere = [this] {
     return QFileDialog::getSaveFileName(this, QStringLiteral("导出操作记录"),
-                                        m_host.session().file(QStringLiteral("操作记录.csv")),
+                                        m_host.session().exportFile(QStringLiteral("操作记录.csv")),
                                         QStringLiteral("CSV 文件 (*.csv)"));
   };
 }

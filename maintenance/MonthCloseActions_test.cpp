@@ -67,7 +67,9 @@ TEST_F(MonthCloseActionsTest, TheButtonsAndTheStatusLineFollowTheMonthOnScreen) 
     bool reopenEnabled;
     QString status;
   } steps[] = {
-      {"opened on June", [] {}, true, false, {}},
+      // The window opens naming the register it shows.
+      {"opened on June", [] {}, true, false,
+       QStringLiteral("数据库：某某电子有限公司（%1）").arg(QString::fromStdString(dir.file("test.sdb")))},
       {"June closed", [&] { click("结账按钮"); }, false, true, kClosedStatus},
       // The bottom line keeps saying so; the line's sentence is its tooltip.
       {"a line of June picked", [&] { pick(0, 3); }, false, true, kClosedStatus},

@@ -74,10 +74,10 @@ RegisterTransfer::RegisterTransfer(ScheduleHost& host) : m_host(host) {
     QWidget* parent = m_host.dialogParent();
     if (forSaving) {
       return QFileDialog::getSaveFileName(
-          parent, kExportTitle, m_host.session().file(QStringLiteral("资产清单.xlsx")),
+          parent, kExportTitle, m_host.session().exportFile(QStringLiteral("资产清单.xlsx")),
           QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
     }
-    return QFileDialog::getOpenFileName(parent, kImportTitle, m_host.session().runDirectory,
+    return QFileDialog::getOpenFileName(parent, kImportTitle, m_host.session().exportFile({}),
                                         QStringLiteral("资产清单 (*.xlsx *.csv);;所有文件 (*)"));
   };
   m_confirm = [this](const ImportPreview& preview) {

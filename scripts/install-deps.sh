@@ -20,6 +20,9 @@ packages=(
   xvfb xauth poppler-utils
   # the web-page command and the export open files with the desktop's default application
   xdg-utils
+  # the Debian package (dpkg-shlibdeps computes its dependencies) and the tests that
+  # drive the installed program and take the user guide's screenshots under Xvfb
+  dpkg-dev xdotool
 )
 
 sudo_cmd=()

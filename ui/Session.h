@@ -14,6 +14,7 @@
 #include <string>
 
 #include "register/Register.h"
+#include "register/RegisterLocation.h"
 #include "store/SqliteDB.h"
 #include "ui/Messenger.h"
 #include "ui/WrittenFiles.h"
@@ -33,7 +34,14 @@ struct Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  QString runDirectory;  // where test.sdb, test.bak and the exports lie
+  QString runDirectory;  // the program's folder: moban.xlsx lies here
+  // The open register; empty: test.sdb of the run directory. Its backup lies
+  // beside it (backupPathOf).
+  QString databaseFile;
+  // Where the exports are written by default; empty: the run directory.
+  QString exportDirectory;
+  // The list of registers opened lately; empty: kept for this run only.
+  QString recentRegistersFile;
   Messenger* messenger = nullptr;
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
   // Opens a web page or a file with the desktop's own application (the
@@ -49,8 +57,16 @@ struct Session {
   Bytes storedPassword;  // the last value read from 密码.口令
 
   QString file(const QString& name) const { return runDirectory + QLatin1Char('/') + name; }
-  QString databasePath() const { return file(QStringLiteral("test.sdb")); }
-  // Opens test.sdb of the run directory afresh, never creating it. Reads and
+  QString databasePath() const {
+    return databaseFile.isEmpty() ? file(QStringLiteral("test.sdb")) : databaseFile;
+  }
+  QString backupPath() const {
+    return QString::fromStdString(backupPathOf(databasePath().toStdString()));
+  }
+  QString exportFile(const QString& name) const {
+    return (exportDirectory.isEmpty() ? runDirectory : exportDirectory) + QLatin1Char('/') + name;
+  }
+  // Opens the register afresh, never creating it. Reads and
   // page switches use the open connection; the window's start, every write and
   // the closing backup open afresh, so that a write sees the file as it is
   // now: a file made read-only since would still take writes through the old

@@ -1,4 +1,4 @@
-#include "cli/Logo.h"
+#include "register/Logo.h"
 
 #include <iterator>
 
