@@ -483,7 +483,7 @@ void MainWindow::showPrintPreview() {
     if (!m_grids[g]->isVisible()) continue;
     const std::string title = printTitle(m_categoryCaption->text().toStdString(), selectedDate());
     m_schedule.grid(g).setPrintTitle(title);
-    const PrintLayout layout(m_schedule.grid(g), title);
+    const PrintLayout layout(m_schedule.grid(g), title, m_heading->text().toStdString());
     QPrinter printer(QPrinter::HighResolution);
     PrintLayout::preparePrinter(printer);
     QPrintPreviewDialog dialog(&printer, this);

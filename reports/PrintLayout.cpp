@@ -25,6 +25,8 @@ const QStringList kSongFamilies = {"宋体", "SimSun", "AR PL UMing CN"};
 constexpr int kTitlePoints = 20;
 constexpr int kPageNumberPoints = 10;
 constexpr double kTitleHeight = 34;       // points
+constexpr int kHeadingPoints = 12;
+constexpr double kHeadingHeight = 18;     // points
 constexpr double kPageNumberHeight = 16;  // points
 constexpr double kGap = 6;                // points between the blocks of a page
 constexpr int kBodyPixels = 12;           // grid text size in grid pixels (9 point on screen)
@@ -125,8 +127,8 @@ double wrappedHeight(const QFont& font, const QString& text, double innerWidth) 
 
 }  // namespace
 
-PrintLayout::PrintLayout(const Grid& grid, std::string title)
-    : m_grid(grid), m_title(std::move(title)) {}
+PrintLayout::PrintLayout(const Grid& grid, std::string title, std::string heading)
+    : m_grid(grid), m_title(std::move(title)), m_heading(std::move(heading)) {}
 
 void PrintLayout::preparePrinter(QPrinter& printer) {
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
@@ -157,7 +159,8 @@ PrintLayout::Geometry PrintLayout::geometry(const QSizeF& printable) const {
   g.headerRows = std::clamp(m_grid.headerRows(), 0, m_grid.rowCount());
   const double rowHeight = m_grid.rowHeight();
   g.heights.assign(m_grid.rowCount(), rowHeight);
-  g.gridTop = kTitleHeight + kGap;
+  // The heading goes between the title and the grid; the title keeps its place.
+  g.gridTop = kTitleHeight + (m_heading.empty() ? 0 : kHeadingHeight) + kGap;
   const double available =
       std::max(rowHeight, (printable.height() - g.gridTop - kGap - kPageNumberHeight) / g.scale -
                               g.headerRows * rowHeight);
@@ -240,6 +243,11 @@ void PrintLayout::paintPage(QPainter& painter, const Geometry& g, int page) cons
   painter.setFont(songFont(kTitlePoints, true));
   painter.drawText(QRectF(0, 0, g.page.width(), kTitleHeight), Qt::AlignCenter,
                    QString::fromStdString(m_title));
+  if (!m_heading.empty()) {
+    painter.setFont(songFont(kHeadingPoints, false));
+    painter.drawText(QRectF(0, kTitleHeight, g.page.width(), kHeadingHeight), Qt::AlignCenter,
+                     QString::fromStdString(m_heading));
+  }
 
   painter.setFont(songFont(kPageNumberPoints, true));
   painter.drawText(
