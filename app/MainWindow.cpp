@@ -33,6 +33,7 @@
 #include "ui/Controls.h"
 #include "ui/DropDownList.h"
 #include "ui/GridView.h"
+#include "ui/MonthBox.h"
 #include "ui/PictureBox.h"
 #include "ui/QtChinese.h"
 #include "ui/Session.h"
@@ -107,11 +108,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   m_categoryCaption =
       makeTransparentLabel(this, "标签16", {13, 122, 163, 24}, QStringLiteral("透明标签"));
   m_categoryCaption->setFont(sizedFont(16, true));
-  m_month = placeControl(new QDateEdit(this), "日期框1", {277, 123, 110, 23});
   // The box and the text after it read as the schedule's heading, which names
   // a month ("2026年12月份固定资产折旧明细表") as the workbook and the print title
   // do: the day is kept but not shown, since only the month counts.
-  m_month->setDisplayFormat(QStringLiteral("yyyy年M月"));
+  m_month = placeControl(new MonthBox(this), "日期框1", {277, 123, 110, 23});
   m_month->setCalendarPopup(true);
   new CalendarOnFirstUse(m_month);
   m_month->setFont(sizedFont(11, false));  // the longest month fits the box's 110 pixels

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
@@ -62,6 +63,7 @@ GridView::GridView(Grid& grid, QWidget* parent)
           [this](const QModelIndex& current) { onCurrentChanged(current); });
   m_body->viewport()->installEventFilter(this);
   m_header->viewport()->installEventFilter(this);
+  m_body->installEventFilter(this);
 
   m_grid.setChangeHandler([this](const GridChange& change) { onGridChanged(change); });
   applyLayout();
@@ -145,7 +147,32 @@ void GridView::pickUnder(QObject* viewport, const QPoint& at) {
   emit cursorMoved(-1, -1);
 }
 
+QPoint GridView::keyboardMenuPosition() const {
+  const QModelIndex current = m_body->currentIndex();
+  QRect cell = current.isValid() ? m_body->visualRect(current) : QRect();
+  if (!cell.isValid() || !m_body->viewport()->rect().intersects(cell))
+    return m_body->viewport()->mapToGlobal(QPoint(0, 0));
+  return m_body->viewport()->mapToGlobal(cell.center());
+}
+
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_body) {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const bool menuKey = key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier;
+      const bool shiftF10 = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
+      if (menuKey || shiftF10) {
+        emit contextMenuRequested(keyboardMenuPosition());
+        return true;
+      }
+    } else if (event->type() == QEvent::ContextMenu &&
+               static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+      // A platform that turns the Menu key into a menu request itself.
+      emit contextMenuRequested(keyboardMenuPosition());
+      return true;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
     const auto* press = static_cast<QMouseEvent*>(event);

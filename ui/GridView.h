@@ -11,7 +11,9 @@
 // mouse as a left click would (cursorMoved with that row; on a header row or
 // below the last row, the cursor is removed and cursorMoved tells row -1),
 // then emits contextMenuRequested() with the global position, so that the
-// menu acts on the line it was opened on.
+// menu acts on the line it was opened on. From the keyboard, the Menu key and
+// Shift+F10 in the body ask for the menu of the current line, placed at that
+// line's cell (at the body's top-left corner when no line is current).
 //
 // The grid must outlive the view; the view owns the grid's change handler.
 
@@ -53,6 +55,8 @@ class GridView final : public QWidget {
   void onCurrentChanged(const QModelIndex& current);
   // The right press at `at` in viewport (of the header or the body table).
   void pickUnder(QObject* viewport, const QPoint& at);
+  // The keyboard's menu request in the body: where the menu goes.
+  QPoint keyboardMenuPosition() const;
 
   Grid& m_grid;
   GridModel* m_headerModel;
