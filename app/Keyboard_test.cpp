@@ -147,8 +147,7 @@ TEST_F(KeyboardTest, CtrlTabAndCtrlShiftTabSwitchPagesFromAnywhere) {
 TEST_F(KeyboardTest, UpAndDownOnTheMonthCrossTheYear) {
   QDateEdit* box = control<QDateEdit>("日期框1");
   box->setDate(QDate(2023, 12, 31));
-  box->setFocus();
-  box->setCurrentSection(QDateTimeEdit::MonthSection);
+  box->setFocus(Qt::TabFocusReason);  // the keyboard's focus lands on the month
   const struct {
     Qt::Key key;
     QDate month;

@@ -89,6 +89,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   setObjectName(QStringLiteral("主窗口"));
   setFont(uiFont());
   setGeometry(250, 50, 800, 600);
+  // The pages' controls sit at fixed places up to the design width, so the
+  // window is never narrower; it may be lower, down to where the grids still
+  // show their header rows and a few lines above the status line.
+  setMinimumSize(800, 400);
 
   m_band->addPage(buildSchedulePage(), QStringLiteral("查看报表 "));
   m_assetPage = new AssetPage(*this, m_band);
@@ -125,9 +129,19 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     connect(m_grids[g], &GridView::contextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(at + QPoint(3, 3)); });
     connect(m_grids[g], &GridView::cursorMoved, this, [this, g] { m_assetPage->pickAssetLine(g); });
-    // Hovering over an asset line says why it shows what it shows.
+    // Hovering over an asset line names the asset whole (its column may cut
+    // it short, or be scrolled away) and says why the line shows what it shows.
     m_grids[g]->setToolTips([this, g](int row) {
-      return DisposalActions::explainedRow(m_session.assetRegister, m_schedule, g, row);
+      const QString why =
+          DisposalActions::explainedRow(m_session.assetRegister, m_schedule, g, row);
+      if (why.isEmpty()) return why;
+      return QString::fromStdString(m_schedule.grid(g).text(row, col::kName)) + u'\n' + why;
+    });
+    // A line not depreciated as usual says how in a word beside its name.
+    m_grids[g]->setRowMarks([this, g](int row) {
+      const bool disposed = m_schedule.rowKind(g, row) == RowKind::AssetLine &&
+                            m_disposedNow.contains(m_schedule.grid(g).text(row, col::kName));
+      return lineMark(m_schedule.lineState(g, row, disposed));
     });
   }
   // Below the grids, inside the design size: 标签10 on the record page lies
@@ -345,10 +359,22 @@ void MainWindow::onDateChanged() { recompute(); }
 void MainWindow::recompute() {
   // The recompute shows the chosen category's grid itself.
   m_schedule.recompute(selectedDate(), chosenCategory().toStdString());
+  readDisposedNow();
   showMonthState();
   showChosenCaption();
   noticeUnreadableRegister();
   if (m_summary != nullptr && m_summary->isVisible()) m_summary->showMonth(selectedDate());
+}
+
+void MainWindow::readDisposedNow() {
+  m_disposedNow.clear();
+  // Disposals that cannot be read mark no line; the figures are the same.
+  std::vector<Disposal> disposals;
+  if (!readDisposals(m_session.assetRegister, disposals).ok()) return;
+  const Date month = m_schedule.selectedDate();
+  for (const Disposal& d : disposals) {
+    if (d.month.year == month.year && d.month.month == month.month) m_disposedNow.insert(d.name);
+  }
 }
 
 SummaryWindow* MainWindow::showSummary() {

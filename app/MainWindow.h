@@ -22,6 +22,8 @@
 
 #include <QWidget>
 #include <array>
+#include <string>
+#include <unordered_set>
 
 #include "maintenance/DisposalActions.h"
 #include "maintenance/MonthCloseActions.h"
@@ -118,6 +120,8 @@ class MainWindow final : public QWidget, public ScheduleHost {
   void onCategoryChosen();
   void onAssetCategoryChosen();
   void recompute();
+  // The assets disposed of in the month on screen, for their lines' mark.
+  void readDisposedNow();
   void showSelectedCategory();
   // The caption and status line of the chosen category, the grids as they are.
   void showChosenCaption();
@@ -163,6 +167,7 @@ class MainWindow final : public QWidget, public ScheduleHost {
   ChangeLogDialog* m_changeLog = nullptr;
   TaxDetailDialog* m_taxDetail = nullptr;
   SummaryWindow* m_summary = nullptr;
+  std::unordered_set<std::string> m_disposedNow;  // names disposed of in the month on screen
 };
 
 // "固定资产折旧明细表" with the author's credit.

@@ -1,9 +1,17 @@
 #include "ui/MonthBox.h"
 
+#include <QFocusEvent>
+
 namespace fa {
 
 MonthBox::MonthBox(QWidget* parent) : QDateEdit(parent) {
   setDisplayFormat(QStringLiteral("yyyy年M月"));
+  setCurrentSection(MonthSection);
+}
+
+void MonthBox::focusInEvent(QFocusEvent* event) {
+  QDateEdit::focusInEvent(event);
+  if (event->reason() != Qt::MouseFocusReason) setCurrentSection(MonthSection);
 }
 
 void MonthBox::stepBy(int steps) {

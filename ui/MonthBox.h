@@ -6,7 +6,9 @@
 // Up from December goes to January of the next year and Down from January to
 // December of the year before, so the months can be walked without touching
 // the year. On the year they step the year, as any date box does. The day is
-// kept where the month has it, else it becomes the month's last day.
+// kept where the month has it, else it becomes the month's last day. The
+// focus arriving by the keyboard lands on the month; a click lands where it
+// was clicked.
 
 #include <QDateEdit>
 
@@ -20,6 +22,7 @@ class MonthBox final : public QDateEdit {
 
  protected:
   StepEnabled stepEnabled() const override;
+  void focusInEvent(QFocusEvent* event) override;
 };
 
 }  // namespace fa
