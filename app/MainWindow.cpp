@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -152,6 +153,13 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   m_explanation = makeTransparentLabel(this, "标签26", {4, 573, 792, 22});
   buildContextMenu();
 
+  // Whatever the operator does next replaces what the last operation said:
+  // a button pressed (by mouse or key, before its work starts), the context
+  // menu opened, another page, month or category.
+  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+    connect(button, &QAbstractButton::pressed, this, &MainWindow::startAction);
+  }
+  connect(m_menu, &QMenu::aboutToShow, this, &MainWindow::startAction);
   connect(m_band, &TabBand::currentPageChanged, this, &MainWindow::onPageSwitched);
   connect(m_month, &QDateEdit::dateChanged, this, &MainWindow::onDateChanged);
   connect(m_categoryBox, &QComboBox::activated, this, &MainWindow::onCategoryChosen);
@@ -354,7 +362,17 @@ void MainWindow::refreshSchedule() {
   if (chosenCategory() != m_categoryBox->placeholderText()) recompute();
 }
 
-void MainWindow::onDateChanged() { recompute(); }
+void MainWindow::startAction() {
+  m_assetPage->clearResult();
+  m_categoryPage->clearResult();
+  m_outcomeText.clear();
+  showStatusLine();
+}
+
+void MainWindow::onDateChanged() {
+  startAction();  // the operator's choice: the refresh sets the box unheard
+  recompute();
+}
 
 void MainWindow::recompute() {
   // The recompute shows the chosen category's grid itself.
@@ -430,16 +448,19 @@ void MainWindow::showChosenCaption() {
   m_categoryCaption->setText(chosenCategory());
 }
 
-void MainWindow::onCategoryChosen() { showSelectedCategory(); }
+void MainWindow::onCategoryChosen() {
+  startAction();
+  showSelectedCategory();
+}
 
 void MainWindow::onAssetCategoryChosen() {
+  startAction();
   setChosenCategory(m_assetPage->categoryBox()->currentText());
   recompute();  // and the caption with it
 }
 
 void MainWindow::onPageSwitched(int page) {
-  m_assetPage->clearResult();
-  m_categoryPage->clearResult();
+  startAction();
   m_categoryBox->clear();
   m_session.assetRegister.reopen();
   const QStringList names = storedCategoryNames();

@@ -115,6 +115,9 @@ class MainWindow final : public QWidget, public ScheduleHost {
   void loadHeading();
   // The category names of the lists, as stored.
   QStringList storedCategoryNames();
+  // The operator starts something: the last operation's outcome (status
+  // line, 标签10, 标签13) is no longer news.
+  void startAction();
   void onPageSwitched(int page);
   void onDateChanged();
   void onCategoryChosen();
