@@ -126,5 +126,29 @@ TEST(LineExplanation, FiguresThatCannotBeDepreciated) {
   }
 }
 
+// A line charged by its own plan stands where its plan's sentence says.
+TEST(LineExplanation, APlannedLinesStateIsTheStoryOfItsSentence) {
+  const LinePlan plan{AssetPlan{3, 500, DepreciationMethod::SumOfYears}, std::nullopt};
+  const struct {
+    Date month;
+    int monthCap;
+    bool marked;  // as the evaluation marks the line that month
+    LineState state;
+    const char* sentenceSays;
+  } cases[] = {
+      {{2020, 1, 1}, 60, true, LineState::NotStarted, "下月起开始计提"},
+      {{2021, 6, 1}, 60, false, LineState::Running, "年数总和法"},
+      {{2023, 1, 1}, 60, true, LineState::Ended, "本月计提最后一个月折旧"},
+      {{2024, 1, 1}, 60, true, LineState::Ended, "提足折旧"},
+      {{2022, 3, 1}, 24, true, LineState::AtCap, "计提上限"},
+  };
+  for (const auto& c : cases) {
+    const LineFacts line{"20200115", "9,999.99", "0.00", "0.0", c.marked};
+    const std::string sentence = explainLine(line, c.month, c.monthCap, nullptr, &plan);
+    EXPECT_NE(std::string::npos, sentence.find(c.sentenceSays)) << sentence;
+    EXPECT_EQ(c.state, lineState(line, c.month, c.monthCap, false, &plan)) << sentence;
+  }
+}
+
 }  // namespace
 }  // namespace fa
