@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QFileDialog>
 
-#include "maintenance/PageMessages.h"
-#include "maintenance/ScheduleHost.h"
-#include "register/Settings.h"
 #include "ui/Controls.h"
 #include "ui/PictureBox.h"
 #include "ui/Session.h"
+#include "maintenance/PageMessages.h"
+#include "maintenance/ScheduleHost.h"
+#include "register/Settings.h"
 
 namespace fa {
 
