@@ -130,6 +130,12 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     connect(m_grids[g], &GridView::contextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(at + QPoint(3, 3)); });
     connect(m_grids[g], &GridView::cursorMoved, this, [this, g] { m_assetPage->pickAssetLine(g); });
+    // A column widened in one category's grid is as wide in the others.
+    connect(m_grids[g], &GridView::columnDragged, this, [this, g](int column, int width) {
+      for (int other = 0; other < kScheduleGridCount; ++other) {
+        if (other != g) m_grids[other]->setDraggedWidth(column, width);
+      }
+    });
     // Hovering over an asset line names the asset whole (its column may cut
     // it short, or be scrolled away) and says why the line shows what it shows.
     m_grids[g]->setToolTips([this, g](int row) {

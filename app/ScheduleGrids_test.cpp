@@ -84,6 +84,25 @@ TEST_F(ScheduleGridsTest, NoFigureIsCutAndNamesShowWholeOnHover) {
   }
 }
 
+// A column dragged wider in one category's grid is as wide in the others,
+// and stays so through a recompute.
+TEST_F(ScheduleGridsTest, AColumnDraggedInOneGridIsAsWideInTheOthers) {
+  QTableView* header = window->gridView(0)->headerTable();
+  const QPoint edge(header->columnViewportPosition(0) + header->columnWidth(0), 10);
+  ASSERT_EQ(160, header->columnWidth(0));
+  QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+  QTest::mouseMove(header->viewport(), edge + QPoint(60, 0));
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(60, 0));
+  control<QDateEdit>("日期框1")->setDate(QDate(2024, 3, 15));
+  for (const char* category : {"电子设备", "生产设备", "运输设备"}) {
+    choose("组合框1", category);
+    const int g = window->schedule().visibleGrid();
+    ASSERT_GE(g, 0) << category;
+    EXPECT_EQ(220, window->gridView(g)->bodyTable()->columnWidth(0)) << category;
+    EXPECT_EQ(220, window->gridView(g)->headerTable()->columnWidth(0)) << category;
+  }
+}
+
 TEST_F(ScheduleGridsTest, TheGridGrowsWithTheWindowAndItsScrollBarStaysAtItsEdge) {
   std::vector<test::SeedAsset> many;
   std::vector<std::string> names;

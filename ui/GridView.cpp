@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "register/Amount.h"
 
@@ -116,6 +117,12 @@ void GridView::setToolTips(std::function<QString(int gridRow)> toolTips) {
 void GridView::setRowMarks(GridModel::RowMarks marks) {
   m_bodyModel->setRowMarks(std::move(marks));
   m_body->viewport()->update();
+}
+
+void GridView::setDraggedWidth(int column, int width) {
+  if (column < 0 || column >= static_cast<int>(m_dragged.size())) return;
+  m_dragged[column] = width < 0 ? -1 : width;
+  applyWidths();
 }
 
 void GridView::onGridChanged(const GridChange& change) {
@@ -248,6 +255,7 @@ bool GridView::dragHeaderEdge(QEvent* event) {
         // Back to the width it was laid out with.
         m_dragged[column] = -1;
         applyWidths();
+        emit columnDragged(column, -1);
         return true;
       }
       m_dragColumn = column;
@@ -272,10 +280,12 @@ bool GridView::dragHeaderEdge(QEvent* event) {
       applyWidths();
       return true;
     }
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
       if (m_dragColumn < 0) return false;
-      m_dragColumn = -1;
+      const int column = std::exchange(m_dragColumn, -1);
+      emit columnDragged(column, m_dragged[column]);
       return true;
+    }
     case QEvent::Leave:
       if (m_dragColumn < 0) viewport->unsetCursor();
       return false;

@@ -51,10 +51,15 @@ class GridView final : public QWidget {
   void setToolTips(std::function<QString(int gridRow)> toolTips);
   // How body rows stand out beyond the grid's look (GridModel::setRowMarks).
   void setRowMarks(GridModel::RowMarks marks);
+  // A column's width as if the operator had dragged it there (-1: back to
+  // the width it is laid out with), without columnDragged.
+  void setDraggedWidth(int column, int width);
 
  signals:
   void cursorMoved(int row, int column);
   void contextMenuRequested(const QPoint& globalPosition);
+  // The operator dragged a column to this width (-1: back to its own).
+  void columnDragged(int column, int width);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
