@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QMenu>
 
 #include "testing/MainWindowFixture.h"
 
@@ -85,6 +86,87 @@ TEST_F(KeyboardTest, APageSwitchPutsTheFocusOnThePagesFirstControlNotOnTheMonth)
   QTest::keyClick(focused(), Qt::Key_Left);
   EXPECT_EQ(4, window->currentPage());
   EXPECT_EQ(tabs, focused());
+}
+
+TEST_F(KeyboardTest, ShiftF10AndTheMenuKeyOpenTheMenuOfTheCurrentLine) {
+  const struct {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } cases[] = {
+      {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier},
+      {"Menu", Qt::Key_Menu, Qt::NoModifier},
+  };
+  QTableView* body = window->gridView(0)->bodyTable();
+  QMenu* menu = window->contextMenu();
+  for (const auto& c : cases) {
+    pick(0, 3);  // 打印机
+    ASSERT_EQ(body, focused()) << c.what;
+    ASSERT_FALSE(menu->isVisible()) << c.what;
+    QTest::keyClick(body, Qt::Key_Down);  // the keyboard moves on to 旧显示器
+    QTest::keyClick(body, c.key, c.modifiers);
+
+    EXPECT_TRUE(menu->isVisible()) << c.what;
+    EXPECT_EQ("旧显示器", window->disposals().assetAtCursor()) << c.what;
+    const QRect line = body->visualRect(body->currentIndex());
+    EXPECT_TRUE(line.adjusted(-4, -4, 4, 4).contains(body->viewport()->mapFromGlobal(menu->pos())))
+        << c.what << ": the menu opens at the current line";
+    bool removable = false;
+    for (QAction* action : menu->actions()) {
+      if (action->text() == QStringLiteral("删除本条记录")) removable = action->isEnabled();
+    }
+    EXPECT_TRUE(removable) << c.what;
+    menu->hide();
+  }
+}
+
+TEST_F(KeyboardTest, CtrlTabAndCtrlShiftTabSwitchPagesFromAnywhere) {
+  control<QComboBox>("组合框1")->setFocus();
+  QTabBar* tabs = control<TabBand>("选择夹1")->tabBar();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int page;
+    const char* focus;  // the page's first control; nullptr: the tab row
+  } steps[] = {
+      {Qt::Key_Tab, Qt::ControlModifier, 1, "组合框2"},
+      {Qt::Key_Tab, Qt::ControlModifier, 2, "组合框4"},
+      {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1, "组合框2"},
+      {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 0, "组合框1"},
+      {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 5, nullptr},  // round to the last
+      {Qt::Key_Tab, Qt::ControlModifier, 0, nullptr},  // from the tab row the focus stays there
+  };
+  for (const auto& s : steps) {
+    const int from = window->currentPage();
+    QTest::keyClick(focused(), s.key, s.modifiers);
+    EXPECT_EQ(s.page, window->currentPage()) << "from page " << from;
+    EXPECT_EQ(s.focus ? control<QWidget>(s.focus) : tabs, focused()) << "page " << s.page;
+  }
+}
+
+TEST_F(KeyboardTest, UpAndDownOnTheMonthCrossTheYear) {
+  QDateEdit* box = control<QDateEdit>("日期框1");
+  box->setDate(QDate(2023, 12, 31));
+  box->setFocus(Qt::TabFocusReason);  // the keyboard's focus lands on the month
+  const struct {
+    Qt::Key key;
+    QDate month;
+  } steps[] = {
+      {Qt::Key_Up, QDate(2024, 1, 31)},  // December to January of the next year
+      {Qt::Key_Up, QDate(2024, 2, 29)},  // the month's last day
+      {Qt::Key_Down, QDate(2024, 1, 29)},
+      {Qt::Key_Down, QDate(2023, 12, 29)},  // and back
+  };
+  for (const auto& s : steps) {
+    QTest::keyClick(box, s.key);
+    EXPECT_EQ(s.month, month());
+    EXPECT_EQ(s.month.year(), window->schedule().selectedDate().year);
+    EXPECT_EQ(s.month.month(), window->schedule().selectedDate().month);
+  }
+  // On the year, the arrows step the year.
+  box->setCurrentSection(QDateTimeEdit::YearSection);
+  QTest::keyClick(box, Qt::Key_Up);
+  EXPECT_EQ(QDate(2024, 12, 29), month());
 }
 
 }  // namespace

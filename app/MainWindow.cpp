@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -36,6 +37,7 @@
 #include "ui/Controls.h"
 #include "ui/DropDownList.h"
 #include "ui/GridView.h"
+#include "ui/MonthBox.h"
 #include "ui/PictureBox.h"
 #include "ui/QtChinese.h"
 #include "ui/Session.h"
@@ -91,6 +93,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   setObjectName(QStringLiteral("主窗口"));
   setFont(uiFont());
   setGeometry(250, 50, 800, 600);
+  // The pages' controls sit at fixed places up to the design width, so the
+  // window is never narrower; it may be lower, down to where the grids still
+  // show their header rows and a few lines above the status line.
+  setMinimumSize(800, 400);
 
   m_band->addPage(buildSchedulePage(), QStringLiteral("查看报表 "));
   m_assetPage = new AssetPage(*this, m_band);
@@ -110,11 +116,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   m_categoryCaption =
       makeTransparentLabel(this, "标签16", {13, 122, 163, 24}, QStringLiteral("透明标签"));
   m_categoryCaption->setFont(sizedFont(16, true));
-  m_month = placeControl(new QDateEdit(this), "日期框1", {277, 123, 110, 23});
   // The box and the text after it read as the schedule's heading, which names
   // a month ("2026年12月份固定资产折旧明细表") as the workbook and the print title
   // do: the day is kept but not shown, since only the month counts.
-  m_month->setDisplayFormat(QStringLiteral("yyyy年M月"));
+  m_month = placeControl(new MonthBox(this), "日期框1", {277, 123, 110, 23});
   m_month->setCalendarPopup(true);
   new CalendarOnFirstUse(m_month);
   m_month->setFont(sizedFont(11, false));  // the longest month fits the box's 110 pixels
@@ -128,9 +133,25 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     connect(m_grids[g], &GridView::contextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(at + QPoint(3, 3)); });
     connect(m_grids[g], &GridView::cursorMoved, this, [this, g] { m_assetPage->pickAssetLine(g); });
-    // Hovering over an asset line says why it shows what it shows.
+    // A column widened in one category's grid is as wide in the others.
+    connect(m_grids[g], &GridView::columnDragged, this, [this, g](int column, int width) {
+      for (int other = 0; other < kScheduleGridCount; ++other) {
+        if (other != g) m_grids[other]->setDraggedWidth(column, width);
+      }
+    });
+    // Hovering over an asset line names the asset whole (its column may cut
+    // it short, or be scrolled away) and says why the line shows what it shows.
     m_grids[g]->setToolTips([this, g](int row) {
-      return DisposalActions::explainedRow(m_session.assetRegister, m_schedule, g, row);
+      const QString why =
+          DisposalActions::explainedRow(m_session.assetRegister, m_schedule, g, row);
+      if (why.isEmpty()) return why;
+      return QString::fromStdString(m_schedule.grid(g).text(row, col::kName)) + u'\n' + why;
+    });
+    // A line not depreciated as usual says how in a word beside its name.
+    m_grids[g]->setRowMarks([this, g](int row) {
+      const bool disposed = m_schedule.rowKind(g, row) == RowKind::AssetLine &&
+                            m_disposedNow.contains(m_schedule.grid(g).text(row, col::kName));
+      return lineMark(m_schedule.lineState(g, row, disposed));
     });
   }
   // Below the grids, inside the design size: 标签10 on the record page lies
@@ -141,6 +162,13 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   m_explanation = makeTransparentLabel(this, "标签26", {4, 573, 792, 22});
   buildContextMenu();
 
+  // Whatever the operator does next replaces what the last operation said:
+  // a button pressed (by mouse or key, before its work starts), the context
+  // menu opened, another page, month or category.
+  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+    connect(button, &QAbstractButton::pressed, this, &MainWindow::startAction);
+  }
+  connect(m_menu, &QMenu::aboutToShow, this, &MainWindow::startAction);
   connect(m_band, &TabBand::currentPageChanged, this, &MainWindow::onPageSwitched);
   connect(m_month, &QDateEdit::dateChanged, this, &MainWindow::onDateChanged);
   connect(m_categoryBox, &QComboBox::activated, this, &MainWindow::onCategoryChosen);
@@ -349,15 +377,37 @@ void MainWindow::refreshSchedule() {
   if (chosenCategory() != m_categoryBox->placeholderText()) recompute();
 }
 
-void MainWindow::onDateChanged() { recompute(); }
+void MainWindow::startAction() {
+  m_assetPage->clearResult();
+  m_categoryPage->clearResult();
+  m_outcomeText.clear();
+  showStatusLine();
+}
+
+void MainWindow::onDateChanged() {
+  startAction();  // the operator's choice: the refresh sets the box unheard
+  recompute();
+}
 
 void MainWindow::recompute() {
   // The recompute shows the chosen category's grid itself.
   m_schedule.recompute(selectedDate(), chosenCategory().toStdString());
+  readDisposedNow();
   showMonthState();
   showChosenCaption();
   noticeUnreadableRegister();
   if (m_summary != nullptr && m_summary->isVisible()) m_summary->showMonth(selectedDate());
+}
+
+void MainWindow::readDisposedNow() {
+  m_disposedNow.clear();
+  // Disposals that cannot be read mark no line; the figures are the same.
+  std::vector<Disposal> disposals;
+  if (!readDisposals(m_session.assetRegister, disposals).ok()) return;
+  const Date month = m_schedule.selectedDate();
+  for (const Disposal& d : disposals) {
+    if (d.month.year == month.year && d.month.month == month.month) m_disposedNow.insert(d.name);
+  }
 }
 
 SummaryWindow* MainWindow::showSummary() {
@@ -423,16 +473,19 @@ void MainWindow::showChosenCaption() {
   m_categoryCaption->setText(chosenCategory());
 }
 
-void MainWindow::onCategoryChosen() { showSelectedCategory(); }
+void MainWindow::onCategoryChosen() {
+  startAction();
+  showSelectedCategory();
+}
 
 void MainWindow::onAssetCategoryChosen() {
+  startAction();
   setChosenCategory(m_assetPage->categoryBox()->currentText());
   recompute();  // and the caption with it
 }
 
 void MainWindow::onPageSwitched(int page) {
-  m_assetPage->clearResult();
-  m_categoryPage->clearResult();
+  startAction();
   m_categoryBox->clear();
   m_session.assetRegister.reopen();
   const QStringList names = storedCategoryNames();
@@ -504,7 +557,7 @@ void MainWindow::showPrintPreview() {
     if (!m_grids[g]->isVisible()) continue;
     const std::string title = printTitle(m_categoryCaption->text().toStdString(), selectedDate());
     m_schedule.grid(g).setPrintTitle(title);
-    const PrintLayout layout(m_schedule.grid(g), title);
+    const PrintLayout layout(m_schedule.grid(g), title, m_heading->text().toStdString());
     QPrinter printer(QPrinter::HighResolution);
     PrintLayout::preparePrinter(printer);
     QPrintPreviewDialog dialog(&printer, this);

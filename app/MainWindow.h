@@ -22,6 +22,8 @@
 
 #include <QWidget>
 #include <array>
+#include <string>
+#include <unordered_set>
 
 #include "maintenance/DisposalActions.h"
 #include "maintenance/MonthCloseActions.h"
@@ -117,11 +119,16 @@ class MainWindow final : public QWidget, public ScheduleHost {
   void loadHeading();
   // The category names of the lists, as stored.
   QStringList storedCategoryNames();
+  // The operator starts something: the last operation's outcome (status
+  // line, 标签10, 标签13) is no longer news.
+  void startAction();
   void onPageSwitched(int page);
   void onDateChanged();
   void onCategoryChosen();
   void onAssetCategoryChosen();
   void recompute();
+  // The assets disposed of in the month on screen, for their lines' mark.
+  void readDisposedNow();
   void showSelectedCategory();
   // The caption and status line of the chosen category, the grids as they are.
   void showChosenCaption();
@@ -168,6 +175,7 @@ class MainWindow final : public QWidget, public ScheduleHost {
   TaxDetailDialog* m_taxDetail = nullptr;
   NetValueDialog* m_netValues = nullptr;
   SummaryWindow* m_summary = nullptr;
+  std::unordered_set<std::string> m_disposedNow;  // names disposed of in the month on screen
 };
 
 // "固定资产折旧明细表" with the author's credit.

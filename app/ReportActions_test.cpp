@@ -6,6 +6,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -127,6 +129,33 @@ TEST_F(ReportActionsTest, PrintPreviewOpensForTheVisibleGridWithItsTitle) {
   click("打印预览");
   EXPECT_EQ(1, previews);
   EXPECT_EQ("电子设备. 2010年9月份固定资产折旧明细表", window->schedule().grid(0).printTitle());
+}
+
+// The preview's pages name the company (the heading on screen) under the
+// title: what the preview paints, printed to a PDF and read back.
+TEST_F(ReportActionsTest, PrintPreviewPagesCarryTheHeadingUnderTheTitle) {
+  const std::string pdf = dir.file("preview.pdf");
+  QObject::connect(window.get(), &MainWindow::printPreviewOpened, [&](QWidget* dialog) {
+    auto* preview = static_cast<QPrintPreviewDialog*>(dialog);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    emit preview->paintRequested(&printer);
+    auto* closer = new QTimer(dialog);
+    QObject::connect(closer, &QTimer::timeout, dialog, [preview] { preview->reject(); });
+    closer->start(10);
+  });
+  click("打印预览");
+  QProcess text;
+  text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+  ASSERT_TRUE(text.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed to read PDFs";
+  const std::string page = text.readAllStandardOutput().toStdString();
+  const std::size_t title = page.find("电子设备. 2010年9月份固定资产折旧明细表");
+  const std::size_t heading = page.find(schema::kDefaultHeading);
+  ASSERT_NE(std::string::npos, title) << page;
+  ASSERT_NE(std::string::npos, heading) << page;
+  EXPECT_LT(title, heading);
+  EXPECT_LT(heading, page.find("固定资产名称"));
 }
 
 // Every category's workbook of a month has the same name: exporting another

@@ -38,7 +38,7 @@ int runPdfCommand(const std::vector<std::string>& args) {
 
   const std::string title =
       printTitle(source.schedule().caption(), source.schedule().selectedDate());
-  const PrintLayout layout(source.grid(), title);
+  const PrintLayout layout(source.grid(), title, source.heading());
   const Status written = [&] {
     TerminalProgress shown("pdf");
     return writePdf(request.out, layout, title, shown.progress());

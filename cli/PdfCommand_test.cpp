@@ -21,6 +21,8 @@ class PdfCommandTest : public test::CliTest {
 };
 
 TEST_F(PdfCommandTest, PrintsThePagesOfTheMonthAndCategory) {
+  const std::string heading = "东方机械有限公司";
+  ASSERT_TRUE(m_register.execute("UPDATE 公司名 SET 标题 = ?", {heading}));
   const std::string out = (m_out / "report.pdf").string();
   test::writeFile(out, "an older report");
   const test::CliRun done = run("pdf --db " + shellQuoted(m_db) +
@@ -34,6 +36,10 @@ TEST_F(PdfCommandTest, PrintsThePagesOfTheMonthAndCategory) {
   EXPECT_NE(std::string::npos, pages.find("运输设备. 2015年3月份固定资产折旧明细表")) << pages;
   EXPECT_NE(std::string::npos, pages.find("第 1 页 / 共 1 页")) << pages;
   EXPECT_NE(std::string::npos, pages.find("货车")) << pages;
+  // The register's heading, under the title.
+  const std::size_t headingAt = pages.find(heading);
+  EXPECT_NE(std::string::npos, headingAt) << pages;
+  EXPECT_LT(pages.find("运输设备. 2015年"), headingAt);
   EXPECT_EQ(1, std::count(pages.begin(), pages.end(), '\f'));
   EXPECT_EQ((std::set<std::string>{"report.pdf"}), test::filesIn(m_out));
 }

@@ -28,6 +28,8 @@ class ReportSource {
   const Grid& grid() const { return m_schedule->grid(m_grid); }
   // The recomputed schedule, its caption the chosen category's name.
   const Schedule& schedule() const { return *m_schedule; }
+  // The report heading (标题 of 公司名), empty when it cannot be read.
+  const std::string& heading() const { return m_heading; }
 
  private:
   Register m_reg;

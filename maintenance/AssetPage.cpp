@@ -300,11 +300,17 @@ TypedAsset AssetPage::typedFields() const {
 }
 
 void AssetPage::addAsset() {
-  if (!checkFields()) return;
+  // Why is told in a message box; the status line says that nothing was added.
+  const auto refused = [this] {
+    const QString name = m_name->text();
+    m_host.showOutcome(name.isEmpty() ? QStringLiteral("未添加资产")
+                                      : QStringLiteral("未添加：%1").arg(name));
+  };
+  if (!checkFields()) return refused();
   std::optional<AssetPlan> plan;
-  if (!checkPlan(plan)) return;
+  if (!checkPlan(plan)) return refused();
   AssetTax tax;
-  if (!checkTax(tax)) return;
+  if (!checkTax(tax)) return refused();
   Session& session = m_host.session();
   session.openDatabase();
   AssetFields fields = assetFieldsOf(typedFields());
@@ -327,7 +333,7 @@ void AssetPage::addAsset() {
     } else {
       m_name->setFocus();
     }
-    return;
+    return refused();
   }
   // "添加成功" only for a row that is in the file.
   m_result->setText(added.ok() ? QStringLiteral("添加成功") : QStringLiteral("添加失败"));

@@ -40,8 +40,8 @@ TEST_F(AssetPageOutcomeTest, TheStatusLineAtTheBottomTellsWhatAddModifyAndDelete
          click("按钮3");
        },
        "添加成功：铣床（生产设备）"},
-      {"add refused as a duplicate",  // told in a message box; the line stays
-       [&] { click("按钮3"); }, "添加成功：铣床（生产设备）"},
+      {"add refused as a duplicate",  // why is told in a message box
+       [&] { click("按钮3"); }, "未添加：铣床"},
       {"modify answered No",
        [&] {
          choose("组合框2", "电子设备");

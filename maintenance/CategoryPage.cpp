@@ -231,7 +231,9 @@ void CategoryPage::storeCategory() {
   Outcome taxStored = Outcome::done(0);
   bool asked = false;
   bool apply = false;
+  bool written = false;  // a store was made (it may have been refused)
   if (tell(m_host, confirmSaveQuestion()) == Answer::Yes && chosen) {
+    written = true;
     const std::string oldName = m_category->currentText().toStdString();
     // Only a change of the plan is asked about, and only one that assets can
     // take: a rename alone changes no asset's figures.
@@ -254,6 +256,7 @@ void CategoryPage::storeCategory() {
     return;
   }
   if (!stored.ok()) {
+    m_host.showOutcome(QStringLiteral("类别未保存：%1").arg(category));
     tell(m_host, outcomeMessage(stored, {{}, category, {}}));
     return;
   }
@@ -273,6 +276,9 @@ void CategoryPage::storeCategory() {
     const Message told = taxStoredMessage(category, *tax);
     m_host.showOutcome(told.text);
     tell(m_host, told);
+  } else if (written) {
+    m_host.showOutcome(QStringLiteral("类别已保存：%1（使用年限 %2 年）")
+                           .arg(category, QString::fromStdString(settings.years)));
   }
   // The books' settings are in the file whatever the tax store did.
   if (!taxStored.ok()) tell(m_host, taxNotStoredMessage(category, taxStored));

@@ -56,6 +56,10 @@ void DepartmentPage::storeNames() {
   if (shown >= 0) {
     for (int g = 0; g < kScheduleGridCount; ++g) schedule.grid(g).setVisible(g == shown);
   }
+  QStringList typed;
+  for (const std::string& name : names) typed << QString::fromStdString(name);
+  m_host.showOutcome(stored.ok() ? QStringLiteral("部门名称已保存：%1").arg(typed.join(u'、'))
+                                 : QStringLiteral("部门名称未保存"));
   // The headings show the names in the file; that the typed ones are not is told.
   if (!stored.ok()) tell(m_host, outcomeMessage(stored));
 }

@@ -141,8 +141,13 @@ TEST_F(DisposalActionsTest, ALineSaysWhyOnHoverAndWhenPicked) {
     QString sentence;
   } cases[] = {{2, used}, {3, sold}, {4, ended}, {5, {}}};
   for (const auto& c : cases) {
+    // The tooltip names the asset whole, then says why.
+    const QString named =
+        c.sentence.isEmpty()
+            ? QString()
+            : QString::fromStdString(window->schedule().grid(0).text(c.row, 0)) + "\n" + c.sentence;
     for (const int column : {0, 5}) {
-      EXPECT_EQ(c.sentence, toolTip(c.row, column).toString()) << "row " << c.row;
+      EXPECT_EQ(named, toolTip(c.row, column).toString()) << "row " << c.row;
     }
     EXPECT_EQ(c.sentence.isEmpty(), toolTip(c.row, 0).isNull()) << "row " << c.row;
     pick(0, c.row);

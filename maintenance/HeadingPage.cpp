@@ -87,10 +87,13 @@ void HeadingPage::storeHeading() {
       fa::storeHeading(session.assetRegister, m_title->text().toStdString(), logo, stored);
   // A heading row out of reach: nothing was written, nothing to show.
   if (outcome.failure == Outcome::Failure::NotRead) {
+    m_host.showOutcome(QStringLiteral("标题和标志未保存"));
     tell(m_host, outcomeMessage(outcome));
     return;
   }
   m_host.showHeading(QString::fromStdString(stored.title), stored.logo);
+  m_host.showOutcome(outcome.ok() ? QStringLiteral("标题和标志已保存：%1").arg(m_title->text())
+                                  : QStringLiteral("标题和标志未保存"));
   // The heading shows what the file holds; that the typed one is not is told.
   if (!outcome.ok()) tell(m_host, outcomeMessage(outcome));
   if (logoLost) {

@@ -347,4 +347,16 @@ double numberOfRealText(double x) {
   return numberOfText(std::string_view(text, realText(x, text)));
 }
 
+bool isFigureText(std::string_view text) {
+  bool digit = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c != ',' && c != '.' && c != '-' && c != '+') {
+      return false;
+    }
+  }
+  return digit;
+}
+
 }  // namespace fa

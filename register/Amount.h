@@ -69,6 +69,12 @@ double numberOfRealText(double x);
 // is read as numberOfText reads it ("1,234.50" gives 1234.5).
 double amountOfText(std::string_view text);
 
+// Amounts and counts as the grids show them ("1,234.50", "-0.50", "60"):
+// texts of digits with only signs, group separators and a decimal point
+// besides. A figure shown cut short would read as another amount, so the
+// print and the screen never cut one.
+bool isFigureText(std::string_view text);
+
 // The one rule for an amount a person types or a file holds (a cost, a
 // disposal's proceeds), wherever it comes in: the record page, the disposal
 // dialog, an import. Up to twelve digits before an optional "." and at most

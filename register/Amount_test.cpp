@@ -345,5 +345,17 @@ TEST(FuzzyComparison, ToleranceOfOneTenMillionth) {
   }
 }
 
+TEST(IsFigureText, AmountsAndCountsButNoWords) {
+  const struct {
+    std::string_view text;
+    bool figure;
+  } cases[] = {
+      {"1,234.50", true}, {"-0.50", true},  {"60", true},         {"98,765,432.10", true},
+      {"", false},        {",.", false},    {"合   计：", false}, {"12台", false},
+      {"2024-01", true},  {"电脑1", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.figure, isFigureText(c.text)) << c.text;
+}
+
 }  // namespace
 }  // namespace fa

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "register/Amount.h"
 #include "reports/WorkbookExport.h"
 
 namespace fa {
@@ -24,7 +25,9 @@ const QStringList kSongFamilies = {"宋体", "SimSun", "AR PL UMing CN"};
 
 constexpr int kTitlePoints = 20;
 constexpr int kPageNumberPoints = 10;
-constexpr double kTitleHeight = 34;       // points
+constexpr double kTitleHeight = 34;  // points
+constexpr int kHeadingPoints = 12;
+constexpr double kHeadingHeight = 18;     // points
 constexpr double kPageNumberHeight = 16;  // points
 constexpr double kGap = 6;                // points between the blocks of a page
 constexpr int kBodyPixels = 12;           // grid text size in grid pixels (9 point on screen)
@@ -44,20 +47,6 @@ QFont songFont(int pixels, bool bold) {
   // Unhinted, so that measured widths hold at every printer resolution.
   font.setHintingPreference(QFont::PreferNoHinting);
   return font;
-}
-
-// Amounts and counts ("1,234.50", "-0.50", "60"): texts of digits with
-// only signs, group separators and a decimal point besides.
-bool isFigure(std::string_view text) {
-  bool digit = false;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c != ',' && c != '.' && c != '-' && c != '+') {
-      return false;
-    }
-  }
-  return digit;
 }
 
 }  // namespace
@@ -99,7 +88,7 @@ namespace {
 // A text that does not fit its cell on one line and is no figure: it wraps
 // within the cell, and its row grows to hold it.
 bool wraps(std::string_view text, double width, double innerWidth) {
-  return width > innerWidth && !isFigure(text);
+  return width > innerWidth && !isFigureText(text);
 }
 
 // Lines break between words, between Chinese characters, and inside a word
@@ -127,8 +116,8 @@ double wrappedHeight(const QFont& font, const QString& text, double innerWidth) 
 
 }  // namespace
 
-PrintLayout::PrintLayout(const Grid& grid, std::string title)
-    : m_grid(grid), m_title(std::move(title)) {}
+PrintLayout::PrintLayout(const Grid& grid, std::string title, std::string heading)
+    : m_grid(grid), m_title(std::move(title)), m_heading(std::move(heading)) {}
 
 void PrintLayout::setClosingPicture(QImage picture, const QSizeF& points) {
   m_picture = std::move(picture);
@@ -164,7 +153,8 @@ PrintLayout::Geometry PrintLayout::geometry(const QSizeF& printable) const {
   g.headerRows = std::clamp(m_grid.headerRows(), 0, m_grid.rowCount());
   const double rowHeight = m_grid.rowHeight();
   g.heights.assign(m_grid.rowCount(), rowHeight);
-  g.gridTop = kTitleHeight + kGap;
+  // The heading goes between the title and the grid; the title keeps its place.
+  g.gridTop = kTitleHeight + (m_heading.empty() ? 0 : kHeadingHeight) + kGap;
   const double available =
       std::max(rowHeight, (printable.height() - g.gridTop - kGap - kPageNumberHeight) / g.scale -
                               g.headerRows * rowHeight);
@@ -173,7 +163,7 @@ PrintLayout::Geometry PrintLayout::geometry(const QSizeF& printable) const {
     for (int column = 0; column < columns; ++column) {
       const int cellWidth = m_grid.columnWidth(column);
       const std::string_view text = m_grid.textView(row, column);
-      if (cellWidth <= 0 || text.empty() || isFigure(text)) continue;
+      if (cellWidth <= 0 || text.empty() || isFigureText(text)) continue;
       if (merged && m_grid.mergeAt(row, column)) continue;
       const int style = m_grid.fontStyle(row, column) & 15;
       const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -276,6 +266,11 @@ void PrintLayout::paintPage(QPainter& painter, const Geometry& g, int page) cons
   painter.setFont(songFont(kTitlePoints, true));
   painter.drawText(QRectF(0, 0, g.page.width(), kTitleHeight), Qt::AlignCenter,
                    QString::fromStdString(m_title));
+  if (!m_heading.empty()) {
+    painter.setFont(songFont(kHeadingPoints, false));
+    painter.drawText(QRectF(0, kTitleHeight, g.page.width(), kHeadingHeight), Qt::AlignCenter,
+                     QString::fromStdString(m_heading));
+  }
 
   painter.setFont(songFont(kPageNumberPoints, true));
   painter.drawText(
@@ -382,7 +377,7 @@ void PrintLayout::paintCell(QPainter& painter, const Geometry& g, int row, int c
   // a laid-out rectangle for a hundred thousand cells.
   const QFontMetricsF& metrics = g.metrics[style];
   const double middle = inner.top() + inner.height() / 2;
-  if (width > inner.width() && isFigure(text)) {
+  if (width > inner.width() && isFigureText(text)) {
     // A figure cut short would read as another amount: it is drawn smaller,
     // just as wide as the cell, and stays centred on the row.
     const double shrink = inner.width() / width;

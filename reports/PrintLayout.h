@@ -1,8 +1,9 @@
 #pragma once
 // PrintLayout: a schedule grid as printed pages.
 //
-// Every page carries the title (a Song face, 20 point, bold, centred), the
-// grid's header rows, as many body rows as fit, and "第 %d 页 / 共 %d 页"
+// Every page carries the title (a Song face, 20 point, bold, centred) at its
+// top, the register's heading (the company's name) centred under it when
+// there is one, the grid's header rows, as many body rows as fit, and "第 %d 页 / 共 %d 页"
 // right-aligned in bold at its foot; no date. The visible columns are scaled
 // together to the width of the page's printable area, and row heights and
 // text with them, so the page looks like the grid on screen: its merges,
@@ -42,7 +43,8 @@ std::string printTitle(std::string_view category, const Date& month);
 
 class PrintLayout {
  public:
-  PrintLayout(const Grid& grid, std::string title);
+  // heading: the report heading printed under the title; none when empty.
+  PrintLayout(const Grid& grid, std::string title, std::string heading = {});
 
   // The picture printed after the last row, size in points; a null image:
   // none (as before any is given).
@@ -79,6 +81,7 @@ class PrintLayout {
   std::string m_title;
   QImage m_picture;
   QSizeF m_pictureSize;
+  std::string m_heading;
 };
 
 }  // namespace fa

@@ -96,7 +96,7 @@ class PrintLayoutTest : public testing::Test {
   }
 
   std::string printPdf(const Grid& grid, const std::string& title, int* painted = nullptr,
-                       int fromPage = 0, int toPage = 0) {
+                       int fromPage = 0, int toPage = 0, const std::string& heading = {}) {
     const std::string path = m_dir.file("out.pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -106,7 +106,7 @@ class PrintLayoutTest : public testing::Test {
       printer.setPrintRange(QPrinter::PageRange);
       printer.setFromTo(fromPage, toPage);
     }
-    const PrintLayout layout(grid, title);
+    const PrintLayout layout(grid, title, heading);
     m_pageCount = layout.pageCount(printer);
     const int pages = layout.paint(&printer);
     if (painted) *painted = pages;
@@ -143,6 +143,37 @@ TEST_F(PrintLayoutTest, EveryPageCarriesTitleHeaderAndPageNumber) {
   }
   EXPECT_EQ(70, lines);  // every line once, none lost at a page break
   EXPECT_NE(std::string::npos, pages.back().find("总合计："));
+}
+
+TEST_F(PrintLayoutTest, TheHeadingIsPrintedUnderTheTitleOnEveryPageAndTheTitleKeepsItsPlace) {
+  const std::string title = printTitle(m_schedule.caption(), kMarch2015);
+  const std::string heading = "东方机械有限公司";
+  const std::vector<std::string> pages =
+      pdfPages(printPdf(m_schedule.grid(0), title, nullptr, 0, 0, heading));
+  ASSERT_GE(pages.size(), 2u);
+  int lines = 0;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_EQ(1, countOf(pages[p], heading)) << "page " << p + 1 << "\n" << pages[p];
+    EXPECT_EQ(1, countOf(pages[p], title)) << "page " << p + 1;
+    lines += countOf(pages[p], "电脑");
+  }
+  EXPECT_EQ(70, lines);  // the heading's room costs no line
+
+  const std::vector<PdfWord> with = pdfWordsOfPage1(printPdf(m_schedule.grid(0), title, nullptr,
+                                                             0, 0, heading));
+  const std::vector<PdfWord> without = pdfWordsOfPage1(printPdf(m_schedule.grid(0), title));
+  const PdfWord* titleWith = findWord(with, "电子设备.");
+  const PdfWord* titleWithout = findWord(without, "电子设备.");
+  const PdfWord* headingWord = findWord(with, heading);
+  const PdfWord* caption = findWord(with, "固定资产名称");
+  ASSERT_TRUE(titleWith && titleWithout && headingWord && caption);
+  EXPECT_NEAR(titleWithout->top, titleWith->top, 0.5);
+  EXPECT_GT(headingWord->top, titleWith->bottom);
+  EXPECT_LT(headingWord->bottom, caption->top);
+  // Centred on the page, as the title is.
+  EXPECT_NEAR((titleWith->left + findWord(with, "2015年3月份固定资产折旧明细表")->right) / 2,
+              (headingWord->left + headingWord->right) / 2, 2);
+  EXPECT_EQ(nullptr, findWord(without, heading));
 }
 
 TEST_F(PrintLayoutTest, PageRangeChosenInThePrintDialogIsHonoured) {

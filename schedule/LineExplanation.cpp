@@ -102,7 +102,60 @@ std::string explainPlannedLine(const LineFacts& line, const Date& selected, int 
   return sentence;
 }
 
+// The state of a marked line whose asset has a plan of its own.
+LineState plannedState(const LineFacts& line, const Date& selected, int monthCap,
+                       const LinePlan& book) {
+  const double cost = amountOfText(line.cost);
+  const AssetPlan plan = *linePlan(&book, cost, numberOfText(line.monthly2));
+  const PlanLife life(centsOf(cost), plan, book.opening);
+  std::int64_t month = monthsElapsed(selected, dateOfText(line.startDate));
+  if (book.opening) month = book.opening->months + 1 + monthsElapsed(selected, book.opening->month);
+  if (month <= 0) return LineState::NotStarted;
+  const std::int64_t completed = life.completedMonth();
+  if (completed <= monthCap && month >= completed) return LineState::Ended;
+  if (month >= monthCap) return LineState::AtCap;
+  return LineState::Abnormal;
+}
+
 }  // namespace
+
+LineState lineState(const LineFacts& line, const Date& selected, int monthCap,
+                    bool disposedThisMonth, const LinePlan* plan) {
+  if (disposedThisMonth) return LineState::Disposed;
+  if (!line.marked) return LineState::Running;
+  if (linePlan(plan, amountOfText(line.cost), numberOfText(line.monthly2))) {
+    return plannedState(line, selected, monthCap, *plan);
+  }
+  const Date start = dateOfText(line.startDate);
+  if (start == kUnreadableDate) return LineState::Abnormal;
+  const LineStanding standing =
+      lineStanding(monthsElapsed(selected, start), roundToCents(numberOfText(line.monthly2)),
+                   amountOfText(line.cost), monthCap);
+  if (standing.elapsed <= 0) return LineState::NotStarted;
+  if (standing.lifeEnd && *standing.lifeEnd <= monthCap && standing.elapsed >= *standing.lifeEnd) {
+    return LineState::Ended;
+  }
+  if (standing.elapsed >= monthCap) return LineState::AtCap;
+  return LineState::Abnormal;
+}
+
+std::string_view lineStateWord(LineState state) {
+  switch (state) {
+    case LineState::NotStarted:
+      return "未计提";
+    case LineState::Ended:
+      return "已提足";
+    case LineState::AtCap:
+      return "满上限";
+    case LineState::Disposed:
+      return "处置";
+    case LineState::Abnormal:
+      return "异常";
+    case LineState::Running:
+      break;
+  }
+  return {};
+}
 
 std::string explainLine(const LineFacts& line, const Date& selected, int monthCap,
                         const Disposal* disposal, const LinePlan* plan) {

@@ -10,6 +10,7 @@
 // (a hover, a picked line, the command-line tool's --explain), never by the
 // recompute itself. Pure; thread-safe.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,26 @@ struct LineFacts {
 // sentence then tells the method, the rate and the year's amount.
 std::string explainLine(const LineFacts& line, const Date& selected, int monthCap,
                         const Disposal* disposal, const LinePlan* plan = nullptr);
+
+// Where a line stands this month, in short: what a grid shows beside the
+// line so that its colour is not the only sign. The same story as
+// explainLine's sentence, told in a word.
+enum class LineState : std::uint8_t {
+  Running,     // depreciated as usual (an unmarked line)
+  NotStarted,  // 计提日期 in this month or later: nothing charged yet
+  Ended,       // its life is over (or ends with this month's charge)
+  AtCap,       // its grid's month cap is reached
+  Disposed,    // disposed of this month: charged this once, not listed after
+  Abnormal,    // marked for figures that cannot be charged (a bad date or amount)
+};
+
+// The state of a line as explainLine tells it, for a line disposed of in
+// the selected month or not.
+LineState lineState(const LineFacts& line, const Date& selected, int monthCap,
+                    bool disposedThisMonth, const LinePlan* plan = nullptr);
+
+// "未计提", "已提足", "满上限", "处置", "异常"; empty for Running.
+std::string_view lineStateWord(LineState state);
 
 struct ClosedChange;
 struct LineInputs;

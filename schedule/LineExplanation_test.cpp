@@ -54,15 +54,20 @@ TEST(LineExplanation, EachKindOfLineSaysWhy) {
     int grid;
     const char* name;
     const char* sentence;
+    LineState state;  // the same story in a word
   } cases[] = {
       {0, "笔记本电脑",
-       "原值 150,000.00 × 90% ÷ 5 年 ÷ 12 = 月折旧额 2,250.00；已提 14 个月，自 2014年12月 起。"},
-      {0, "投影仪", "计提日期为 2016年3月，晚于本月，尚未开始计提折旧。"},
-      {0, "打印机", "本月为计提月份，下月起开始计提折旧。"},
-      {0, "服务器", "已于 2015年1月 提足折旧（累计折旧达原值的 90%），此后不再计提。"},
-      {0, "交换机", "本月计提最后一个月折旧 900.00，净值降至残值（原值的 10%），下月起不再计提。"},
-      {2, "货车", "已于 2015年10月 满本表 60 个月的计提上限，此后不再计提。"},
-      {1, "车床", "已于2016年1月出售：处置当月照提折旧，下月起不再列入明细表。"},
+       "原值 150,000.00 × 90% ÷ 5 年 ÷ 12 = 月折旧额 2,250.00；已提 14 个月，自 2014年12月 起。",
+       LineState::Running},
+      {0, "投影仪", "计提日期为 2016年3月，晚于本月，尚未开始计提折旧。", LineState::NotStarted},
+      {0, "打印机", "本月为计提月份，下月起开始计提折旧。", LineState::NotStarted},
+      {0, "服务器", "已于 2015年1月 提足折旧（累计折旧达原值的 90%），此后不再计提。",
+       LineState::Ended},
+      {0, "交换机", "本月计提最后一个月折旧 900.00，净值降至残值（原值的 10%），下月起不再计提。",
+       LineState::Ended},
+      {2, "货车", "已于 2015年10月 满本表 60 个月的计提上限，此后不再计提。", LineState::AtCap},
+      {1, "车床", "已于2016年1月出售：处置当月照提折旧，下月起不再列入明细表。",
+       LineState::Disposed},
   };
   for (const auto& c : cases) {
     const int row = rowOf(schedule, c.grid, c.name);
@@ -72,7 +77,15 @@ TEST(LineExplanation, EachKindOfLineSaysWhy) {
     ASSERT_TRUE(read.ok()) << c.name;
     EXPECT_EQ(c.sentence, schedule.explainRow(c.grid, row, read.rows > 0 ? &disposal : nullptr))
         << c.name;
+    const bool disposedNow = read.rows > 0 && disposal.month == Date{2016, 1, 1};
+    EXPECT_EQ(c.state, schedule.lineState(c.grid, row, disposedNow)) << c.name;
   }
+  // The words tell the states apart; a line that runs as usual has none.
+  EXPECT_EQ("", lineStateWord(LineState::Running));
+  EXPECT_NE(lineStateWord(LineState::NotStarted), lineStateWord(LineState::Ended));
+  EXPECT_EQ(RowKind::OwnTotal, schedule.rowKind(0, schedule.rowKinds(0).find(RowKind::OwnTotal)));
+  EXPECT_EQ(LineState::Running,
+            schedule.lineState(0, schedule.rowKinds(0).find(RowKind::OwnTotal), true));
   // Every line but the one still depreciating normally is marked, and says why.
   EXPECT_FALSE(schedule.isMarked(0, rowOf(schedule, 0, "笔记本电脑")));
   EXPECT_TRUE(schedule.isMarked(0, rowOf(schedule, 0, "服务器")));
@@ -92,19 +105,48 @@ TEST(LineExplanation, FiguresThatCannotBeDepreciated) {
     const char* what;
     LineFacts line;
     const char* sentence;
+    LineState state;
   } cases[] = {
       {"no cost",
        {"20150115", "0.00", "0.00", "100.0", true},
-       "原值 0.00，月折旧额 100.00：数额不正常，本月不能正常计提折旧。"},
+       "原值 0.00，月折旧额 100.00：数额不正常，本月不能正常计提折旧。",
+       LineState::Abnormal},
       {"unreadable start",
        {"2015年", "7,200.00", "0.00", "120.0", true},
-       "计提日期无法识别，按已满本表 60 个月计，不再计提折旧。"},
+       "计提日期无法识别，按已满本表 60 个月计，不再计提折旧。",
+       LineState::Abnormal},
       {"years not a whole number",
        {"20150115", "7,200.00", "100.00", "100.0", false},
-       "月折旧额 100.00；已提 12 个月，自 2015年2月 起。"},
+       "月折旧额 100.00；已提 12 个月，自 2015年2月 起。",
+       LineState::Running},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.sentence, explainLine(c.line, {2016, 1, 1}, 60, nullptr)) << c.what;
+    EXPECT_EQ(c.state, lineState(c.line, {2016, 1, 1}, 60, false)) << c.what;
+  }
+}
+
+// A line charged by its own plan stands where its plan's sentence says.
+TEST(LineExplanation, APlannedLinesStateIsTheStoryOfItsSentence) {
+  const LinePlan plan{AssetPlan{3, 500, DepreciationMethod::SumOfYears}, std::nullopt};
+  const struct {
+    Date month;
+    int monthCap;
+    bool marked;  // as the evaluation marks the line that month
+    LineState state;
+    const char* sentenceSays;
+  } cases[] = {
+      {{2020, 1, 1}, 60, true, LineState::NotStarted, "下月起开始计提"},
+      {{2021, 6, 1}, 60, false, LineState::Running, "年数总和法"},
+      {{2023, 1, 1}, 60, true, LineState::Ended, "本月计提最后一个月折旧"},
+      {{2024, 1, 1}, 60, true, LineState::Ended, "提足折旧"},
+      {{2022, 3, 1}, 24, true, LineState::AtCap, "计提上限"},
+  };
+  for (const auto& c : cases) {
+    const LineFacts line{"20200115", "9,999.99", "0.00", "0.0", c.marked};
+    const std::string sentence = explainLine(line, c.month, c.monthCap, nullptr, &plan);
+    EXPECT_NE(std::string::npos, sentence.find(c.sentenceSays)) << sentence;
+    EXPECT_EQ(c.state, lineState(line, c.month, c.monthCap, false, &plan)) << sentence;
   }
 }
 

@@ -312,6 +312,17 @@ std::string Schedule::explainRow(int g, int row, const Disposal* disposal) const
   return explainLine(facts, m_selected, monthCap(g), disposal, plan);
 }
 
+LineState Schedule::lineState(int g, int row, bool disposedThisMonth) const {
+  if (rowKind(g, row) != RowKind::AssetLine) return LineState::Running;
+  const Grid& grid = m_grids.at(g);
+  const LineFacts facts{grid.textView(row, col::kStartDate), grid.textView(row, col::kCost),
+                        grid.textView(row, col::kMonthly), grid.textView(row, col::kMonthly2),
+                        isMarked(g, row)};
+  // A closed month's lines were marked by the plans they were closed with.
+  const LinePlan* plan = m_closed ? nullptr : planOf(grid.textView(row, col::kName));
+  return fa::lineState(facts, m_selected, monthCap(g), disposedThisMonth, plan);
+}
+
 const LinePlan* Schedule::planOf(std::string_view name) const { return m_plans.findName(name); }
 
 std::array<std::string, 2 * kScheduleGridCount> gridNames(

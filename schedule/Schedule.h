@@ -30,6 +30,7 @@
 #include "register/ClosedMonths.h"
 #include "register/DateText.h"
 #include "schedule/Grid.h"
+#include "schedule/LineExplanation.h"
 #include "schedule/RowKinds.h"
 #include "schedule/ScheduleLine.h"
 #include "store/SqliteDB.h"
@@ -132,6 +133,11 @@ class Schedule {
   // row that is not an asset line. disposal: the disposal of the line's asset
   // (readDisposal), or null when it has none.
   std::string explainRow(int grid, int row, const Disposal* disposal) const;
+
+  // Where row r of a grid stands in the month of the last recompute
+  // (LineState in LineExplanation.h), the asset disposed of in that month
+  // or not; Running for every row that is not an asset line.
+  LineState lineState(int grid, int row, bool disposedThisMonth) const;
 
   // The plan and opening balance of the asset of a name as the last
   // recompute read them; null when it has neither.

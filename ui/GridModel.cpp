@@ -1,6 +1,8 @@
 #include "ui/GridModel.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
 
 namespace fa {
 
@@ -9,6 +11,26 @@ namespace {
 int partRows(const Grid& grid, GridModel::Part part) {
   const int header = std::min(grid.headerRows(), grid.rowCount());
   return part == GridModel::Part::Header ? header : grid.rowCount() - header;
+}
+
+// A word in white on a rounded patch of its colour.
+QPixmap badgeOf(const QString& word, const QColor& colour) {
+  QFont font;
+  font.setPixelSize(11);
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  const QSize size(metrics.horizontalAdvance(word) + 8, metrics.height() + 2);
+  QPixmap badge(size);
+  badge.fill(Qt::transparent);
+  QPainter painter(&badge);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  painter.drawRoundedRect(QRectF(QPointF(0, 0), size), 3, 3);
+  painter.setPen(Qt::white);
+  painter.setFont(font);
+  painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, word);
+  return badge;
 }
 
 }  // namespace
@@ -30,6 +52,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return QString::fromUtf8(m_grid.textView(row, column));
     case Qt::BackgroundRole: {
+      if (m_marks && m_part == Part::Body) {
+        const QColor own = m_marks(row).background;
+        if (own.isValid()) return own;
+      }
       const Colour colour = m_grid.displayBackground(row, column);
       return colour < 0 ? QVariant() : QVariant(toQColor(colour));
     }
@@ -58,6 +84,17 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       const QString tip = m_toolTips ? m_toolTips(row) : QString();
       return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
+    case Qt::DecorationRole: {
+      if (column != 0 || !m_marks || m_part == Part::Header) return {};
+      const RowMark mark = m_marks(row);
+      if (mark.word.isEmpty()) return {};
+      const QString key = mark.word + mark.badge.name();
+      auto found = m_badges.find(key);
+      if (found == m_badges.end()) found = m_badges.insert(key, badgeOf(mark.word, mark.badge));
+      return *found;
+    }
+    case kMarkWordRole:
+      return m_marks && m_part == Part::Body ? m_marks(row).word : QString();
     default:
       return {};
   }
@@ -79,6 +116,33 @@ void GridModel::applyChange(const GridChange& change) {
   m_rows = rows;
   endResetModel();
   emit layoutInvalidated();
+}
+
+GridModel::RowMark lineMark(LineState state) {
+  const std::string_view word = lineStateWord(state);
+  GridModel::RowMark mark{
+      QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size())), {}, {}};
+  switch (state) {
+    case LineState::NotStarted:
+      mark.badge = QColor(0x2E, 0x6D, 0xB4);
+      break;
+    case LineState::Ended:
+      mark.badge = QColor(0x55, 0x55, 0x55);
+      break;
+    case LineState::AtCap:
+      mark.badge = QColor(0x9C, 0x5B, 0x00);
+      break;
+    case LineState::Disposed:
+      mark.badge = QColor(0x6A, 0x3D, 0x9A);
+      mark.background = kDisposedBackground;
+      break;
+    case LineState::Abnormal:
+      mark.badge = QColor(0xA0, 0x00, 0x20);
+      break;
+    case LineState::Running:
+      break;
+  }
+  return mark;
 }
 
 }  // namespace fa

@@ -12,9 +12,12 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
+#include <QPixmap>
 #include <functional>
 
 #include "schedule/Grid.h"
+#include "schedule/LineExplanation.h"
 
 namespace fa {
 
@@ -45,6 +48,20 @@ class GridModel final : public QAbstractTableModel {
   using ToolTips = std::function<QString(int gridRow)>;
   void setToolTips(ToolTips toolTips) { m_toolTips = std::move(toolTips); }
 
+  // How a body row stands out beyond the grid's own look: a word shown as a
+  // badge before column 0's text (so that colour is not the only sign) and a
+  // background of its own for the shown columns. Asked for as rows are
+  // painted; none unless set.
+  struct RowMark {
+    QString word;       // empty: no badge
+    QColor badge;       // the badge's colour
+    QColor background;  // invalid: the grid's
+  };
+  using RowMarks = std::function<RowMark(int gridRow)>;
+  void setRowMarks(RowMarks marks) { m_marks = std::move(marks); }
+  // The mark's word of a cell's row, under this role (for readers and tests).
+  static constexpr int kMarkWordRole = Qt::UserRole + 1;
+
   // Turns a change of the grid into model signals.
   void applyChange(const GridChange& change);
 
@@ -59,6 +76,17 @@ class GridModel final : public QAbstractTableModel {
   Part m_part;
   int m_rows = 0;  // the row count last reported to views
   ToolTips m_toolTips;
+  RowMarks m_marks;
+  mutable QHash<QString, QPixmap> m_badges;  // by word and colour
 };
+
+// How a schedule line stands out for its state: a badge of the state's word
+// (lineStateWord) in a colour of its own, and, for a line disposed of this
+// month, a background that is neither a line's white nor the red of a marked
+// line. Nothing for a line that runs as usual.
+GridModel::RowMark lineMark(LineState state);
+
+// The background of a line disposed of this month.
+inline const QColor kDisposedBackground{0xE3, 0xDD, 0xF0};
 
 }  // namespace fa

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
@@ -56,8 +58,10 @@ TEST_F(GridViewTest, HeaderRowsStayAboveAndTheBodyShowsTheRest) {
 TEST_F(GridViewTest, CellLooksComeFromTheGrid) {
   const QAbstractItemModel* body = view->bodyTable()->model();
   EXPECT_EQ(QStringLiteral("资产3"), body->data(bodyIndex(3, 0)).toString());
-  EXPECT_EQ(QColor(0xFF, 0x50, 0x80), body->data(bodyIndex(3, 1), Qt::BackgroundRole).value<QColor>());
-  EXPECT_EQ(QColor(0xFF, 0xFF, 0xFF), body->data(bodyIndex(2, 1), Qt::BackgroundRole).value<QColor>());
+  EXPECT_EQ(QColor(0xFF, 0x50, 0x80),
+            body->data(bodyIndex(3, 1), Qt::BackgroundRole).value<QColor>());
+  EXPECT_EQ(QColor(0xFF, 0xFF, 0xFF),
+            body->data(bodyIndex(2, 1), Qt::BackgroundRole).value<QColor>());
   EXPECT_EQ(QColor(0, 0, 0xFF), body->data(bodyIndex(5, 4), Qt::ForegroundRole).value<QColor>());
   const QAbstractItemModel* header = view->headerTable()->model();
   EXPECT_TRUE(header->data(header->index(0, 0), Qt::FontRole).value<QFont>().bold());
@@ -133,6 +137,128 @@ TEST_F(GridViewTest, ViewFollowsTheGridsVisibility) {
   EXPECT_FALSE(view->isVisible());
   grid.setVisible(true);
   EXPECT_TRUE(view->isVisible());
+}
+
+// Whether the body shows a cell's text whole: the width the item delegate
+// asks for it (text and margins) fits the column.
+bool shownWhole(const QTableView* table, const QModelIndex& index) {
+  QStyleOptionViewItem option;
+  option.initFrom(table->viewport());
+  option.font = table->font();
+  const QFont own = table->model()->data(index, Qt::FontRole).value<QFont>();
+  option.font = own.resolve(option.font);
+  return table->itemDelegate()->sizeHint(option, index).width() <=
+         table->columnWidth(index.column());
+}
+
+// A figure is never cut: its column is as wide as the widest figure it holds
+// (bold ones included), the header's columns with it; names may be cut.
+TEST_F(GridViewTest, AColumnIsAsWideAsItsWidestFigure) {
+  grid.setColumnWidth(0, 160);
+  for (int c = 1; c < 12; ++c) grid.setColumnWidth(c, 80);
+  const struct {
+    int row;
+    int column;
+    const char* text;
+  } cells[] = {
+      {2, 2, "98,765,432.10"},  {3, 3, "12,500,000.00"}, {4, 4, "-1,234,567.89"},
+      {5, 2, "113,489,199.99"}, {2, 1, "123456"},        {4, 9, "1,668,981.48"},
+  };
+  {
+    Grid::Batch batch(grid);
+    for (const auto& c : cells) grid.setText(c.row, c.column, c.text);
+    grid.setFontStyle({5, 2, 5, 2}, font::kBold);
+    grid.setText(3, 0, "数据中心核心交换机集群（一期工程A区）");
+  }
+  QTableView* body = view->bodyTable();
+  for (const auto& c : cells) {
+    EXPECT_TRUE(shownWhole(body, bodyIndex(c.row, c.column))) << c.text;
+    EXPECT_EQ(body->columnWidth(c.column), view->headerTable()->columnWidth(c.column)) << c.text;
+  }
+  EXPECT_EQ(80, body->columnWidth(5)) << "a column of short figures keeps its width";
+  EXPECT_EQ(160, body->columnWidth(0)) << "names do not widen their column";
+  EXPECT_TRUE(body->isColumnHidden(12));
+
+  // A wider figure written into one cell widens its column at once.
+  const int before = body->columnWidth(5);
+  grid.setText(4, 5, "1,234,567,890.12");
+  EXPECT_TRUE(shownWhole(body, bodyIndex(4, 5)));
+  EXPECT_GT(body->columnWidth(5), before);
+
+  // A grid hidden while it is filled is measured when it shows.
+  grid.setVisible(false);
+  {
+    Grid::Batch batch(grid);
+    grid.setText(2, 6, "9,999,999,999.99");
+  }
+  grid.setVisible(true);
+  EXPECT_TRUE(shownWhole(body, bodyIndex(2, 6)));
+}
+
+QPoint headerEdge(const QTableView* header, int column) {
+  return {header->columnViewportPosition(column) + header->columnWidth(column), 10};
+}
+
+// The right edge of a header cell drags its column wider or narrower, in the
+// header and the body alike; never narrower than its widest figure; the width
+// stays through the grid's next recompute, and a double click takes it back.
+TEST_F(GridViewTest, DraggingAHeaderEdgeResizesItsColumn) {
+  grid.setColumnWidth(0, 160);
+  grid.setColumnWidth(2, 80);
+  grid.setText(2, 2, "12,500,000.00");
+  QTableView* header = view->headerTable();
+  QTableView* body = view->bodyTable();
+  QWidget* viewport = header->viewport();
+  const int figures = body->columnWidth(2);
+  ASSERT_GT(figures, 80);
+
+  const struct {
+    int column;
+    int by;
+    int width;
+  } drags[] = {{0, 60, 220}, {0, -100, 120}, {2, 40, figures + 40}, {2, -200, figures}};
+  for (const auto& d : drags) {
+    const QPoint from = headerEdge(header, d.column);
+    QTest::mouseMove(viewport, from);
+    EXPECT_EQ(Qt::SplitHCursor, viewport->cursor().shape()) << "column " << d.column;
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, from + QPoint(d.by, 0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(d.by, 0));
+    EXPECT_EQ(d.width, body->columnWidth(d.column)) << "column " << d.column << " by " << d.by;
+    EXPECT_EQ(d.width, header->columnWidth(d.column)) << "column " << d.column;
+  }
+  {
+    Grid::Batch batch(grid);
+    grid.clear();
+    grid.setHeaderRows(2);
+    grid.setText(2, 0, "again");
+  }
+  EXPECT_EQ(120, body->columnWidth(0)) << "the dragged width outlives a recompute";
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, headerEdge(header, 0));
+  EXPECT_EQ(160, body->columnWidth(0));
+}
+
+// However far the body scrolls, the header's columns stay above their own:
+// the header rows end where the body's vertical scroll bar begins, and that
+// bar is at the view's right edge, at any size of the view.
+TEST_F(GridViewTest, HeaderAndBodyStayInLineBesideTheScrollBarAtAnySize) {
+  for (int c = 0; c < 12; ++c) grid.setColumnWidth(c, 100);
+  grid.setRowCount(60);
+  for (const QSize size : {QSize(796, 416), QSize(1275, 600), QSize(500, 300)}) {
+    view->resize(size);
+    QTest::qWait(0);
+    QTableView* body = view->bodyTable();
+    QTableView* header = view->headerTable();
+    const QScrollBar* bar = body->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << size.width();
+    EXPECT_EQ(view->width(), bar->mapTo(view.get(), QPoint(bar->width(), 0)).x()) << size.width();
+    EXPECT_EQ(body->viewport()->width(), header->viewport()->width()) << size.width();
+    body->horizontalScrollBar()->setValue(body->horizontalScrollBar()->maximum());
+    for (const int column : {0, 6, 11}) {
+      EXPECT_EQ(body->columnViewportPosition(column), header->columnViewportPosition(column))
+          << size.width() << " column " << column;
+    }
+  }
 }
 
 }  // namespace

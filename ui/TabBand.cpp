@@ -1,6 +1,7 @@
 #include "ui/TabBand.h"
 
 #include <QPainter>
+#include <QShortcut>
 #include <QTabBar>
 
 namespace fa {
@@ -19,6 +20,22 @@ TabBand::TabBand(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar(this)) {
     if (!onTabs) focusFirstControl(index);
     emit currentPageChanged(index);
   });
+  auto* next = new QShortcut(this);
+  next->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+  next->setContext(Qt::WindowShortcut);
+  connect(next, &QShortcut::activated, this, [this] { stepPage(1); });
+  // Shift turns Tab into Backtab on most keyboards.
+  auto* previous = new QShortcut(this);
+  previous->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+  previous->setContext(Qt::WindowShortcut);
+  connect(previous, &QShortcut::activated, this, [this] { stepPage(-1); });
+}
+
+void TabBand::stepPage(int steps) {
+  const int count = m_tabs->count();
+  if (count == 0) return;
+  m_tabs->setCurrentIndex(((m_tabs->currentIndex() + steps) % count + count) % count);
 }
 
 void TabBand::addPage(QWidget* page, const QString& title) {

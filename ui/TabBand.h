@@ -5,8 +5,10 @@
 // current page is shown.
 //
 // A page switch by the keyboard on the tab row leaves the focus there; any
-// other switch (a click on a tab, setCurrentPage) puts it on the new page's
-// first control that takes the Tab key, or on the tab row when it has none.
+// other switch (a click on a tab, Ctrl+Tab, setCurrentPage) puts it on the
+// new page's first control that takes the Tab key, or on the tab row when it
+// has none. Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous page
+// from anywhere in the band's window, the last page followed by the first.
 
 #include <QWidget>
 #include <vector>
@@ -37,6 +39,8 @@ class TabBand final : public QWidget {
 
  private:
   void showOnly(int index);
+  // The page `steps` after the current one, wrapping around.
+  void stepPage(int steps);
   void focusFirstControl(int index);
 
   QTabBar* m_tabs;
