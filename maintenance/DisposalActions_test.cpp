@@ -4,7 +4,13 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -212,6 +218,65 @@ TEST_F(DisposalActionsTest, FaultsAreToldAndNothingIsStored) {
     }
     EXPECT_TRUE(disposals().empty()) << c.what;
   }
+}
+
+// The window's own dialog: a bad 处置收入 is told while the dialog stays open
+// with that field focused and everything typed kept; corrected, 确定 stores
+// it. Tab goes from field to field; the title names the asset whole.
+TEST_F(DisposalActionsTest, TheDialogKeepsWhatWasTypedWhenTheProceedsAreBad) {
+  pick(0, 3);
+  bool driven = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(nullptr, dialog);
+    driven = true;
+    auto* month = dialog->findChild<QDateEdit*>(QStringLiteral("处置月份"));
+    auto* way = dialog->findChild<QComboBox*>(QStringLiteral("处置方式"));
+    auto* proceeds = dialog->findChild<QLineEdit*>(QStringLiteral("处置收入"));
+    auto* note = dialog->findChild<QLineEdit*>(QStringLiteral("备注"));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(month && way && proceeds && note && buttons);
+    const QString title = dialog->windowTitle();
+    EXPECT_EQ(QStringLiteral("资产处置：打印机"), title);
+    EXPECT_GT(dialog->width(), dialog->fontMetrics().horizontalAdvance(title) + 100)
+        << "the title shows whole beside the frame's buttons";
+
+    // Tab and Shift+Tab from field to field, not through the month's parts.
+    month->setFocus();
+    month->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(month, Qt::Key_Tab);
+    EXPECT_EQ(way, dialog->focusWidget());
+    QTest::keyClick(way, Qt::Key_Backtab);
+    EXPECT_EQ(month, dialog->focusWidget());
+    month->setCurrentSection(QDateTimeEdit::MonthSection);
+    QTest::keyClick(month, Qt::Key_Backtab);
+    EXPECT_NE(month, dialog->focusWidget()) << "Shift+Tab left the month box";
+
+    month->setDate(QDate(2024, 5, 1));
+    way->setCurrentText(QStringLiteral("报废"));
+    proceeds->setText(QStringLiteral("一百元"));
+    note->setText(QStringLiteral("以旧换新"));
+    buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+    const Message badProceeds{"处置收入填写不正确！请填写金额，如 1,200.50。", "注意：",
+                              MessageIcon::Exclamation};
+    EXPECT_EQ(std::vector<Message>{badProceeds}, messages.shown);
+    EXPECT_EQ(proceeds, dialog->focusWidget());
+    EXPECT_EQ(QDate(2024, 5, 1), month->date());
+    EXPECT_EQ(QStringLiteral("报废"), way->currentText());
+    EXPECT_EQ(QStringLiteral("一百元"), proceeds->text());
+    EXPECT_EQ(QStringLiteral("以旧换新"), note->text());
+    EXPECT_TRUE(disposals().empty());
+
+    proceeds->setText(QStringLiteral("100"));
+    buttons->button(QDialogButtonBox::Ok)->click();
+    if (dialog->isVisible()) dialog->reject();  // a failure above must not hang the test
+  });
+  trigger(QStringLiteral("资产处置…"));
+  ASSERT_TRUE(driven) << "no dialog opened";
+  EXPECT_EQ(1u, messages.shown.size());
+  EXPECT_EQ((std::vector<Disposal>{{"打印机", {2024, 5, 1}, "报废", "100", "以旧换新"}}),
+            disposals());
 }
 
 // Line A picked with the left button, then the menu opened on line B: every
