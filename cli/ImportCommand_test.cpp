@@ -311,6 +311,19 @@ TEST_F(ImportCommandTest, RefusesWithOneLineAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(m_dir.file("none.sdb")));
 }
 
+// The list as CSV in a file carries the UTF-8 mark a spreadsheet needs to
+// read it; on standard output it stays plain. Otherwise the two are the same.
+TEST_F(ImportCommandTest, TheListAsCsvCarriesTheUtf8MarkInAFileOnly) {
+  const std::string list = m_dir.file("list.csv");
+  const std::string db = " --db " + shellQuoted(m_path) + " --format csv";
+  const CliRun written = run("register" + db + " --out " + shellQuoted(list));
+  ASSERT_EQ(0, written.status) << written.err;
+  const CliRun printed = run("register" + db);
+  ASSERT_EQ(0, printed.status) << printed.err;
+  EXPECT_TRUE(printed.out.starts_with("资产类别,")) << printed.out;
+  EXPECT_EQ("\xEF\xBB\xBF" + printed.out, test::readFile(list));
+}
+
 // The list as a workbook goes to a file only.
 TEST_F(ImportCommandTest, TheListAsAWorkbookNeedsAFile) {
   const std::string db = " --db " + shellQuoted(m_path);

@@ -63,7 +63,8 @@ int runRegisterCommand(const std::vector<std::string>& args) {
   }
   std::string text;
   if (format == "csv") {
-    text = csvOfTable(list);
+    // A file gets the UTF-8 mark a spreadsheet needs; standard output stays plain.
+    text = csvOfTable(list, !out.empty());
   } else {
     appendTsvLine(list.header, text);
     for (const TextTable::Row& row : list.rows) appendTsvLine(row.cells, text);

@@ -104,6 +104,29 @@ TEST_F(ChangeLogTest, EveryWriteLeavesOneEntryWithTheFieldsItChanged) {
   }
 }
 
+// The stored dates of 入厂日期 and 计提日期 read as 2026-12-01; every other
+// text, an eight-digit amount or a note that looks like a date among them,
+// stays as it is.
+TEST(ReadableDetails, ShowsTheStoredDatesOfAnEntryAsDates) {
+  const struct {
+    const char* details;
+    const char* readable;
+  } cases[] = {
+      {"资产类别：电子设备；入厂日期：20261201；计提日期：；数量：2",
+       "资产类别：电子设备；入厂日期：2026-12-01；计提日期：；数量：2"},
+      {"入厂日期：20261201 → 20261205；计提日期： → 20270101",
+       "入厂日期：2026-12-01 → 2026-12-05；计提日期： → 2027-01-01"},
+      {"原值：20261201 → 20261202", "原值：20261201 → 20261202"},
+      {"备注：入厂日期20261201", "备注：入厂日期20261201"},
+      {"入厂日期：20260231；计提日期：2026120", "入厂日期：20260231；计提日期：2026120"},
+      {"", ""},
+      {"；；", "；；"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.readable, readableDetails(c.details)) << c.details;
+  }
+}
+
 TEST_F(ChangeLogTest, RefusalsAndStoresOfTheSameValuesLeaveNoEntry) {
   ASSERT_TRUE(addAsset(reg, kPrinter).ok());
   const std::size_t entries = log().size();

@@ -187,4 +187,10 @@ std::string dashedMonthText(const Date& month) {
   return text;
 }
 
+std::string dashedDateText(const Date& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
 }  // namespace fa

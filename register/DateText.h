@@ -72,6 +72,9 @@ std::string monthWords(const Date& month);
 // 期初月份).
 std::string dashedMonthText(const Date& month);
 
+// 2010-09-17: a date as the register list and the change log's reader show it.
+std::string dashedDateText(const Date& date);
+
 // The one rule for a date a person types or a file holds, wherever it comes
 // in (the record page's date boxes, an import): 2010-09-17, 2010/9/17 and
 // 2010.9.17 (a year of up to four digits, the same separator twice, a month

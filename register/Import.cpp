@@ -242,9 +242,7 @@ Outcome readAssetList(Register& reg, TextTable& list) {
   auto dashed = [](const std::string& stored) {
     const Date date = dateOfText(stored);
     if (stored.empty() || date == kUnreadableDate) return stored;
-    char text[11];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return std::string(text);
+    return dashedDateText(date);
   };
   while (result.next()) {
     std::vector<std::string> cells(kColumns);
