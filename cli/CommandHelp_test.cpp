@@ -96,10 +96,10 @@ TEST_F(CommandHelpTest, AnUnknownCommandIsOneChineseLine) {
     const char* arguments;
     const char* says;
   } cases[] = {
-      {"", "fixed-assets-cli：缺少命令；“fixed-assets-cli help”列出全部命令\n"},
-      {"nosuch", "fixed-assets-cli：没有命令“nosuch”；“fixed-assets-cli help”列出全部命令\n"},
-      {"help nosuch", "fixed-assets-cli：没有命令“nosuch”；“fixed-assets-cli help”列出全部命令\n"},
-      {"help log tax", "fixed-assets-cli：help 只说明一个命令；“fixed-assets-cli help”列出全部命令\n"},
+      {"", "fixed-assets-cli: 缺少命令；“fixed-assets-cli help”列出全部命令\n"},
+      {"nosuch", "fixed-assets-cli: 没有命令“nosuch”；“fixed-assets-cli help”列出全部命令\n"},
+      {"help nosuch", "fixed-assets-cli: 没有命令“nosuch”；“fixed-assets-cli help”列出全部命令\n"},
+      {"help log tax", "fixed-assets-cli: help 只说明一个命令；“fixed-assets-cli help”列出全部命令\n"},
   };
   for (const auto& c : cases) {
     const CliRun refused = run(c.arguments);

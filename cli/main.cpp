@@ -53,7 +53,7 @@ int printed(const std::string& text) {
 
 // A command line the tool cannot run: one line, and where the commands are listed.
 int refused(const std::string& what) {
-  std::fprintf(stderr, "fixed-assets-cli：%s；“fixed-assets-cli help”列出全部命令\n",
+  std::fprintf(stderr, "fixed-assets-cli: %s；“fixed-assets-cli help”列出全部命令\n",
                what.c_str());
   return 2;
 }

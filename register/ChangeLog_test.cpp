@@ -161,7 +161,7 @@ TEST_F(ChangeLogTest, AForeignTableOfThatNameIsNamedAndRefusesTheWrites) {
   ASSERT_TRUE(reg.db().execute("CREATE TABLE 操作记录 (日期 TEXT, 说明 TEXT)"));
   const std::vector<LayoutProblem> problems = checkLayout(reg.db());
   ASSERT_FALSE(problems.empty());
-  EXPECT_EQ("table 操作记录 has no column 编号", describe(problems.front()));
+  EXPECT_EQ("表“操作记录”缺少“编号”列", describe(problems.front()));
   const std::string before = test::readFile(dir.file("test.sdb"));
   const Outcome added =
       addAsset(reg, {"电子设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "扫描仪", "1", "100", 1});

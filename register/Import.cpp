@@ -440,15 +440,15 @@ bool isWorkbookFile(std::string_view fileName, std::string_view bytes) {
 
 Status readListFile(const std::string& path, std::string& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Status::failure("cannot read " + path, path);
+  if (fd < 0) return Status::failure("无法读取 " + path, path);
   const std::unique_ptr<int, void (*)(int*)> closing(new int(fd), [](int* f) {
     ::close(*f);
     delete f;
   });
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return Status::failure("cannot read " + path, path);
+  if (::fstat(fd, &info) != 0) return Status::failure("无法读取 " + path, path);
   if (!S_ISREG(info.st_mode)) {
-    return Status::failure("cannot read " + path + ": it is not a regular file", path);
+    return Status::failure("无法读取 " + path + "：不是普通文件", path);
   }
   const std::string tooLarge =
       "文件过大（超过 " + std::to_string(kMostListBytes >> 20) + " MB），不是资产清单";
@@ -460,7 +460,7 @@ Status readListFile(const std::string& path, std::string& bytes) {
   while (true) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Status::failure("cannot read " + path, path);
+    if (got < 0) return Status::failure("无法读取 " + path, path);
     if (got == 0) break;
     // The file may grow while it is read: never past the limit.
     if (read.size() + static_cast<std::size_t>(got) > kMostListBytes)

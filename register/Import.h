@@ -106,7 +106,7 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan);
 bool isWorkbookFile(std::string_view fileName, std::string_view bytes);
 
 // The whole of the file at path in bytes, read in one piece; a failure when
-// it cannot be opened or read ("cannot read PATH"), when it is no regular
+// it cannot be opened or read ("无法读取 PATH"), when it is no regular
 // file (a device, a pipe: refused before a byte is read) or when it is larger
 // than kMostListBytes (a sentence for the user); bytes then unchanged.
 Status readListFile(const std::string& path, std::string& bytes);
