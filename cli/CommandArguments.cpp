@@ -146,6 +146,11 @@ int fail(std::string_view command, std::string_view message, int status) {
   return status;
 }
 
+bool said(std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+         std::fflush(stdout) == 0;
+}
+
 Status readOptions(const std::vector<std::string>& args,
                    std::map<std::string, std::string>& options, const ArgumentShape& shape) {
   std::set<std::string> given;

@@ -32,6 +32,9 @@ struct ReportRequest {
 // error, unless said otherwise). Every command fails through this.
 int fail(std::string_view command, std::string_view message, int status = 2);
 
+// Writes what a command says it did to standard output; false when it cannot.
+bool said(std::string_view text);
+
 // A --month argument: YYYY-MM exactly; the first day of that month, or
 // nothing. Every command reads its month with this.
 std::optional<Date> parseMonth(std::string_view text);

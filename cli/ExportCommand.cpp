@@ -49,7 +49,7 @@ int runExportCommand(const std::vector<std::string>& args) {
     return exportWorkbook(source.inputs(), files, shown.progress());
   }();
   if (!result.ok()) return fail(kCommand, exportFailureLine(result, files));
-  return 0;
+  return said("报表已导出：" + files.resultPath + "\n") ? 0 : fail(kCommand, "无法写入标准输出");
 }
 
 }  // namespace fa

@@ -31,7 +31,7 @@ TEST_F(ExportCommandTest, WritesTheWorkbookOfTheMonthAndCategory) {
           shellQuoted(out) + " --template " + shellQuoted(FA_TEMPLATE_PATH));
   ASSERT_EQ(0, done.status) << done.err;
   EXPECT_EQ("", done.err);
-  EXPECT_EQ("", done.out);
+  EXPECT_EQ("报表已导出：" + out + "\n", done.out) << "says which file it wrote";
   test::WorkbookReader sheet;
   ASSERT_TRUE(sheet.read(out).ok());
   EXPECT_EQ(std::string("        ") + schema::kDefaultHeading, sheet.text("A1"));

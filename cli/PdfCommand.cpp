@@ -45,7 +45,7 @@ int runPdfCommand(const std::vector<std::string>& args) {
     return writePdf(request.out, layout, title, shown.progress());
   }();
   if (!written.ok()) return fail(kCommand, written.error);
-  return 0;
+  return said("报表已写入 PDF：" + request.out + "\n") ? 0 : fail(kCommand, "无法写入标准输出");
 }
 
 }  // namespace fa
