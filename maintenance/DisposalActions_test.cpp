@@ -236,10 +236,7 @@ TEST_F(DisposalActionsTest, TheDialogKeepsWhatWasTypedWhenTheProceedsAreBad) {
     auto* note = dialog->findChild<QLineEdit*>(QStringLiteral("备注"));
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
     ASSERT_TRUE(month && way && proceeds && note && buttons);
-    const QString title = dialog->windowTitle();
-    EXPECT_EQ(QStringLiteral("资产处置：打印机"), title);
-    EXPECT_GT(dialog->width(), dialog->fontMetrics().horizontalAdvance(title) + 100)
-        << "the title shows whole beside the frame's buttons";
+    EXPECT_EQ(QStringLiteral("资产处置：打印机"), dialog->windowTitle());
 
     // Tab and Shift+Tab from field to field, not through the month's parts.
     month->setFocus();
@@ -277,6 +274,26 @@ TEST_F(DisposalActionsTest, TheDialogKeepsWhatWasTypedWhenTheProceedsAreBad) {
   EXPECT_EQ(1u, messages.shown.size());
   EXPECT_EQ((std::vector<Disposal>{{"打印机", {2024, 5, 1}, "报废", "100", "以旧换新"}}),
             disposals());
+}
+
+// However long the asset's name, the dialog is wide enough for its title to
+// show whole beside the frame's buttons.
+TEST_F(DisposalActionsTest, TheDialogsTitleNamesTheAssetWhole) {
+  const Disposal initial{"服务器机柜（机房二楼东侧，含配电单元、环境监控与门禁系统）",
+                         {2024, 6, 1}, "出售", "", ""};
+  QString title;
+  int width = 0, titleWidth = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(nullptr, dialog);
+    title = dialog->windowTitle();
+    width = dialog->width();
+    titleWidth = dialog->fontMetrics().horizontalAdvance(title);
+    dialog->reject();
+  });
+  EXPECT_EQ(std::nullopt, askForDisposal(window.get(), initial, {}));
+  EXPECT_EQ(QStringLiteral("资产处置：") + QString::fromStdString(initial.name), title);
+  EXPECT_GT(width, titleWidth + 100);
 }
 
 // Line A picked with the left button, then the menu opened on line B: every
