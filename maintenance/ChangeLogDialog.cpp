@@ -27,6 +27,8 @@ constexpr int kDetailsColumn = 4;
 // narrower than this, however wide the others.
 constexpr int kWidestName = 180;
 constexpr int kNarrowestDetails = 360;
+// Between the fields of 内容 ("数量：1 → 2；原值：…").
+const QString kFieldSeparator = QStringLiteral("；");
 
 // The entries as the dialog shows them, their dates as 2026-12-01.
 std::vector<LogEntry> readLog(Session& session, const QString& name, bool& read) {
@@ -89,8 +91,10 @@ void ChangeLogDialog::refill() {
     const std::string* fields[] = {&e.time, &e.action, &e.object, &e.name, &e.details};
     for (int c = 0; c < kColumns; ++c) {
       auto* item = new QTableWidgetItem(QString::fromStdString(*fields[c]));
-      // A text cut to its column shows whole on hover.
-      if (c == kNameColumn || c == kDetailsColumn) item->setToolTip(item->text());
+      // A text cut to its column shows whole on hover; 内容 a field a line,
+      // however many fields changed.
+      if (c == kNameColumn) item->setToolTip(item->text());
+      if (c == kDetailsColumn) item->setToolTip(item->text().split(kFieldSeparator).join('\n'));
       m_table->setItem(row, c, item);
     }
   }

@@ -78,7 +78,9 @@ TEST_F(ChangeLogDialogTest, ColumnsAreReadableAndCutTextsShowWholeOnHover) {
   QTableWidgetItem* details = table->item(0, 4);
   EXPECT_TRUE(details->text().contains(QStringLiteral("入厂日期：2024-01-02；计提日期：2024-02-03")))
       << details->text().toStdString();
-  EXPECT_EQ(details->text(), details->toolTip());
+  EXPECT_EQ(details->text().split(QStringLiteral("；")).join('\n'), details->toolTip())
+      << "a field a line";
+  EXPECT_TRUE(details->toolTip().contains(QStringLiteral("\n入厂日期：2024-01-02\n")));
   QTableWidgetItem* name = table->item(0, 3);
   EXPECT_EQ(QString::fromStdString(longName), name->toolTip());
 
