@@ -173,8 +173,7 @@ QWidget* MainWindow::buildSchedulePage() {
   makeButton(page, "保存修改", {608, 11, 68, 23}, QStringLiteral("保存修改"))->hide();
   // With the month-end buttons in the free space of the tab row, clear of the
   // tabs and of the status lines below.
-  QPushButton* summary =
-      makeButton(page, "汇总报表", {549, 1, 68, 20}, QStringLiteral("汇总报表"));
+  QPushButton* summary = makeButton(page, "汇总报表", {549, 1, 68, 20}, QStringLiteral("汇总报表"));
   connect(summary, &QPushButton::clicked, this, &MainWindow::showSummary);
   QPushButton* preview =
       makeButton(page, "打印预览", {631, 35, 68, 23}, QStringLiteral("打印预览"));

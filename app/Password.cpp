@@ -52,8 +52,9 @@ PasswordChange changePassword(Session& session, const QString& oldPassword,
   }
   session.openDatabase();
   if (!storePassword(session.assetRegister, *enciphered).ok()) {
-    return {Result::NotStored, {QStringLiteral("修改口令失败!"), QStringLiteral("未知错误"),
-                                MessageIcon::Information}};
+    return {
+        Result::NotStored,
+        {QStringLiteral("修改口令失败!"), QStringLiteral("未知错误"), MessageIcon::Information}};
   }
   return {Result::Stored,
           {QStringLiteral("口令修改成功！"), QStringLiteral("修改成功"), MessageIcon::Information}};

@@ -9,11 +9,11 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabBar>
-#include <QWindow>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 
@@ -114,9 +114,9 @@ TEST_F(SummaryWindowTest, OpensBesideTheMainWindowWithTheMonthsFiguresAndFollows
     for (int t = 0; t < summary->tabs()->count(); ++t) texts << summary->tabs()->tabText(t);
     return texts;
   };
-  EXPECT_EQ((QStringList{"2010年9月份折旧费用分配表", "2010年度折旧汇总",
-                         "2010年度纳税调整（A105080）"}),
-            tabTexts());
+  EXPECT_EQ(
+      (QStringList{"2010年9月份折旧费用分配表", "2010年度折旧汇总", "2010年度纳税调整（A105080）"}),
+      tabTexts());
   QTableWidget* allocation = summary->table(SummaryWindow::kAllocationTab);
   EXPECT_EQ(QAbstractItemView::NoEditTriggers, allocation->editTriggers());
   ASSERT_EQ(8, allocation->rowCount());
@@ -144,9 +144,9 @@ TEST_F(SummaryWindowTest, OpensBesideTheMainWindowWithTheMonthsFiguresAndFollows
   EXPECT_EQ(QStringLiteral("1,008.00"), cell(year, 8, 4));
   EXPECT_EQ(QStringLiteral("2010年1月份折旧费用分配表"), tabTexts()[0]);
   window->findChild<QDateEdit*>(QStringLiteral("日期框1"))->setDate(QDate(2011, 3, 1));
-  EXPECT_EQ((QStringList{"2011年3月份折旧费用分配表", "2011年度折旧汇总",
-                         "2011年度纳税调整（A105080）"}),
-            tabTexts());
+  EXPECT_EQ(
+      (QStringList{"2011年3月份折旧费用分配表", "2011年度折旧汇总", "2011年度纳税调整（A105080）"}),
+      tabTexts());
   window->findChild<QDateEdit*>(QStringLiteral("日期框1"))->setDate(QDate(2010, 1, 20));
 
   // An asset stored since, by another program, counts at the next change of

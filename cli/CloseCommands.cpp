@@ -52,8 +52,7 @@ int runCloseCommand(const std::vector<std::string>& args) {
   }
   const std::optional<Date> month = parseMonth(options["--month"]);
   if (!month) {
-    return fail(command,
-                badMonthText(options["--month"]));
+    return fail(command, badMonthText(options["--month"]));
   }
   Register reg;
   if (const Status status = openRegister(path, reg); !status.ok())

@@ -121,15 +121,13 @@ Status openForReading(const std::string& path, std::string_view command, Registe
 
   // What the file lacks is told, and the command shows what can be read.
   for (const LayoutProblem& problem : checkLayout(reg.db())) {
-    std::fprintf(stderr, "fixed-assets-cli %.*s: 警告：%s：%s\n",
-                 static_cast<int>(command.size()), command.data(), path.c_str(),
-                 describe(problem).c_str());
+    std::fprintf(stderr, "fixed-assets-cli %.*s: 警告：%s：%s\n", static_cast<int>(command.size()),
+                 command.data(), path.c_str(), describe(problem).c_str());
   }
   std::vector<IgnoredDisposal> ignored;
   if (ignoredDisposals(reg, ignored).ok() && !ignored.empty()) {
-    std::fprintf(stderr, "fixed-assets-cli %.*s: 警告：%s：%s\n",
-                 static_cast<int>(command.size()), command.data(), path.c_str(),
-                 ignoredDisposalsText(ignored).c_str());
+    std::fprintf(stderr, "fixed-assets-cli %.*s: 警告：%s：%s\n", static_cast<int>(command.size()),
+                 command.data(), path.c_str(), ignoredDisposalsText(ignored).c_str());
   }
   return Status::success();
 }

@@ -12,8 +12,7 @@ constexpr CommandHelp kCommands[] = {
      "新建一个空的登记簿（test.sdb），或带示例资产的登记簿"},
     {"schedule", "schedule --db PATH --month YYYY-MM [--format tsv|csv] [--explain]",
      "打印某月的固定资产折旧明细表（三个类别的表格）"},
-    {"export",
-     "export --db PATH --month YYYY-MM --category 1|2|3 [--template PATH] [--out PATH]",
+    {"export", "export --db PATH --month YYYY-MM --category 1|2|3 [--template PATH] [--out PATH]",
      "把某月一个类别的折旧明细表导出为 Excel 工作簿"},
     {"pdf", "pdf --db PATH --month YYYY-MM --category 1|2|3 --out FILE.pdf",
      "把某月一个类别的折旧明细表打印成 PDF 文件"},
@@ -45,14 +44,14 @@ constexpr CommandHelp kCommands[] = {
     {"tax",
      "tax --db PATH (--year YYYY [--xlsx FILE] [--pdf FILE] | --asset NAME) [--format tsv|csv]",
      "打印某年的资产折旧、摊销及纳税调整明细表（A105080），或一项资产的逐年税会差异"},
-    {"voucher",
-     "voucher --db PATH --month YYYY-MM [--number N] [--format tsv|csv] [--xlsx FILE]",
+    {"voucher", "voucher --db PATH --month YYYY-MM [--number N] [--format tsv|csv] [--xlsx FILE]",
      "打印某月计提折旧的记账凭证，可同时写入工作簿"},
     {"accounts",
      "accounts --db PATH [--department NAME --code CODE --title TITLE | --credit CODE "
      "--title TITLE]",
      "列出各部门的折旧费用科目，或设置一个部门的科目、累计折旧的贷方科目"},
-    {"close", "close --db PATH --month YYYY-MM", "结账：保存某月的折旧明细表，此后该月显示不变；依月份顺序逐月结账"},
+    {"close", "close --db PATH --month YYYY-MM",
+     "结账：保存某月的折旧明细表，此后该月显示不变；依月份顺序逐月结账"},
     {"reopen", "reopen --db PATH", "反结账：重新打开最后结账的月份"},
     {"closed", "closed --db PATH [--format tsv|csv]", "列出已结账的月份"},
 };
@@ -116,7 +115,9 @@ constexpr OptionHelp kOptions[] = {
 // Whether the usage names the option as a word of its own (so "--out FILE"
 // does not match "--out FILE.pdf").
 bool names(std::string_view usage, std::string_view option) {
-  const auto boundary = [](char c) { return c == ' ' || c == '[' || c == ']' || c == '(' || c == ')'; };
+  const auto boundary = [](char c) {
+    return c == ' ' || c == '[' || c == ']' || c == '(' || c == ')';
+  };
   for (std::size_t at = usage.find(option); at != std::string_view::npos;
        at = usage.find(option, at + 1)) {
     const std::size_t end = at + option.size();
@@ -131,8 +132,10 @@ bool names(std::string_view usage, std::string_view option) {
 std::size_t columnsOf(std::string_view text) {
   std::size_t columns = 0;
   for (unsigned char c : text) {
-    if (c < 0x80) ++columns;
-    else if (c >= 0xE0) columns += 2;  // the lead byte of a three-byte character
+    if (c < 0x80)
+      ++columns;
+    else if (c >= 0xE0)
+      columns += 2;  // the lead byte of a three-byte character
   }
   return columns;
 }
@@ -189,9 +192,8 @@ std::string helpText(const CommandHelp& command) {
   for (const OptionHelp& option : kOptions) {
     if (!names(command.usage, option.option)) continue;
     if (!option.command.empty() && option.command != command.name) continue;
-    const auto same = std::find_if(shown.begin(), shown.end(), [&](const OptionHelp* o) {
-      return o->option == option.option;
-    });
+    const auto same = std::find_if(shown.begin(), shown.end(),
+                                   [&](const OptionHelp* o) { return o->option == option.option; });
     if (same == shown.end()) {
       shown.push_back(&option);
     } else if (!option.command.empty()) {

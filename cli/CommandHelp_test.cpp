@@ -37,8 +37,7 @@ TEST_F(CommandHelpTest, HelpListsEveryCommandWithItsUsage) {
     EXPECT_EQ("", listed.err);
     EXPECT_TRUE(listed.out.starts_with("用法：fixed-assets-cli 命令")) << listed.out;
     for (const CommandHelp& command : commandHelp()) {
-      EXPECT_NE(std::string::npos,
-                listed.out.find("  " + std::string(command.name) + " "))
+      EXPECT_NE(std::string::npos, listed.out.find("  " + std::string(command.name) + " "))
           << command.name;
       EXPECT_NE(std::string::npos, listed.out.find(std::string(command.summary))) << command.name;
       EXPECT_NE(std::string::npos,
@@ -99,7 +98,8 @@ TEST_F(CommandHelpTest, AnUnknownCommandIsOneChineseLine) {
       {"", "fixed-assets-cli: 缺少命令；“fixed-assets-cli help”列出全部命令\n"},
       {"nosuch", "fixed-assets-cli: 没有命令“nosuch”；“fixed-assets-cli help”列出全部命令\n"},
       {"help nosuch", "fixed-assets-cli: 没有命令“nosuch”；“fixed-assets-cli help”列出全部命令\n"},
-      {"help log tax", "fixed-assets-cli: help 只说明一个命令；“fixed-assets-cli help”列出全部命令\n"},
+      {"help log tax",
+       "fixed-assets-cli: help 只说明一个命令；“fixed-assets-cli help”列出全部命令\n"},
   };
   for (const auto& c : cases) {
     const CliRun refused = run(c.arguments);

@@ -26,8 +26,7 @@ int runPdfCommand(const std::vector<std::string>& args) {
   if (const Status status = parseReportRequest(args, {"--out"}, request); !status.ok()) {
     return fail(kCommand, status.error + "（用法：" + kUsage + "）");
   }
-  if (request.out.empty())
-    return fail(kCommand, "缺少 --out FILE.pdf（用法：" + kUsage + "）");
+  if (request.out.empty()) return fail(kCommand, "缺少 --out FILE.pdf（用法：" + kUsage + "）");
   if (const Status replaceable = checkReplaceable(request.out); !replaceable.ok())
     return fail(kCommand, replaceable.error);
 

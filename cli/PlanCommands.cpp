@@ -278,8 +278,7 @@ int runOpeningCommand(const std::vector<std::string>& args) {
   if (!clear) {
     const std::optional<Date> month = parseMonth(options["--month"]);
     if (!month) {
-      return fail(command,
-                  badMonthText(options["--month"]));
+      return fail(command, badMonthText(options["--month"]));
     }
     const std::optional<std::string> accumulated = typedAmount(options["--accumulated"]);
     if (!accumulated) {

@@ -142,8 +142,7 @@ int runScheduleCommand(const std::vector<std::string>& args) {
   const bool explain = options.count("--explain") > 0;
   if (path.empty() || month.empty()) return fail(kCommand, "用法：" + kUsage);
   const std::optional<Date> selected = parseMonth(month);
-  if (!selected)
-    return fail(kCommand, badMonthText(month));
+  if (!selected) return fail(kCommand, badMonthText(month));
   if (format != "tsv" && format != "csv") {
     return fail(kCommand, badFormatText(format, "tsv 或 csv"));
   }
@@ -161,8 +160,7 @@ int runScheduleCommand(const std::vector<std::string>& args) {
   DisposalsByName disposals;
   if (explain) {
     std::vector<Disposal> read;
-    if (!readDisposals(reg, read).ok())
-      return fail(kCommand, "无法读取 " + path + " 中的资产处置");
+    if (!readDisposals(reg, read).ok()) return fail(kCommand, "无法读取 " + path + " 中的资产处置");
     for (Disposal& d : read) disposals.emplace(d.name, std::move(d));
   }
 

@@ -32,15 +32,24 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"init-db", fa::runInitDbCommand},     {"schedule", fa::runScheduleCommand},
-    {"export", runExport},                 {"pdf", runPdf},
-    {"log", fa::runLogCommand},            {"dispose", fa::runDisposeCommand},
-    {"undispose", fa::runUndisposeCommand}, {"category", fa::runCategoryCommand},
-    {"asset", fa::runAssetCommand},        {"opening", fa::runOpeningCommand},
-    {"register", fa::runRegisterCommand},  {"import", fa::runImportCommand},
-    {"summary", fa::runSummaryCommand},    {"year", fa::runYearCommand},
-    {"tax", fa::runTaxCommand},            {"close", fa::runCloseCommand},
-    {"reopen", fa::runReopenCommand},      {"closed", fa::runClosedCommand},
+    {"init-db", fa::runInitDbCommand},
+    {"schedule", fa::runScheduleCommand},
+    {"export", runExport},
+    {"pdf", runPdf},
+    {"log", fa::runLogCommand},
+    {"dispose", fa::runDisposeCommand},
+    {"undispose", fa::runUndisposeCommand},
+    {"category", fa::runCategoryCommand},
+    {"asset", fa::runAssetCommand},
+    {"opening", fa::runOpeningCommand},
+    {"register", fa::runRegisterCommand},
+    {"import", fa::runImportCommand},
+    {"summary", fa::runSummaryCommand},
+    {"year", fa::runYearCommand},
+    {"tax", fa::runTaxCommand},
+    {"close", fa::runCloseCommand},
+    {"reopen", fa::runReopenCommand},
+    {"closed", fa::runClosedCommand},
 };
 
 bool isHelp(std::string_view arg) { return arg == "help" || arg == "--help" || arg == "-h"; }
@@ -53,8 +62,7 @@ int printed(const std::string& text) {
 
 // A command line the tool cannot run: one line, and where the commands are listed.
 int refused(const std::string& what) {
-  std::fprintf(stderr, "fixed-assets-cli: %s；“fixed-assets-cli help”列出全部命令\n",
-               what.c_str());
+  std::fprintf(stderr, "fixed-assets-cli: %s；“fixed-assets-cli help”列出全部命令\n", what.c_str());
   return 2;
 }
 

@@ -76,7 +76,8 @@ TEST_F(ChangeLogDialogTest, ColumnsAreReadableAndCutTextsShowWholeOnHover) {
   auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("记录列表"));
   ASSERT_GE(table->rowCount(), 1);
   QTableWidgetItem* details = table->item(0, 4);
-  EXPECT_TRUE(details->text().contains(QStringLiteral("入厂日期：2024-01-02；计提日期：2024-02-03")))
+  EXPECT_TRUE(
+      details->text().contains(QStringLiteral("入厂日期：2024-01-02；计提日期：2024-02-03")))
       << details->text().toStdString();
   EXPECT_EQ(details->text().split(QStringLiteral("；")).join('\n'), details->toolTip())
       << "a field a line";
@@ -90,8 +91,8 @@ TEST_F(ChangeLogDialogTest, ColumnsAreReadableAndCutTextsShowWholeOnHover) {
     EXPECT_GE(table->columnWidth(c), metrics.horizontalAdvance(text)) << text.toStdString();
   }
   EXPECT_LT(table->columnWidth(3), metrics.horizontalAdvance(name->text())) << "a long name is cut";
-  const int others = table->columnWidth(0) + table->columnWidth(1) + table->columnWidth(2) +
-                     table->columnWidth(3);
+  const int others =
+      table->columnWidth(0) + table->columnWidth(1) + table->columnWidth(2) + table->columnWidth(3);
   EXPECT_GT(table->columnWidth(4), others) << "内容 has most of the room";
   EXPECT_GE(table->columnViewportPosition(4) + table->columnWidth(4),
             table->viewport()->width() - 1)

@@ -107,10 +107,9 @@ std::optional<Disposal> askForDisposal(QWidget* parent, const Disposal& initial,
 
 DisposalActions::DisposalActions(ScheduleHost& host)
     : m_host(host), m_ask([this](const Disposal& initial) {
-        return askForDisposal(m_host.dialogParent(), initial,
-                              [this](QWidget* dialog, const Disposal& typed) {
-                                return toldFault(dialog, typed);
-                              });
+        return askForDisposal(
+            m_host.dialogParent(), initial,
+            [this](QWidget* dialog, const Disposal& typed) { return toldFault(dialog, typed); });
       }) {}
 
 QString DisposalActions::toldFault(QWidget* parent, const Disposal& typed) {

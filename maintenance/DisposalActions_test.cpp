@@ -9,11 +9,11 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 
 #include "maintenance/ChangeLogDialog.h"
@@ -279,8 +279,8 @@ TEST_F(DisposalActionsTest, TheDialogKeepsWhatWasTypedWhenTheProceedsAreBad) {
 // However long the asset's name, the dialog is wide enough for its title to
 // show whole beside the frame's buttons.
 TEST_F(DisposalActionsTest, TheDialogsTitleNamesTheAssetWhole) {
-  const Disposal initial{"服务器机柜（机房二楼东侧，含配电单元、环境监控与门禁系统）",
-                         {2024, 6, 1}, "出售", "", ""};
+  const Disposal initial{
+      "服务器机柜（机房二楼东侧，含配电单元、环境监控与门禁系统）", {2024, 6, 1}, "出售", "", ""};
   QString title;
   int width = 0, titleWidth = 0;
   QTimer::singleShot(0, [&] {

@@ -60,8 +60,8 @@ ImportPreview previewOf(const ImportPlan& plan) {
   const std::size_t always = assetCaptions().size();
   std::vector<std::size_t> shown;
   for (std::size_t c = 0; c < captions.size(); ++c) {
-    const bool filled = std::any_of(rows.begin(), rows.end(),
-                                    [c](const std::vector<std::string>& r) { return !r[c].empty(); });
+    const bool filled = std::any_of(
+        rows.begin(), rows.end(), [c](const std::vector<std::string>& r) { return !r[c].empty(); });
     if (c < always || filled) shown.push_back(c);
   }
   preview.columns << QStringLiteral("行");
@@ -72,7 +72,8 @@ ImportPreview previewOf(const ImportPlan& plan) {
     for (std::size_t c : shown) cells << qt(rows[a][c]);
   }
   if (plan.assets.size() > kListedAssets) {
-    preview.unlisted = QStringLiteral("……（另有 %1 项未列出）").arg(plan.assets.size() - kListedAssets);
+    preview.unlisted =
+        QStringLiteral("……（另有 %1 项未列出）").arg(plan.assets.size() - kListedAssets);
   }
   return preview;
 }
@@ -213,12 +214,12 @@ bool showImportPreview(QWidget* parent, const ImportPreview& preview) {
     table->setWordWrap(false);
     for (int c = 0; c < preview.columns.size(); ++c) {
       // Amounts and counts right-aligned, as the grids show them.
-      const ListColumn kind = c == 0 ? ListColumn::Whole
-                                     : listColumnKind(preview.columns[c].toStdString());
+      const ListColumn kind =
+          c == 0 ? ListColumn::Whole : listColumnKind(preview.columns[c].toStdString());
       const Qt::Alignment aligned =
-          Qt::AlignVCenter | (kind == ListColumn::Amount || kind == ListColumn::Whole
-                                  ? Qt::AlignRight
-                                  : Qt::AlignLeft);
+          Qt::AlignVCenter |
+          (kind == ListColumn::Amount || kind == ListColumn::Whole ? Qt::AlignRight
+                                                                   : Qt::AlignLeft);
       for (int r = 0; r < preview.rows.size(); ++r) {
         auto* item = new QTableWidgetItem(preview.rows[r][c]);
         item->setTextAlignment(aligned);

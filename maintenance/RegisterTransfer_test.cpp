@@ -141,16 +141,17 @@ TEST_F(RegisterTransferTest, ThePreviewShowsEveryFieldAsItWillBeStored) {
   click("导入");
   ASSERT_EQ(1u, previews.size());
   const ImportPreview preview = previews[0];
-  EXPECT_EQ((QStringList{"行", "资产类别", "入厂日期", "计提日期", "固定资产名称", "数量", "原值",
-                         "使用部门", "处置月份", "处置方式", "处置收入", "处置备注", "使用年限",
-                         "残值率", "折旧方法", "期初月份", "期初累计折旧", "期初已提月数",
-                         "一次性扣除", "计税基础"}),
+  EXPECT_EQ((QStringList{"行",       "资产类别",     "入厂日期",     "计提日期",   "固定资产名称",
+                         "数量",     "原值",         "使用部门",     "处置月份",   "处置方式",
+                         "处置收入", "处置备注",     "使用年限",     "残值率",     "折旧方法",
+                         "期初月份", "期初累计折旧", "期初已提月数", "一次性扣除", "计税基础"}),
             preview.columns);
-  EXPECT_EQ((QList<QStringList>{{"2", "生产设备", "2020-05-05", "2020-06-01", "铣床", "2",
-                                 "45,760.50", "生产部", "2024-05", "出售", "1,200.50", "旧换新", "8",
-                                 "5", "年限平均法", "2021-01", "3,000.00", "7", "否",
-                                 "40,000.00"}}),
-            preview.rows);
+  EXPECT_EQ(
+      (QList<QStringList>{{"2",        "生产设备",  "2020-05-05", "2020-06-01", "铣床",
+                           "2",        "45,760.50", "生产部",     "2024-05",    "出售",
+                           "1,200.50", "旧换新",    "8",          "5",          "年限平均法",
+                           "2021-01",  "3,000.00",  "7",          "否",         "40,000.00"}}),
+      preview.rows);
   EXPECT_TRUE(readFile(dir.file("test.sdb")) == before) << "declined: nothing stored";
 
   // The window's own dialog shows the table whole; 取消 stores nothing.

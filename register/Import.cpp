@@ -495,7 +495,8 @@ std::vector<std::vector<std::string>> plannedRows(const ImportPlan& plan, std::s
     cells[kName] = fields.name;
     cells[kQuantity] = fields.quantity;
     cells[kCost] = amountText(numberOfText(fields.cost));
-    if (fields.department >= 1 && static_cast<std::size_t>(fields.department) <= plan.departments.size()) {
+    if (fields.department >= 1 &&
+        static_cast<std::size_t>(fields.department) <= plan.departments.size()) {
       cells[kDepartment] = plan.departments[static_cast<std::size_t>(fields.department) - 1];
     }
     if (const auto left = disposalOf.find(fields.name); left != disposalOf.end()) {

@@ -188,9 +188,7 @@ std::string exportFailureLine(const Status& failed, const ExportFiles& files) {
 
 Status exportWorkbook(const ReportInputs& inputs, const ExportFiles& files,
                       WorkProgress* progress) {
-  const auto stopped = [&] {
-    return Status::failure("已取消，未写入任何文件", files.resultPath);
-  };
+  const auto stopped = [&] { return Status::failure("已取消，未写入任何文件", files.resultPath); };
   const auto failedAt = [](const std::string& path, const Status& status) {
     return Status::failure(status.error, path);
   };
