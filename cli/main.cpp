@@ -1,6 +1,6 @@
 // fixed-assets-cli: the register's command-line tool. Each subcommand lives in
-// a file of its own; this file only dispatches, and answers help. export and pdf are loaded
-// from modules of their own when they run (see CommandModule.h).
+// a file of its own; this file only dispatches, and answers help. export and
+// pdf are loaded from modules of their own when they run (see CommandModule.h).
 
 #include <cstdio>
 #include <string>

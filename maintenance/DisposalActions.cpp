@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <algorithm>
 
 #include "maintenance/PageMessages.h"
@@ -83,8 +84,9 @@ std::optional<Disposal> askForDisposal(QWidget* parent, const Disposal& initial,
   // focused and everything typed kept.
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
     const QString fault = check ? check(&dialog, typed()) : QString();
-    if (fault.isEmpty()) return dialog.accept();
-    if (auto* field = dialog.findChild<QLineEdit*>(fault)) {
+    if (fault.isEmpty()) {
+      dialog.accept();
+    } else if (auto* field = dialog.findChild<QLineEdit*>(fault)) {
       field->setFocus(Qt::OtherFocusReason);
       field->selectAll();
     }
@@ -97,9 +99,10 @@ std::optional<Disposal> askForDisposal(QWidget* parent, const Disposal& initial,
   form->addRow(QStringLiteral("备注"), note);
   form->addRow(buttons);
   // Wide enough for the title to show whole beside the frame's buttons,
-  // however long the asset's name.
+  // however long the asset's name (up to the screen's width).
   const int titleWidth = QFontMetrics(dialog.font()).horizontalAdvance(title) + kTitleFrameRoom;
-  dialog.setMinimumWidth(std::max(dialog.sizeHint().width(), titleWidth));
+  const int screenWidth = dialog.screen()->availableGeometry().width();
+  dialog.setMinimumWidth(std::min(std::max(dialog.sizeHint().width(), titleWidth), screenWidth));
   month->setFocus(Qt::OtherFocusReason);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return typed();
