@@ -19,11 +19,6 @@ const std::string kCloseUsage = usageOf("close");
 const std::string kReopenUsage = usageOf("reopen");
 const std::string kClosedUsage = usageOf("closed");
 
-bool print(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
-}
-
 // The line of a close or reopen that did not happen. A refusal of the order
 // is the register's own sentence, which names the month to close instead.
 std::string failureText(const Outcome& outcome, const std::string& path) {
@@ -62,7 +57,7 @@ int runCloseCommand(const std::vector<std::string>& args) {
     return closeMonth(reg, *month, shown.progress());
   }();
   if (!closed.ok()) return fail(command, failureText(closed, path));
-  print("已结账：" + monthWords(*month) + "（" + std::to_string(closed.rows) + " 行）\n");
+  said("已结账：" + monthWords(*month) + "（" + std::to_string(closed.rows) + " 行）\n");
   return 0;
 }
 
@@ -81,7 +76,7 @@ int runReopenCommand(const std::vector<std::string>& args) {
   if (const Outcome done = reopenMonth(reg, reopened); !done.ok()) {
     return fail(command, failureText(done, path));
   }
-  print("已反结账：" + monthWords(reopened) + "\n");
+  said("已反结账：" + monthWords(reopened) + "\n");
   return 0;
 }
 
@@ -121,7 +116,7 @@ int runClosedCommand(const std::vector<std::string>& args) {
     out = list.header[0] + '\t' + list.header[1] + '\n';
     for (const TextTable::Row& row : list.rows) out += row.cells[0] + '\t' + row.cells[1] + '\n';
   }
-  return print(out) ? 0 : fail(command, "无法写入标准输出");
+  return said(out) ? 0 : fail(command, "无法写入标准输出");
 }
 
 }  // namespace fa

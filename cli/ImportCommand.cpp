@@ -19,11 +19,6 @@ const std::string kUsage = usageOf("import");
 
 constexpr std::string_view kCommand = "import";
 
-bool print(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
-}
-
 std::string failureText(const Outcome& stored) {
   switch (stored.failure) {
     case Outcome::Failure::DuplicateName:
@@ -81,7 +76,7 @@ int runImportCommand(const std::vector<std::string>& args) {
   if (!plan.ok()) {
     std::string list;
     for (const std::string& line : problemLines(plan)) list += line + '\n';
-    print(list);
+    said(list);
     return fail(kCommand, file + "：有 " + std::to_string(plan.problemCount()) +
                               " 处问题（已列在标准输出上），未导入任何资产");
   }
@@ -89,14 +84,14 @@ int runImportCommand(const std::vector<std::string>& args) {
     std::string list;
     for (std::size_t a = 0; a < plan.assets.size(); ++a) list += plannedLine(plan, a) + '\n';
     list += "将导入 " + plannedCount(plan) + "（试运行，未写入）\n";
-    return print(list) ? 0 : fail(kCommand, "无法写入标准输出");
+    return said(list) ? 0 : fail(kCommand, "无法写入标准输出");
   }
   const Outcome stored = [&] {
     TerminalProgress shown("import");
     return addAssets(reg, plan.assets, "导入", shown.progress(), plan.disposals);
   }();
   if (!stored.ok()) return fail(kCommand, failureText(stored));
-  print("已导入 " + plannedCount(plan) + "\n");
+  said("已导入 " + plannedCount(plan) + "\n");
   return 0;
 }
 

@@ -88,11 +88,6 @@ std::string assetFailureText(const Outcome& outcome, const std::string& name) {
   }
 }
 
-bool print(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
-}
-
 int listCategories(const char* command, Register& reg, const std::string& path) {
   std::vector<CategorySettings> categories;
   if (!readCategorySettings(reg, categories).ok()) {
@@ -112,7 +107,7 @@ int listCategories(const char* command, Register& reg, const std::string& path) 
            std::string(methodName(tax.method)) + '\t' +
            (tax.residualRate ? residualRateText(*tax.residualRate) : "") + '\n';
   }
-  return print(out) ? 0 : fail(command, "无法写入标准输出");
+  return said(out) ? 0 : fail(command, "无法写入标准输出");
 }
 
 }  // namespace
@@ -188,12 +183,12 @@ int runCategoryCommand(const std::vector<std::string>& args) {
   }
   if (storingTax) {
     if (const Outcome stored = storeCategoryTax(reg, name, tax); !stored.ok()) {
-      print(said);
+      fa::said(said);
       return fail(command, assetFailureText(stored, name));
     }
     said += categoryTaxSaid(name, tax);
   }
-  print(said);
+  fa::said(said);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/CloseCommands.h"
+#include "cli/CommandArguments.h"
 #include "cli/CommandHelp.h"
 #include "cli/CommandModule.h"
 #include "cli/DisposeCommand.h"
@@ -54,11 +55,7 @@ constexpr Command kCommands[] = {
 
 bool isHelp(std::string_view arg) { return arg == "help" || arg == "--help" || arg == "-h"; }
 
-int printed(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0
-             ? 0
-             : 1;
-}
+int printed(const std::string& text) { return fa::said(text) ? 0 : 1; }
 
 // A command line the tool cannot run: one line, and where the commands are listed.
 int refused(const std::string& what) {
