@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <set>
 
-#include "cli/CommandHelp.h"
 #include "register/Disposals.h"
 #include "register/Register.h"
 #include "register/ScheduleReads.h"
@@ -83,12 +82,6 @@ std::string badMonthText(std::string_view month) {
 std::string badFormatText(std::string_view format, std::string_view expected) {
   return "输出格式“" + std::string(format) + "”不正确，应为 " + std::string(expected);
 }
-
-std::string withUsage(std::string_view fault, std::string_view command) {
-  return std::string(fault) + "（用法：" + usageOf(command) + "）";
-}
-
-std::string usageText(std::string_view command) { return "用法：" + usageOf(command); }
 
 namespace {
 

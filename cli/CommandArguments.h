@@ -53,12 +53,11 @@ std::string badLockWaitText();
 
 // The words every command uses for the same faults: "月份“2015-1”格式不正确，应为
 // YYYY-MM，如 2015-01"; "输出格式“ods”不正确，应为 tsv 或 csv" (`expected` the
-// formats the command takes, "tsv 或 csv"); a fault followed by the command's
-// usage ("…（用法：log --db PATH …）"), and the usage alone ("用法：log --db PATH …").
+// formats the command takes, "tsv 或 csv"). A fault in the arguments is
+// followed by the command's usage (usageOf in CommandHelp.h):
+// "…（用法：log --db PATH …）".
 std::string badMonthText(std::string_view month);
 std::string badFormatText(std::string_view format, std::string_view expected);
-std::string withUsage(std::string_view fault, std::string_view command);
-std::string usageText(std::string_view command);
 
 // What else than "--option value" pairs a command takes.
 struct ArgumentShape {
