@@ -67,7 +67,7 @@ struct OptionHelp {
 constexpr OptionHelp kOptions[] = {
     {"init-db", "PATH", "要新建的登记簿文件"},
     {"", "--db PATH", "登记簿文件（test.sdb）"},
-    {"", "--password TEXT|-", "登录口令（默认 123456）；“-”从标准输入的第一行读取"},
+    {"", "--password TEXT|-", "登录口令（不给出时为程序的初始口令）；“-”从标准输入的第一行读取"},
     {"", "--demo", "写入示例资产"},
     {"", "--month YYYY-MM", "月份，如 2024-05"},
     {"opening", "--month YYYY-MM", "期初月份：从这个月起由本登记簿计提"},
@@ -200,6 +200,10 @@ std::string helpText(const CommandHelp& command) {
       *same = &option;
     }
   }
+  // In the order the usage names them.
+  std::sort(shown.begin(), shown.end(), [&](const OptionHelp* a, const OptionHelp* b) {
+    return command.usage.find(a->option) < command.usage.find(b->option);
+  });
   std::size_t widest = 0;
   for (const OptionHelp* option : shown) widest = std::max(widest, columnsOf(option->option));
   if (shown.empty()) return text;
