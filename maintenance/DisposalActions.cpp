@@ -1,5 +1,6 @@
 #include "maintenance/DisposalActions.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include "maintenance/PageMessages.h"
 #include "maintenance/PastMonthQuestions.h"
 #include "maintenance/ScheduleHost.h"
+#include "register/Assets.h"
 #include "register/Register.h"
 #include "schedule/RowKinds.h"
 #include "schedule/Schedule.h"
@@ -86,9 +88,10 @@ std::optional<Disposal> askForDisposal(QWidget* parent, const Disposal& initial,
     const QString fault = check ? check(&dialog, typed()) : QString();
     if (fault.isEmpty()) {
       dialog.accept();
-    } else if (auto* field = dialog.findChild<QLineEdit*>(fault)) {
+    } else if (auto* field = dialog.findChild<QWidget*>(fault)) {
       field->setFocus(Qt::OtherFocusReason);
-      field->selectAll();
+      if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
+      if (auto* box = qobject_cast<QAbstractSpinBox*>(field)) box->selectAll();
     }
   });
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -117,6 +120,15 @@ DisposalActions::DisposalActions(ScheduleHost& host)
 
 QString DisposalActions::toldFault(QWidget* parent, const Disposal& typed) {
   Messenger& messenger = *m_host.session().messenger;
+  // The fields in their order. The register checks the month again when it
+  // stores (the asset may have changed meanwhile).
+  Date received = kUnreadableDate, start = kUnreadableDate;
+  if (readAssetDates(m_host.session().assetRegister, typed.name, received, start).ok() &&
+      received != kUnreadableDate &&
+      Date{typed.month.year, typed.month.month, 1} < Date{received.year, received.month, 1}) {
+    messenger.show(parent, beforeReceiptMessage());
+    return QStringLiteral("处置月份");
+  }
   // The proceeds are read as an import reads them, and kept as written.
   if (!typed.proceeds.empty() && !isProceeds(typed.proceeds)) {
     messenger.show(parent, badProceedsMessage());

@@ -4,9 +4,10 @@
 //
 // 资产处置… opens a small dialog (处置月份, 处置方式, 处置收入, 备注) with the
 // asset's disposal, or the month on screen and 出售 for a new one; its 确定
-// checks the fields as the record page checks its own (the box named in the
-// message; the dialog stays open with that box focused and everything typed
-// kept), and what it returns is stored through the register,
+// checks the fields as the record page checks its own (a month before the
+// asset's receipt, proceeds that are no amount, a bad note: the box named in
+// the message; the dialog stays open with that box focused and everything
+// typed kept), and what it returns is stored through the register,
 // which also logs it. A disposal or an undo that changes the figures of months
 // already past asks first (PastMonthQuestions.h). The schedule is recomputed
 // for the month on screen and stays on the category shown; the status line

@@ -249,6 +249,16 @@ TEST_F(DisposalActionsTest, TheDialogKeepsWhatWasTypedWhenTheProceedsAreBad) {
     QTest::keyClick(month, Qt::Key_Backtab);
     EXPECT_NE(month, dialog->focusWidget()) << "Shift+Tab left the month box";
 
+    // A month before the asset's receipt: told, the month focused.
+    month->setDate(QDate(2000, 1, 1));
+    buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+    ASSERT_EQ(1u, messages.shown.size());
+    EXPECT_EQ(QStringLiteral("处置月份填写不正确！处置月份不能早于入厂日期所在的月份。"),
+              messages.shown[0].text);
+    EXPECT_EQ(month, dialog->focusWidget());
+    messages.shown.clear();
+
     month->setDate(QDate(2024, 5, 1));
     way->setCurrentText(QStringLiteral("报废"));
     proceeds->setText(QStringLiteral("一百元"));
