@@ -69,6 +69,9 @@ LoginWindow::LoginWindow(Session& session, const QString& lockName, QWidget* par
   connect(login, &QPushButton::clicked, this, &LoginWindow::logIn);
   connect(change, &QPushButton::clicked, this, &LoginWindow::expand);
   connect(save, &QPushButton::clicked, this, &LoginWindow::savePassword);
+  // Return in either new-password box stores, as 保存 does.
+  connect(m_newPassword, &QLineEdit::returnPressed, this, &LoginWindow::savePassword);
+  connect(m_confirmation, &QLineEdit::returnPressed, this, &LoginWindow::savePassword);
   connect(cancel, &QPushButton::clicked, this, &LoginWindow::collapse);
 
   m_chooser = new RegisterChooser(session, m_recent, this);
@@ -166,9 +169,28 @@ void LoginWindow::logIn() {
 }
 
 void LoginWindow::savePassword() {
-  const Message outcome = changePassword(m_session, m_oldPassword->text(), m_newPassword->text(),
-                                         m_confirmation->text());
-  m_session.messenger->show(this, outcome);
+  const PasswordChange change = changePassword(m_session, m_oldPassword->text(),
+                                               m_newPassword->text(), m_confirmation->text());
+  m_session.messenger->show(this, change.message);
+  // No password stays in a box once it has served: a stored one, or a wrong
+  // old one; a refused new one is typed again.
+  switch (change.result) {
+    case PasswordChange::Result::Stored:
+      for (QLineEdit* box : {m_oldPassword, m_newPassword, m_confirmation}) box->clear();
+      m_password->setFocus();
+      return;
+    case PasswordChange::Result::WrongOldPassword:
+      m_oldPassword->clear();
+      m_oldPassword->setFocus();
+      return;
+    case PasswordChange::Result::BadNewPassword:
+      m_newPassword->clear();
+      m_confirmation->clear();
+      m_newPassword->setFocus();
+      return;
+    case PasswordChange::Result::NotStored:
+      return;
+  }
 }
 
 }  // namespace fa

@@ -150,34 +150,63 @@ TEST_F(LoginWindowTest, ChangeAndCancelResizeTheWindow) {
 TEST_F(LoginWindowTest, PasswordChangeChecksInOrderAndStoresOnlyWhenAllPass) {
   ASSERT_TRUE(window->start());
   click("按钮2");
+  // What stays in the boxes afterwards: no wrong or stored password, and a
+  // refused new one to be typed again.
   const struct {
     const char* oldPassword;
     const char* newPassword;
     const char* confirmation;
     Message told;
     const char* stored;
+    const char* left[3];  // in 编辑框2, 编辑框3, 编辑框4
+    const char* focused;
   } cases[] = {
-      {"wrong", "", "x", {"口令错误！", "失败", MessageIcon::Stop}, "secret"},
-      {"secret", "", "", {"新口令不能为空！", "错误", MessageIcon::Information}, "secret"},
-      {"secret", "abc", "abd", {"新口令不一致！", "提醒：", MessageIcon::Exclamation}, "secret"},
+      {"wrong",
+       "",
+       "x",
+       {"口令错误！", "失败", MessageIcon::Stop},
+       "secret",
+       {"", "", "x"},
+       "编辑框2"},
+      {"secret",
+       "",
+       "",
+       {"新口令不能为空！", "错误", MessageIcon::Information},
+       "secret",
+       {"secret", "", ""},
+       "编辑框3"},
+      {"secret",
+       "abc",
+       "abd",
+       {"新口令不一致！", "提醒：", MessageIcon::Exclamation},
+       "secret",
+       {"secret", "", ""},
+       "编辑框3"},
       {"secret",
        "新口令9",
        "新口令9",
        {"口令修改成功！", "修改成功", MessageIcon::Information},
-       "新口令9"},
+       "新口令9",
+       {"", "", ""},
+       "编辑框1"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.told.text.toStdString());
     messages.shown.clear();
     type("编辑框2", QString::fromUtf8(c.oldPassword));
     type("编辑框3", QString::fromUtf8(c.newPassword));
     type("编辑框4", QString::fromUtf8(c.confirmation));
     click("按钮3");
     ASSERT_EQ(1u, messages.shown.size()) << c.oldPassword << "/" << c.newPassword;
-    EXPECT_EQ(c.told, messages.shown[0]) << c.told.text.toStdString();
-    EXPECT_EQ(c.stored, storedPassword()) << c.told.text.toStdString();
+    EXPECT_EQ(c.told, messages.shown[0]);
+    EXPECT_EQ(c.stored, storedPassword());
     EXPECT_TRUE(window->isExpanded());
+    const char* boxes[] = {"编辑框2", "编辑框3", "编辑框4"};
+    for (int b = 0; b < 3; ++b) {
+      EXPECT_EQ(QString::fromUtf8(c.left[b]), control<QLineEdit>(boxes[b])->text()) << boxes[b];
+    }
+    EXPECT_EQ(control<QLineEdit>(c.focused), window->focusWidget());
   }
-  EXPECT_EQ(QStringLiteral("新口令9"), control<QLineEdit>("编辑框3")->text()) << "texts stay";
   EXPECT_EQ(QLineEdit::Password, control<QLineEdit>("编辑框3")->echoMode());
 
   // The next login in the same window already needs the new password.
@@ -189,6 +218,26 @@ TEST_F(LoginWindowTest, PasswordChangeChecksInOrderAndStoresOnlyWhenAllPass) {
   type("编辑框1", "新口令9");
   click("按钮1");
   EXPECT_EQ(1, loggedIn.count());
+}
+
+// Return in either new-password box stores, as 保存 does.
+TEST_F(LoginWindowTest, ReturnInANewPasswordBoxStores) {
+  ASSERT_TRUE(window->start());
+  click("按钮2");
+  QString stored = QStringLiteral("secret");
+  for (const char* box : {"编辑框3", "编辑框4"}) {
+    SCOPED_TRACE(box);
+    messages.shown.clear();
+    const QString fresh = QStringLiteral("new") + QString::fromUtf8(box).right(1);
+    type("编辑框2", stored);
+    type("编辑框3", fresh);
+    type("编辑框4", fresh);
+    QTest::keyClick(control<QLineEdit>(box), Qt::Key_Return);
+    ASSERT_EQ(1u, messages.shown.size());
+    EXPECT_EQ(QStringLiteral("口令修改成功！"), messages.shown[0].text);
+    EXPECT_EQ(fresh.toStdString(), storedPassword());
+    stored = fresh;
+  }
 }
 
 TEST_F(LoginWindowTest, PasswordChangeThatCannotBeWrittenSaysSo) {

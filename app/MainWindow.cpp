@@ -204,9 +204,9 @@ QWidget* MainWindow::buildSchedulePage() {
   m_statusLine = makeTransparentLabel(page, "标签24", {273, 33, 352, 17});
   m_lifeStatus = makeTransparentLabel(page, "标签25", {273, 48, 240, 17});
   makeButton(page, "保存修改", {608, 11, 68, 23}, QStringLiteral("保存修改"))->hide();
-  // Below 标签24 and beside 标签25, clear of both.
-  QPushButton* summary =
-      makeButton(page, "汇总报表", {540, 50, 80, 20}, QStringLiteral("汇总报表"));
+  // With the month-end buttons in the free space of the tab row, clear of the
+  // tabs and of the status lines below.
+  QPushButton* summary = makeButton(page, "汇总报表", {549, 1, 68, 20}, QStringLiteral("汇总报表"));
   connect(summary, &QPushButton::clicked, this, &MainWindow::showSummary);
   QPushButton* preview =
       makeButton(page, "打印预览", {631, 35, 68, 23}, QStringLiteral("打印预览"));

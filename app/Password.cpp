@@ -29,28 +29,36 @@ Message unreadableDatabaseMessage(const Session& session) {
                           registerFilesOf(session.databasePath()));
 }
 
-Message changePassword(Session& session, const QString& oldPassword, const QString& newPassword,
-                       const QString& confirmation) {
-  if (!readStoredPassword(session)) return unreadableDatabaseMessage(session);
+PasswordChange changePassword(Session& session, const QString& oldPassword,
+                              const QString& newPassword, const QString& confirmation) {
+  using Result = PasswordChange::Result;
+  if (!readStoredPassword(session)) return {Result::NotStored, unreadableDatabaseMessage(session)};
   if (decipherPassword(session.storedPassword) != oldPassword.toStdString()) {
-    return {QStringLiteral("口令错误！"), QStringLiteral("失败"), MessageIcon::Stop};
+    return {Result::WrongOldPassword,
+            {QStringLiteral("口令错误！"), QStringLiteral("失败"), MessageIcon::Stop}};
   }
   if (newPassword.isEmpty()) {
-    return {QStringLiteral("新口令不能为空！"), QStringLiteral("错误"), MessageIcon::Information};
+    return {Result::BadNewPassword,
+            {QStringLiteral("新口令不能为空！"), QStringLiteral("错误"), MessageIcon::Information}};
   }
   if (newPassword != confirmation) {
-    return {QStringLiteral("新口令不一致！"), QStringLiteral("提醒："), MessageIcon::Exclamation};
+    return {Result::BadNewPassword,
+            {QStringLiteral("新口令不一致！"), QStringLiteral("提醒："), MessageIcon::Exclamation}};
   }
-  const Message failed{QStringLiteral("修改口令失败!"), QStringLiteral("未知错误"),
-                       MessageIcon::Information};
   const std::optional<Bytes> enciphered = encipherPassword(newPassword.toStdString());
   if (!enciphered) {
-    return {QStringLiteral("新口令含有无法保存的字符，请换用其他字符！"), QStringLiteral("错误"),
-            MessageIcon::Exclamation};
+    return {Result::BadNewPassword,
+            {QStringLiteral("新口令含有无法保存的字符，请换用其他字符！"), QStringLiteral("错误"),
+             MessageIcon::Exclamation}};
   }
   session.openDatabase();
-  if (!storePassword(session.assetRegister, *enciphered).ok()) return failed;
-  return {QStringLiteral("口令修改成功！"), QStringLiteral("修改成功"), MessageIcon::Information};
+  if (!storePassword(session.assetRegister, *enciphered).ok()) {
+    return {
+        Result::NotStored,
+        {QStringLiteral("修改口令失败!"), QStringLiteral("未知错误"), MessageIcon::Information}};
+  }
+  return {Result::Stored,
+          {QStringLiteral("口令修改成功！"), QStringLiteral("修改成功"), MessageIcon::Information}};
 }
 
 }  // namespace fa

@@ -24,10 +24,18 @@ LoginCheck checkPassword(Session& session, const QString& typed);
 // locked by another program, damaged, or no database at all.
 Message unreadableDatabaseMessage(const Session& session);
 
+// What a password change came to, and the message to show: the first failed
+// check, the write failure, or the success message (which never shows the
+// password).
+struct PasswordChange {
+  enum class Result { Stored, WrongOldPassword, BadNewPassword, NotStored };
+  Result result;
+  Message message;
+};
+
 // Changes the password after checking the old one and the new one twice, in
-// that order. Returns the message to show: the first failed check, the write
-// failure, or the success message (which never shows the password).
-Message changePassword(Session& session, const QString& oldPassword, const QString& newPassword,
-                       const QString& confirmation);
+// that order.
+PasswordChange changePassword(Session& session, const QString& oldPassword,
+                              const QString& newPassword, const QString& confirmation);
 
 }  // namespace fa

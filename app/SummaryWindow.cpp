@@ -70,7 +70,7 @@ QString tabTitle(SummaryWindow::Tab tab) {
 }  // namespace
 
 SummaryWindow::SummaryWindow(ScheduleHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_host(host), m_tabs(new QTabWidget(this)) {
+    : QWidget(parent, Qt::Tool), m_host(host), m_tabs(new QTabWidget(this)) {
   setObjectName(QStringLiteral("汇总报表窗口"));
   setWindowTitle(QStringLiteral("汇总报表"));
   setFont(uiFont());
@@ -177,6 +177,10 @@ void SummaryWindow::showMonth(const Date& month) {
   for (const std::string& line : allocation.warnings) {
     warnings += (warnings.empty() ? "" : "\n") + line;
   }
+  m_tabs->setTabText(kAllocationTab, QStringLiteral("%1年%2月份%3")
+                                         .arg(month.year)
+                                         .arg(month.month)
+                                         .arg(tabTitle(kAllocationTab)));
   m_warning->setText(QString::fromStdString(warnings));
   m_warning->setVisible(!warnings.empty());
   // What the voucher does with the part no department carries.
@@ -215,6 +219,8 @@ void SummaryWindow::showMonth(const Date& month) {
       });
   if (stopped) return;
   m_year = month.year;
+  m_tabs->setTabText(kYearTab, QString::number(m_year) + tabTitle(kYearTab));
+  m_tabs->setTabText(kTaxTab, QStringLiteral("%1年度%2").arg(m_year).arg(tabTitle(kTaxTab)));
   m_content[kYearTab] = yearTable(year);
   m_yearSummary = year;
   m_yearChart->showYear(year);

@@ -1,9 +1,9 @@
 #pragma once
 // 汇总报表: the month-end reports in a window of their own beside the main
-// window, not modal. Three tabs: 折旧费用分配表 (the allocation of the month's
-// depreciation, with a warning line under the table when it does not
-// cross-foot), 年度折旧汇总 (the year view of the month's year, its chart
-// above the table, exported and printed with it) and
+// window, not modal, a tool window of it that stays above it. Three tabs,
+// each named with the month or year it shows: 折旧费用分配表 (the allocation
+// of the month's depreciation, with a warning line under the table when it
+// does not cross-foot), 年度折旧汇总 (the year view of the month's year) and
 // 纳税调整（A105080） (the fixed-asset rows of that year's income-tax
 // worksheet, its total the first row). Each tab has a read-only table and the
 // buttons 导出Excel (a workbook beside the program, then opened) and 打印预览;

@@ -14,10 +14,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedBarSeries>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <tuple>
@@ -79,18 +81,30 @@ class SummaryWindowTest : public testing::Test {
   std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(SummaryWindowTest, TheButtonSitsBetweenRefreshAndPreviewClearOfTheOtherControls) {
+// 汇总报表 sits in line with 结账 and 反结账 in the free space of the tab row,
+// clear of the tabs and of every control of the page.
+TEST_F(SummaryWindowTest, TheButtonSitsInLineWithTheMonthEndButtonsCoveringNothing) {
   const auto geometry = [this](const char* name) {
     QWidget* w = window->findChild<QWidget*>(QString::fromUtf8(name));
     return w ? w->geometry() : QRect();
   };
   const QRect button = geometry("汇总报表");
   ASSERT_TRUE(button.isValid());
-  EXPECT_GT(button.left(), geometry("刷新显示").right());
-  EXPECT_LT(button.right(), geometry("打印预览").left());
-  for (const char* other : {"标签24", "标签25", "刷新显示", "打印预览", "组合框1"}) {
+  const QRect close = geometry("结账按钮");
+  EXPECT_EQ(close.top(), button.top());
+  EXPECT_EQ(close.height(), button.height());
+  EXPECT_EQ(close.width(), button.width());
+  EXPECT_LT(button.right(), close.left());
+  for (const char* other : {"标签24", "标签25", "刷新显示", "打印预览", "导出报表", "组合框1",
+                            "结账按钮", "反结账按钮"}) {
     EXPECT_FALSE(button.intersects(geometry(other))) << other;
   }
+  QTabBar* tabs = window->findChild<QTabBar*>();
+  ASSERT_NE(nullptr, tabs);
+  QWidget* page = window->findChild<QWidget*>(QStringLiteral("汇总报表"))->parentWidget();
+  const QRect lastTab = tabs->tabRect(tabs->count() - 1);
+  const QPoint tabsEnd = tabs->mapTo(window.get(), lastTab.topRight());
+  EXPECT_GT(page->mapTo(window.get(), button.topLeft()).x(), tabsEnd.x());
 }
 
 TEST_F(SummaryWindowTest, OpensBesideTheMainWindowWithTheMonthsFiguresAndFollowsTheDateBox) {
@@ -98,10 +112,19 @@ TEST_F(SummaryWindowTest, OpensBesideTheMainWindowWithTheMonthsFiguresAndFollows
   ASSERT_NE(nullptr, summary);
   EXPECT_TRUE(summary->isVisible());
   EXPECT_FALSE(summary->isModal());
+  // A tool window of the main window: the window system keeps it above it.
+  EXPECT_EQ(Qt::Tool, summary->windowType());
+  ASSERT_NE(nullptr, summary->windowHandle());
+  EXPECT_EQ(window->windowHandle(), summary->windowHandle()->transientParent());
   ASSERT_EQ(3, summary->tabs()->count());
-  EXPECT_EQ(QStringLiteral("折旧费用分配表"), summary->tabs()->tabText(0));
-  EXPECT_EQ(QStringLiteral("年度折旧汇总"), summary->tabs()->tabText(1));
-  EXPECT_EQ(QStringLiteral("纳税调整（A105080）"), summary->tabs()->tabText(2));
+  const auto tabTexts = [summary] {
+    QStringList texts;
+    for (int t = 0; t < summary->tabs()->count(); ++t) texts << summary->tabs()->tabText(t);
+    return texts;
+  };
+  EXPECT_EQ(
+      (QStringList{"2010年9月份折旧费用分配表", "2010年度折旧汇总", "2010年度纳税调整（A105080）"}),
+      tabTexts());
   QTableWidget* allocation = summary->table(SummaryWindow::kAllocationTab);
   EXPECT_EQ(QAbstractItemView::NoEditTriggers, allocation->editTriggers());
   ASSERT_EQ(8, allocation->rowCount());
@@ -127,6 +150,12 @@ TEST_F(SummaryWindowTest, OpensBesideTheMainWindowWithTheMonthsFiguresAndFollows
   EXPECT_EQ(QStringLiteral("0.00"), cell(allocation, 7, 4));
   EXPECT_EQ(september, year->item(8, 4));
   EXPECT_EQ(QStringLiteral("1,008.00"), cell(year, 8, 4));
+  EXPECT_EQ(QStringLiteral("2010年1月份折旧费用分配表"), tabTexts()[0]);
+  window->findChild<QDateEdit*>(QStringLiteral("日期框1"))->setDate(QDate(2011, 3, 1));
+  EXPECT_EQ(
+      (QStringList{"2011年3月份折旧费用分配表", "2011年度折旧汇总", "2011年度纳税调整（A105080）"}),
+      tabTexts());
+  window->findChild<QDateEdit*>(QStringLiteral("日期框1"))->setDate(QDate(2010, 1, 20));
 
   // An asset stored since, by another program, counts at the next change of
   // the date, within the year too.

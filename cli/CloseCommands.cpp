@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "cli/TerminalProgress.h"
 #include "formats/CsvTable.h"
 #include "register/ClosedMonths.h"
@@ -14,14 +15,9 @@
 namespace fa {
 namespace {
 
-constexpr const char* kCloseUsage = "close --db PATH --month YYYY-MM";
-constexpr const char* kReopenUsage = "reopen --db PATH";
-constexpr const char* kClosedUsage = "closed --db PATH [--format tsv|csv]";
-
-bool print(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
-}
+const std::string kCloseUsage = usageOf("close");
+const std::string kReopenUsage = usageOf("reopen");
+const std::string kClosedUsage = usageOf("closed");
 
 // The line of a close or reopen that did not happen. A refusal of the order
 // is the register's own sentence, which names the month to close instead.
@@ -30,10 +26,10 @@ std::string failureText(const Outcome& outcome, const std::string& path) {
     case Outcome::Failure::MonthClosed:
       return outcome.detail;
     case Outcome::Failure::NotRead:
-      return unreadableText("the register", path);
+      return unreadableText("资产记录", path);
     default:
-      return "cannot write the register" +
-             (outcome.detail.empty() ? std::string() : " (" + outcome.detail + ")");
+      return "无法写入登记簿" +
+             (outcome.detail.empty() ? std::string() : "（" + outcome.detail + "）");
   }
 }
 
@@ -43,16 +39,15 @@ int runCloseCommand(const std::vector<std::string>& args) {
   const char* command = "close";
   std::map<std::string, std::string> options{{"--db", ""}, {"--month", ""}};
   if (const Status status = readOptions(args, options); !status.ok()) {
-    return fail(command, status.error + " (usage: " + kCloseUsage + ")");
+    return fail(command, status.error + "（用法：" + kCloseUsage + "）");
   }
   const std::string& path = options["--db"];
   if (path.empty() || options["--month"].empty()) {
-    return fail(command, std::string("usage: ") + kCloseUsage);
+    return fail(command, "用法：" + kCloseUsage);
   }
   const std::optional<Date> month = parseMonth(options["--month"]);
   if (!month) {
-    return fail(command,
-                "malformed month '" + options["--month"] + "' (expected YYYY-MM, e.g. 2015-01)");
+    return fail(command, badMonthText(options["--month"]));
   }
   Register reg;
   if (const Status status = openRegister(path, reg); !status.ok())
@@ -62,7 +57,7 @@ int runCloseCommand(const std::vector<std::string>& args) {
     return closeMonth(reg, *month, shown.progress());
   }();
   if (!closed.ok()) return fail(command, failureText(closed, path));
-  print("已结账：" + monthWords(*month) + "（" + std::to_string(closed.rows) + " 行）\n");
+  said("已结账：" + monthWords(*month) + "（" + std::to_string(closed.rows) + " 行）\n");
   return 0;
 }
 
@@ -70,10 +65,10 @@ int runReopenCommand(const std::vector<std::string>& args) {
   const char* command = "reopen";
   std::map<std::string, std::string> options{{"--db", ""}};
   if (const Status status = readOptions(args, options); !status.ok()) {
-    return fail(command, status.error + " (usage: " + kReopenUsage + ")");
+    return fail(command, status.error + "（用法：" + kReopenUsage + "）");
   }
   const std::string& path = options["--db"];
-  if (path.empty()) return fail(command, std::string("usage: ") + kReopenUsage);
+  if (path.empty()) return fail(command, "用法：" + kReopenUsage);
   Register reg;
   if (const Status status = openRegister(path, reg); !status.ok())
     return fail(command, status.error);
@@ -81,7 +76,7 @@ int runReopenCommand(const std::vector<std::string>& args) {
   if (const Outcome done = reopenMonth(reg, reopened); !done.ok()) {
     return fail(command, failureText(done, path));
   }
-  print("已反结账：" + monthWords(reopened) + "\n");
+  said("已反结账：" + monthWords(reopened) + "\n");
   return 0;
 }
 
@@ -89,24 +84,24 @@ int runClosedCommand(const std::vector<std::string>& args) {
   const char* command = "closed";
   std::map<std::string, std::string> options{{"--db", ""}, {"--format", "tsv"}};
   if (const Status status = readOptions(args, options); !status.ok()) {
-    return fail(command, status.error + " (usage: " + kClosedUsage + ")");
+    return fail(command, status.error + "（用法：" + kClosedUsage + "）");
   }
   const std::string& path = options["--db"];
   const std::string& format = options["--format"];
-  if (path.empty()) return fail(command, std::string("usage: ") + kClosedUsage);
+  if (path.empty()) return fail(command, "用法：" + kClosedUsage);
   if (format != "tsv" && format != "csv") {
-    return fail(command, "unknown format '" + format + "' (expected tsv or csv)");
+    return fail(command, badFormatText(format, "tsv 或 csv"));
   }
   Register reg;
   if (const Status status = openRegister(path, reg); !status.ok())
     return fail(command, status.error);
   // Another tool's tables of these names would read as no month closed.
   if (const std::string foreign = foreignClosingTables(reg.db()); !foreign.empty()) {
-    return fail(command, "cannot read the closed months in " + path + ": " + foreign);
+    return fail(command, "无法读取 " + path + " 中的结账记录：" + foreign);
   }
   std::vector<ClosedPeriod> periods;
   if (!readClosedMonths(reg.db(), periods).ok()) {
-    return fail(command, unreadableText("the closed months", path));
+    return fail(command, unreadableText("结账记录", path));
   }
 
   TextTable list;
@@ -121,7 +116,7 @@ int runClosedCommand(const std::vector<std::string>& args) {
     out = list.header[0] + '\t' + list.header[1] + '\n';
     for (const TextTable::Row& row : list.rows) out += row.cells[0] + '\t' + row.cells[1] + '\n';
   }
-  return print(out) ? 0 : fail(command, "cannot write the closed months to standard output");
+  return said(out) ? 0 : fail(command, "无法写入标准输出");
 }
 
 }  // namespace fa

@@ -87,19 +87,19 @@ TEST_F(CloseCommandsTest, RefusesWithOneLineAndWritesNothing) {
     std::string arguments;
     std::string says;
   } cases[] = {
-      {"close" + m_database, "usage: close"},
-      {"close --month 2025-04", "usage: close"},
-      {"close" + m_database + " --month 2025-4", "malformed month '2025-4'"},
-      {"close" + m_database + " --month 2025-13", "malformed month '2025-13'"},
-      {"close" + m_database + " --month", "missing value after --month"},
+      {"close" + m_database, "用法：close"},
+      {"close --month 2025-04", "用法：close"},
+      {"close" + m_database + " --month 2025-4", "月份“2025-4”格式不正确"},
+      {"close" + m_database + " --month 2025-13", "月份“2025-13”格式不正确"},
+      {"close" + m_database + " --month", "--month 后缺少取值"},
       {"close" + m_database + " --month 2025-04 --category 1", "--category"},
       {"close --db " + shellQuoted(m_dir.file("none.sdb")) + " --month 2025-04", "none.sdb"},
       // Out of order: the register's own sentence names the month to close.
       {"close" + m_database + " --month 2025-03", "2025年3月已结账。"},
       {"close" + m_database + " --month 2025-05", "已结账至2025年3月，请先结账2025年4月。"},
       {"reopen" + m_database + " --month 2025-03", "--month"},
-      {"closed" + m_database + " --format xml", "unknown format 'xml'"},
-      {"closed", "usage: closed"},
+      {"closed" + m_database + " --format xml", "输出格式“xml”不正确"},
+      {"closed", "用法：closed"},
   };
   for (const auto& c : cases) expectRefused(c.arguments, c.says);
   EXPECT_TRUE(before == test::readFile(m_path)) << "the file was changed";

@@ -71,9 +71,16 @@ std::optional<int> lockWaitMs() {
 }
 
 std::string badLockWaitText() {
-  return std::string(kLockWaitVariable) +
-         " must be a whole number of milliseconds from 0 to 600000, not '" +
-         std::getenv(kLockWaitVariable) + "'";
+  return "环境变量 " + std::string(kLockWaitVariable) + "“" + std::getenv(kLockWaitVariable) +
+         "”不正确，应为 0 到 600000 之间的毫秒数";
+}
+
+std::string badMonthText(std::string_view month) {
+  return "月份“" + std::string(month) + "”格式不正确，应为 YYYY-MM，如 2015-01";
+}
+
+std::string badFormatText(std::string_view format, std::string_view expected) {
+  return "输出格式“" + std::string(format) + "”不正确，应为 " + std::string(expected);
 }
 
 namespace {
@@ -84,11 +91,13 @@ Status openFile(const std::string& path, SqliteDB::Mode mode, Register& reg) {
   const std::optional<int> wait = lockWaitMs();
   if (!wait) return Status::failure(badLockWaitText());
   struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return Status::failure("no such database file: " + path);
-  if (!S_ISREG(info.st_mode)) return Status::failure("not a database file: " + path);
+  if (::stat(path.c_str(), &info) != 0) return Status::failure("数据库文件不存在：" + path);
+  if (!S_ISREG(info.st_mode)) return Status::failure("不是数据库文件：" + path);
   reg.setBusyTimeout(*wait);
   // A failed open has already waited for any lock; the check need not wait again.
-  if (!reg.open(path, mode).ok()) return Status::failure(path + " " + describe(checkFile(path, 0)));
+  if (!reg.open(path, mode).ok()) {
+    return Status::failure("数据库 " + path + " " + describe(checkFile(path, 0)));
+  }
   return Status::success();
 }
 
@@ -100,34 +109,37 @@ Status openForReading(const std::string& path, std::string_view command, Registe
   std::vector<std::string> tables = {schema::kAssets, schema::kCategories, schema::kDepartments};
   if (withHeading) tables.push_back(schema::kHeading);
   if (const std::string table = firstUnreadableTable(reg.db(), tables); !table.empty()) {
-    return Status::failure(path + " is not a fixed-asset register (no table " + table + ")");
+    return Status::failure(path + " 不是固定资产登记簿（没有表“" + table + "”）");
   }
 
   // What the file lacks is told, and the command shows what can be read.
   for (const LayoutProblem& problem : checkLayout(reg.db())) {
-    std::fprintf(stderr, "fixed-assets-cli %.*s: warning: %s: %s\n",
-                 static_cast<int>(command.size()), command.data(), path.c_str(),
-                 describe(problem).c_str());
+    std::fprintf(stderr, "fixed-assets-cli %.*s: 警告：%s：%s\n", static_cast<int>(command.size()),
+                 command.data(), path.c_str(), describe(problem).c_str());
   }
   std::vector<IgnoredDisposal> ignored;
   if (ignoredDisposals(reg, ignored).ok() && !ignored.empty()) {
-    std::fprintf(stderr, "fixed-assets-cli %.*s: warning: %s: %s\n",
-                 static_cast<int>(command.size()), command.data(), path.c_str(),
-                 ignoredDisposalsText(ignored).c_str());
+    std::fprintf(stderr, "fixed-assets-cli %.*s: 警告：%s：%s\n", static_cast<int>(command.size()),
+                 command.data(), path.c_str(), ignoredDisposalsText(ignored).c_str());
   }
   return Status::success();
 }
 
 std::string unreadableText(std::string_view what, const std::string& path) {
   const FileState state = checkFile(path, 0);
-  return "cannot read " + std::string(what) + " in " + path +
-         (state == FileState::Healthy ? "" : " (the file " + describe(state) + ")");
+  return "无法读取 " + path + " 中的" + std::string(what) +
+         (state == FileState::Healthy ? "" : "（文件" + describe(state) + "）");
 }
 
 int fail(std::string_view command, std::string_view message, int status) {
   std::fprintf(stderr, "fixed-assets-cli %.*s: %.*s\n", static_cast<int>(command.size()),
                command.data(), static_cast<int>(message.size()), message.data());
   return status;
+}
+
+bool said(std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+         std::fflush(stdout) == 0;
 }
 
 Status readOptions(const std::vector<std::string>& args,
@@ -143,12 +155,11 @@ Status readOptions(const std::vector<std::string>& args,
         shape.plain->push_back(arg);
         continue;
       }
-      return Status::failure(shape.chinese ? "无法识别的参数“" + arg + "”"
-                                           : "unexpected argument '" + arg + "'");
+      return Status::failure("无法识别的参数“" + arg + "”");
     }
     // A second value would silently win over the first: which one was meant?
     if (!given.insert(arg).second) {
-      return Status::failure(arg + (shape.chinese ? " 给出了两次" : " is given twice"));
+      return Status::failure(arg + " 给出了两次");
     }
     if (isSwitch) {
       options[arg] = "yes";
@@ -159,12 +170,11 @@ Status readOptions(const std::vector<std::string>& args,
                               std::find(shape.switches.begin(), shape.switches.end(),
                                         args[i + 1]) == shape.switches.end();
     if (!valueFollows) {
-      return Status::failure(shape.chinese ? arg + " 后缺少取值" : "missing value after " + arg);
+      return Status::failure(arg + " 后缺少取值");
     }
     const std::string& value = args[++i];
     if (value.empty() && kFileOptions.count(arg) > 0) {
-      return Status::failure(shape.chinese ? arg + " 后的文件名为空"
-                                           : "empty file name after " + arg);
+      return Status::failure(arg + " 后的文件名为空");
     }
     options[arg] = value;
   }
@@ -185,17 +195,16 @@ Status parseReportRequest(const std::vector<std::string>& args,
   const std::string& category = values["--category"];
   if (values.count("--template") > 0) request.templatePath = values["--template"];
   if (values.count("--out") > 0) request.out = values["--out"];
-  if (request.db.empty()) return Status::failure("missing --db PATH");
-  if (month.empty()) return Status::failure("missing --month YYYY-MM");
-  if (category.empty()) return Status::failure("missing --category 1|2|3");
+  if (request.db.empty()) return Status::failure("缺少 --db PATH");
+  if (month.empty()) return Status::failure("缺少 --month YYYY-MM");
+  if (category.empty()) return Status::failure("缺少 --category 1|2|3");
 
   const std::optional<Date> first = parseMonth(month);
-  if (!first)
-    return Status::failure("malformed month '" + month + "' (expected YYYY-MM, e.g. 2015-01)");
+  if (!first) return Status::failure(badMonthText(month));
   request.month = *first;
   int number = 0;
   if (!readNumber(category, number) || number < 1 || number > kScheduleGridCount) {
-    return Status::failure("unknown category '" + category + "' (expected 1, 2 or 3)");
+    return Status::failure("类别“" + category + "”不正确，应为 1、2 或 3");
   }
   request.grid = number - 1;
   return Status::success();

@@ -32,6 +32,9 @@ struct ReportRequest {
 // error, unless said otherwise). Every command fails through this.
 int fail(std::string_view command, std::string_view message, int status = 2);
 
+// Writes what a command says it did to standard output; false when it cannot.
+bool said(std::string_view text);
+
 // A --month argument: YYYY-MM exactly; the first day of that month, or
 // nothing. Every command reads its month with this.
 std::optional<Date> parseMonth(std::string_view text);
@@ -48,6 +51,14 @@ std::optional<int> lockWaitMs();
 // The error line for a lockWaitMs() that gave nothing.
 std::string badLockWaitText();
 
+// The words every command uses for the same faults: "月份“2015-1”格式不正确，应为
+// YYYY-MM，如 2015-01"; "输出格式“ods”不正确，应为 tsv 或 csv" (`expected` the
+// formats the command takes, "tsv 或 csv"). A fault in the arguments is
+// followed by the command's usage (usageOf in CommandHelp.h):
+// "…（用法：log --db PATH …）".
+std::string badMonthText(std::string_view month);
+std::string badFormatText(std::string_view format, std::string_view expected);
+
 // What else than "--option value" pairs a command takes.
 struct ArgumentShape {
   // Options without a value ("--demo"): set to "yes" in the options when given.
@@ -56,8 +67,6 @@ struct ArgumentShape {
   // when null.
   std::vector<std::string>* plain = nullptr;
   std::size_t plainCount = 0;
-  // Word the failures in Chinese, for a command whose every line is (tax).
-  bool chinese = false;
 };
 
 // Reads "--option value" pairs of the options named in `options` (each given
@@ -82,9 +91,9 @@ Status openRegister(const std::string& path, Register& reg);
 Status openForReading(const std::string& path, std::string_view command, Register& reg,
                       bool withHeading = false);
 
-// The error text of a register opened but not read: "cannot read WHAT in
-// PATH" ("the register", "the change log"), with what the file check finds
-// when the file is not healthy.
+// The error text of a register opened but not read: "无法读取 PATH 中的WHAT"
+// ("资产记录", "操作记录"), with what the file check finds when the file is not
+// healthy.
 std::string unreadableText(std::string_view what, const std::string& path);
 
 // Reads the arguments; `options` lists the optional ones the command takes

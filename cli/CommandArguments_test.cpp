@@ -11,36 +11,29 @@ namespace {
 TEST(CommandArguments, OptionsAreReadOnceEachWithTheirValues) {
   const struct {
     std::vector<std::string> args;
-    const char* error;    // empty: read
-    const char* chinese;  // the error as the commands worded in Chinese say it
-    const char* out;      // the value of --out when read
+    const char* error;  // empty: read
+    const char* out;    // the value of --out when read
   } cases[] = {
-      {{"--db", "a.sdb", "--out", "x.csv"}, "", "", "x.csv"},
-      {{"--db", "a.sdb", "--switch", "f.csv"}, "", "", ""},
-      {{"--db"}, "missing value after --db", "--db 后缺少取值", ""},
-      {{"--out", "--db", "a.sdb"}, "missing value after --out", "--out 后缺少取值", ""},
-      {{"--out", "--switch"}, "missing value after --out", "--out 后缺少取值", ""},
-      {{"--db", "a.sdb", "--db", "b.sdb"}, "--db is given twice", "--db 给出了两次", ""},
-      {{"--switch", "--switch"}, "--switch is given twice", "--switch 给出了两次", ""},
-      {{"--out", ""}, "empty file name after --out", "--out 后的文件名为空", ""},
-      {{"--db", "a.sdb", "f.csv", "g.csv"},
-       "unexpected argument 'g.csv'",
-       "无法识别的参数“g.csv”",
-       ""},
-      {{"--other", "1"}, "unexpected argument '--other'", "无法识别的参数“--other”", ""},
+      {{"--db", "a.sdb", "--out", "x.csv"}, "", "x.csv"},
+      {{"--db", "a.sdb", "--switch", "f.csv"}, "", ""},
+      {{"--db"}, "--db 后缺少取值", ""},
+      {{"--out", "--db", "a.sdb"}, "--out 后缺少取值", ""},
+      {{"--out", "--switch"}, "--out 后缺少取值", ""},
+      {{"--db", "a.sdb", "--db", "b.sdb"}, "--db 给出了两次", ""},
+      {{"--switch", "--switch"}, "--switch 给出了两次", ""},
+      {{"--out", ""}, "--out 后的文件名为空", ""},
+      {{"--db", "a.sdb", "f.csv", "g.csv"}, "无法识别的参数“g.csv”", ""},
+      {{"--other", "1"}, "无法识别的参数“--other”", ""},
   };
   for (const auto& c : cases) {
-    for (const bool chinese : {false, true}) {
-      std::map<std::string, std::string> options{{"--db", ""}, {"--out", ""}};
-      std::vector<std::string> plain;
-      const ArgumentShape shape{
-          .switches = {"--switch"}, .plain = &plain, .plainCount = 1, .chinese = chinese};
-      const Status status = readOptions(c.args, options, shape);
-      const std::string joined = testing::PrintToString(c.args);
-      EXPECT_EQ(chinese ? c.chinese : c.error, status.error) << joined;
-      if (status.ok()) {
-        EXPECT_EQ(c.out, options["--out"]) << joined;
-      }
+    std::map<std::string, std::string> options{{"--db", ""}, {"--out", ""}};
+    std::vector<std::string> plain;
+    const ArgumentShape shape{.switches = {"--switch"}, .plain = &plain, .plainCount = 1};
+    const Status status = readOptions(c.args, options, shape);
+    const std::string joined = testing::PrintToString(c.args);
+    EXPECT_EQ(c.error, status.error) << joined;
+    if (status.ok()) {
+      EXPECT_EQ(c.out, options["--out"]) << joined;
     }
   }
 }

@@ -16,7 +16,7 @@ void* moduleFunction(std::string_view name, const char* function, std::string& e
   void* found = module ? dlsym(module, function) : nullptr;
   if (found == nullptr) {
     const char* why = dlerror();
-    error = "cannot load " + path + ": " + (why != nullptr ? why : "no such function");
+    error = "无法载入 " + path + "：" + (why != nullptr ? why : "其中没有所需的函数");
   }
   return found;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "register/Disposals.h"
 #include "register/Register.h"
 #include "store/GbkCodec.h"
@@ -12,20 +13,19 @@
 namespace fa {
 namespace {
 
-constexpr const char* kDisposeUsage =
-    "dispose --db PATH --name NAME --month YYYY-MM --way WAY [--proceeds X] [--note TEXT]";
-constexpr const char* kUndisposeUsage = "undispose --db PATH --name NAME";
+const std::string kDisposeUsage = usageOf("dispose");
+const std::string kUndisposeUsage = usageOf("undispose");
 
 std::string failureText(const Outcome& outcome, const std::string& name) {
   switch (outcome.failure) {
     case Outcome::Failure::AssetGone:
-      return "no asset named '" + name + "'";
+      return "没有名为“" + name + "”的资产";
     case Outcome::Failure::NameNotUnique:
-      return std::to_string(outcome.rows) + " assets are named '" + name + "'";
+      return "有 " + std::to_string(outcome.rows) + " 项资产名为“" + name + "”";
     case Outcome::Failure::BadDisposal:
       return outcome.detail;
     default:
-      return "cannot write the disposal: " + outcome.detail;
+      return "无法写入处置：" + outcome.detail;
   }
 }
 
@@ -36,20 +36,19 @@ int runDisposeCommand(const std::vector<std::string>& args) {
   std::map<std::string, std::string> options{{"--db", ""},  {"--name", ""},     {"--month", ""},
                                              {"--way", ""}, {"--proceeds", ""}, {"--note", ""}};
   if (const Status status = readOptions(args, options); !status.ok()) {
-    return fail(command, status.error + " (usage: " + kDisposeUsage + ")");
+    return fail(command, status.error + "（用法：" + kDisposeUsage + "）");
   }
   for (const char* needed : {"--db", "--name", "--month", "--way"}) {
-    if (options[needed].empty()) return fail(command, std::string("usage: ") + kDisposeUsage);
+    if (options[needed].empty()) return fail(command, "用法：" + kDisposeUsage);
   }
   const std::optional<Date> month = parseMonth(options["--month"]);
   if (!month) {
-    return fail(command,
-                "malformed month '" + options["--month"] + "' (expected YYYY-MM, e.g. 2015-01)");
+    return fail(command, badMonthText(options["--month"]));
   }
   const Disposal disposal{options["--name"], *month, options["--way"], options["--proceeds"],
                           options["--note"]};
   if (!gbk::canEncode(disposal.note) || !gbk::canEncode(disposal.name)) {
-    return fail(command, "the name or the note holds characters the register cannot store");
+    return fail(command, "名称或备注中有登记簿无法保存的字符");
   }
   if (const std::string fault = disposalFault(disposal); !fault.empty())
     return fail(command, fault);
@@ -66,10 +65,10 @@ int runUndisposeCommand(const std::vector<std::string>& args) {
   const char* command = "undispose";
   std::map<std::string, std::string> options{{"--db", ""}, {"--name", ""}};
   if (const Status status = readOptions(args, options); !status.ok()) {
-    return fail(command, status.error + " (usage: " + kUndisposeUsage + ")");
+    return fail(command, status.error + "（用法：" + kUndisposeUsage + "）");
   }
   if (options["--db"].empty() || options["--name"].empty()) {
-    return fail(command, std::string("usage: ") + kUndisposeUsage);
+    return fail(command, "用法：" + kUndisposeUsage);
   }
   Register reg;
   if (const Status status = openRegister(options["--db"], reg); !status.ok()) {
@@ -77,7 +76,7 @@ int runUndisposeCommand(const std::vector<std::string>& args) {
   }
   const Outcome undone = undoDisposal(reg, options["--name"]);
   if (undone.failure == Outcome::Failure::AssetGone) {
-    return fail(command, "'" + options["--name"] + "' has no disposal");
+    return fail(command, "“" + options["--name"] + "”没有处置记录");
   }
   if (!undone.ok()) return fail(command, failureText(undone, options["--name"]));
   return 0;

@@ -61,19 +61,19 @@ TEST_F(DisposeCommandTest, RefusesWithOneLineAndWritesNothing) {
     std::string arguments;
     std::string says;
   } cases[] = {
-      {"dispose" + m_database + " --month 2011-05 --way 报废", "usage"},
+      {"dispose" + m_database + " --month 2011-05 --way 报废", "用法："},
       {"dispose" + m_database + " --name 打印机 --month 2011-5 --way 报废", "2011-5"},
       {"dispose" + m_database + " --name 打印机 --month 2011-05 --way 卖掉", "卖掉"},
       {"dispose" + m_database + ok + " --proceeds 1.234", "1.234"},
       {"dispose" + m_database + ok + " --colour red", "--colour"},
       {"dispose" + m_database + ok + " --note", "--note"},
-      {"dispose" + m_database + ok + " --note '😀'", "cannot store"},
+      {"dispose" + m_database + ok + " --note '😀'", "无法保存的字符"},
       {"dispose" + m_database + ok + " --note \"$(printf '旧\\n机')\"", "备注含有控制字符"},
       {"dispose" + m_database + " --name 扫描仪 --month 2011-05 --way 报废", "扫描仪"},
-      {"dispose" + m_database + " --name 打印机 --month 2009-12 --way 报废", "received"},
+      {"dispose" + m_database + " --name 打印机 --month 2009-12 --way 报废", "早于入厂日期"},
       {"dispose --db " + shellQuoted(m_dir.file("none.sdb")) + ok, "none.sdb"},
-      {"undispose" + m_database + " --name 打印机", "no disposal"},
-      {"undispose" + m_database, "usage"},
+      {"undispose" + m_database + " --name 打印机", "没有处置记录"},
+      {"undispose" + m_database, "用法："},
   };
   for (const auto& c : cases) expectRefused(c.arguments, c.says);
   EXPECT_TRUE(before == test::readFile(m_path)) << "the file was changed";

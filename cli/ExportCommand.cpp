@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "cli/CommandModule.h"
 #include "cli/ReportSource.h"
 #include "cli/TerminalProgress.h"
@@ -14,8 +15,7 @@ namespace fa {
 
 namespace {
 
-constexpr const char* kUsage =
-    "export --db PATH --month YYYY-MM --category 1|2|3 [--template PATH] [--out PATH]";
+const std::string kUsage = usageOf("export");
 
 constexpr std::string_view kCommand = "export";
 
@@ -25,7 +25,7 @@ int runExportCommand(const std::vector<std::string>& args) {
   ReportRequest request;
   if (const Status status = parseReportRequest(args, {"--template", "--out"}, request);
       !status.ok()) {
-    return fail(kCommand, status.error + " (usage: " + kUsage + ")");
+    return fail(kCommand, status.error + "（用法：" + kUsage + "）");
   }
   // The template is the program's; the workbook goes where the program's own
   // exports go (beside it, or the documents folder of an installed copy).
@@ -39,11 +39,11 @@ int runExportCommand(const std::vector<std::string>& args) {
     files.logoPath = (folder / "tz.gif").string();
   }
   if (std::error_code e; !std::filesystem::exists(files.templatePath, e)) {
-    return fail(kCommand, "the template " + files.templatePath + " does not exist");
+    return fail(kCommand, "模板 " + files.templatePath + " 不存在");
   }
   if (std::error_code e; !std::filesystem::is_directory(
           std::filesystem::absolute(files.resultPath).parent_path(), e)) {
-    return fail(kCommand, "cannot write " + files.resultPath + ": no such directory");
+    return fail(kCommand, "无法写入 " + files.resultPath + "：文件夹不存在");
   }
 
   ReportSource source;
@@ -54,7 +54,7 @@ int runExportCommand(const std::vector<std::string>& args) {
     return exportWorkbook(source.inputs(), files, shown.progress());
   }();
   if (!result.ok()) return fail(kCommand, exportFailureLine(result, files));
-  return 0;
+  return said("报表已导出：" + files.resultPath + "\n") ? 0 : fail(kCommand, "无法写入标准输出");
 }
 
 }  // namespace fa

@@ -31,7 +31,7 @@ TEST_F(ExportCommandTest, WritesTheWorkbookOfTheMonthAndCategory) {
           shellQuoted(out) + " --template " + shellQuoted(FA_TEMPLATE_PATH));
   ASSERT_EQ(0, done.status) << done.err;
   EXPECT_EQ("", done.err);
-  EXPECT_EQ("", done.out);
+  EXPECT_EQ("报表已导出：" + out + "\n", done.out) << "says which file it wrote";
   test::WorkbookReader sheet;
   ASSERT_TRUE(sheet.read(out).ok());
   EXPECT_EQ(std::string("        ") + schema::kDefaultHeading, sheet.text("A1"));
@@ -72,11 +72,11 @@ TEST_F(ExportCommandTest, RefusesWithOneLineAndWritesNothing) {
       {"export" + db + out + " --month 2015-03", "--category"},
       {"export" + db + out + " --month 2015-13 --category 2", "2015-13"},
       {"export" + db + out + " --month 2015-3 --category 2", "2015-3"},
-      {"export" + db + out + " --month 2015-03 --category 4", "'4'"},
+      {"export" + db + out + " --month 2015-03 --category 4", "类别“4”不正确"},
       {"export" + db + out + ok + " --colour red", "--colour"},
       {"export" + db + ok + " --out", "--out"},
       {"export --db " + shellQuoted(m_dir.file("none.sdb")) + out + ok, "none.sdb"},
-      {"export --db " + shellQuoted(m_dir.path().string()) + out + ok, "not a database"},
+      {"export --db " + shellQuoted(m_dir.path().string()) + out + ok, "不是数据库文件"},
       {"export" + db + out + ok + " --template " + shellQuoted(m_dir.file("none.xlsx")),
        "none.xlsx"},
       {"export" + db + out + ok + " --template " + shellQuoted(m_db), "test.sdb"},

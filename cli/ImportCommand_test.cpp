@@ -86,7 +86,7 @@ TEST_F(ImportCommandTest, ADryRunOrAnyBadRowWritesNothing) {
       "第 4 行，固定资产名称：登记簿中已有同名的资产\n",
       bad.out);
   EXPECT_EQ(1, std::count(bad.err.begin(), bad.err.end(), '\n')) << bad.err;
-  EXPECT_NE(std::string::npos, bad.err.find("nothing imported")) << bad.err;
+  EXPECT_NE(std::string::npos, bad.err.find("未导入任何资产")) << bad.err;
   EXPECT_TRUE(test::readFile(m_path) == before) << "the register changed";
 }
 
@@ -293,10 +293,10 @@ TEST_F(ImportCommandTest, RefusesWithOneLineAndWritesNothing) {
     std::string arguments;
     std::string says;
   } cases[] = {
-      {"import " + shellQuoted(csv), "usage"},
-      {"import" + db, "usage"},
-      {"import" + db + " " + shellQuoted(csv) + " extra", "unexpected argument"},
-      {"import" + db + " " + shellQuoted(m_dir.file("none.csv")), "cannot read"},
+      {"import " + shellQuoted(csv), "用法："},
+      {"import" + db, "用法："},
+      {"import" + db + " " + shellQuoted(csv) + " extra", "无法识别的参数"},
+      {"import" + db + " " + shellQuoted(m_dir.file("none.csv")), "无法读取"},
       {"import" + db + " " + shellQuoted(xlsx), "文件不是 Excel 工作簿（.xlsx）"},
       {"import" + db + " " + shellQuoted(odd), "既不是 UTF-8，也不是 GBK"},
       {"import --db " + shellQuoted(m_dir.file("none.sdb")) + " " + shellQuoted(csv), "none.sdb"},
@@ -311,6 +311,19 @@ TEST_F(ImportCommandTest, RefusesWithOneLineAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(m_dir.file("none.sdb")));
 }
 
+// The list as CSV in a file carries the UTF-8 mark a spreadsheet needs to
+// read it; on standard output it stays plain. Otherwise the two are the same.
+TEST_F(ImportCommandTest, TheListAsCsvCarriesTheUtf8MarkInAFileOnly) {
+  const std::string list = m_dir.file("list.csv");
+  const std::string db = " --db " + shellQuoted(m_path) + " --format csv";
+  const CliRun written = run("register" + db + " --out " + shellQuoted(list));
+  ASSERT_EQ(0, written.status) << written.err;
+  const CliRun printed = run("register" + db);
+  ASSERT_EQ(0, printed.status) << printed.err;
+  EXPECT_TRUE(printed.out.starts_with("资产类别,")) << printed.out;
+  EXPECT_EQ("\xEF\xBB\xBF" + printed.out, test::readFile(list));
+}
+
 // The list as a workbook goes to a file only.
 TEST_F(ImportCommandTest, TheListAsAWorkbookNeedsAFile) {
   const std::string db = " --db " + shellQuoted(m_path);
@@ -318,9 +331,9 @@ TEST_F(ImportCommandTest, TheListAsAWorkbookNeedsAFile) {
     std::string arguments;
     std::string says;
   } cases[] = {
-      {"register" + db + " --format xlsx", "needs --out FILE"},
+      {"register" + db + " --format xlsx", "须用 --out FILE"},
       {"register" + db + " --format ods --out " + shellQuoted(m_dir.file("list.ods")),
-       "expected tsv, csv or xlsx"},
+       "应为 tsv、csv 或 xlsx"},
   };
   for (const auto& c : cases) {
     const CliRun refused = run(c.arguments);

@@ -6,6 +6,7 @@
 
 #include "BuildSettings.h"
 #include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "cli/DemoRegister.h"
 #include "register/Logo.h"
 #include "store/Schema.h"
@@ -16,7 +17,7 @@ namespace fa {
 namespace {
 
 constexpr std::string_view kCommand = "init-db";
-constexpr const char* kUsage = "init-db PATH [--password TEXT|-] [--demo]";
+const std::string kUsage = usageOf("init-db");
 
 // The first line of standard input, without its line end; false when there
 // is none.
@@ -37,15 +38,15 @@ int runInitDbCommand(const std::vector<std::string>& args) {
   std::map<std::string, std::string> options{{"--password", settings::kInitialPassword}};
   const ArgumentShape shape{.switches = {"--demo"}, .plain = &plain, .plainCount = 1};
   if (const Status status = readOptions(args, options, shape); !status.ok()) {
-    return fail(kCommand, status.error + " (usage: " + kUsage + ")", 2);
+    return fail(kCommand, status.error + "（用法：" + kUsage + "）", 2);
   }
-  if (plain.empty()) return fail(kCommand, std::string("missing PATH (usage: ") + kUsage + ")", 2);
+  if (plain.empty()) return fail(kCommand, "缺少 PATH（用法：" + kUsage + "）", 2);
   const std::string& path = plain.front();
   const bool demo = options.count("--demo") > 0;
   std::string password = options["--password"];
   // On the command line every user's ps would show it.
   if (password == "-" && !readPasswordLine(password)) {
-    return fail(kCommand, "no password on standard input (--password - reads its first line)", 2);
+    return fail(kCommand, "标准输入中没有口令（--password - 读取其第一行）", 2);
   }
 
   const std::string error = schema::createDatabase(path, {password, makeLogo()}).error;
@@ -56,7 +57,7 @@ int runInitDbCommand(const std::vector<std::string>& args) {
     if (!db.open(path) || !addDemoRegister(db, *std::localtime(&now))) {
       db.close();
       std::remove(path.c_str());
-      return fail(kCommand, "cannot write the sample register into " + path, 1);
+      return fail(kCommand, "无法把示例资产写入 " + path, 1);
     }
   }
   return 0;

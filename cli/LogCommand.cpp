@@ -4,6 +4,7 @@
 #include <map>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "register/ChangeLog.h"
 #include "register/Register.h"
 #include "store/DatabaseCheck.h"
@@ -11,7 +12,7 @@
 namespace fa {
 namespace {
 
-constexpr const char* kUsage = "log --db PATH [--format tsv|csv] [--name NAME]";
+const std::string kUsage = usageOf("log");
 
 constexpr std::string_view kCommand = "log";
 
@@ -20,13 +21,13 @@ constexpr std::string_view kCommand = "log";
 int runLogCommand(const std::vector<std::string>& args) {
   std::map<std::string, std::string> options{{"--db", ""}, {"--format", "tsv"}, {"--name", ""}};
   if (const Status status = readOptions(args, options); !status.ok()) {
-    return fail(kCommand, status.error + " (usage: " + kUsage + ")");
+    return fail(kCommand, status.error + "（用法：" + kUsage + "）");
   }
   const std::string& path = options["--db"];
   const std::string& format = options["--format"];
-  if (path.empty()) return fail(kCommand, std::string("usage: ") + kUsage);
+  if (path.empty()) return fail(kCommand, "用法：" + kUsage);
   if (format != "tsv" && format != "csv") {
-    return fail(kCommand, "unknown format '" + format + "' (expected tsv or csv)");
+    return fail(kCommand, badFormatText(format, "tsv 或 csv"));
   }
   Register reg;
   if (const Status status = openRegister(path, reg); !status.ok())
@@ -36,11 +37,10 @@ int runLogCommand(const std::vector<std::string>& args) {
     // Another tool's table of that name is named with what it lacks.
     if (const std::vector<LayoutProblem> foreign = checkAddedTable(reg.db(), "操作记录");
         !foreign.empty()) {
-      return fail(kCommand,
-                  "cannot read the change log in " + path + ": " + describe(foreign.front()));
+      return fail(kCommand, "无法读取 " + path + " 中的操作记录：" + describe(foreign.front()));
     }
     // The read has already waited for any lock; the check need not wait again.
-    return fail(kCommand, unreadableText("the change log", path));
+    return fail(kCommand, unreadableText("操作记录", path));
   }
 
   std::string out;
@@ -52,7 +52,7 @@ int runLogCommand(const std::vector<std::string>& args) {
     }
   }
   if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-    return fail(kCommand, "cannot write the log to standard output");
+    return fail(kCommand, "无法写入标准输出");
   }
   return 0;
 }

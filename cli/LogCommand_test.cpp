@@ -73,11 +73,11 @@ TEST_F(LogCommandTest, RefusesWithOneLine) {
     std::string arguments;
     std::string says;
   } cases[] = {
-      {"log", "usage"},
+      {"log", "用法："},
       {"log" + m_database + " --format xml", "xml"},
       {"log" + m_database + " --verbose", "--verbose"},
       {"log --db " + shellQuoted(m_dir.file("none.sdb")), "none.sdb"},
-      {"log --db " + shellQuoted(m_dir.path().string()), "not a database"},
+      {"log --db " + shellQuoted(m_dir.path().string()), "不是数据库文件"},
   };
   for (const auto& c : cases) expectRefused(c.arguments, c.says);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "cli/CommandModule.h"
 #include "cli/HeadlessGui.h"
 #include "cli/ReportSource.h"
@@ -14,7 +15,7 @@ namespace fa {
 
 namespace {
 
-constexpr const char* kUsage = "pdf --db PATH --month YYYY-MM --category 1|2|3 --out FILE.pdf";
+const std::string kUsage = usageOf("pdf");
 
 constexpr std::string_view kCommand = "pdf";
 
@@ -23,10 +24,9 @@ constexpr std::string_view kCommand = "pdf";
 int runPdfCommand(const std::vector<std::string>& args) {
   ReportRequest request;
   if (const Status status = parseReportRequest(args, {"--out"}, request); !status.ok()) {
-    return fail(kCommand, status.error + " (usage: " + kUsage + ")");
+    return fail(kCommand, status.error + "（用法：" + kUsage + "）");
   }
-  if (request.out.empty())
-    return fail(kCommand, std::string("missing --out FILE.pdf (usage: ") + kUsage + ")");
+  if (request.out.empty()) return fail(kCommand, "缺少 --out FILE.pdf（用法：" + kUsage + "）");
   if (const Status replaceable = checkReplaceable(request.out); !replaceable.ok())
     return fail(kCommand, replaceable.error);
 
@@ -44,7 +44,7 @@ int runPdfCommand(const std::vector<std::string>& args) {
     return writePdf(request.out, layout, title, shown.progress());
   }();
   if (!written.ok()) return fail(kCommand, written.error);
-  return 0;
+  return said("报表已写入 PDF：" + request.out + "\n") ? 0 : fail(kCommand, "无法写入标准输出");
 }
 
 }  // namespace fa

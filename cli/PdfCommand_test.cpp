@@ -29,6 +29,7 @@ TEST_F(PdfCommandTest, PrintsThePagesOfTheMonthAndCategory) {
                                 " --month 2015-03 --category 3 --out " + shellQuoted(out));
   ASSERT_EQ(0, done.status) << done.err;
   EXPECT_EQ("", done.err);
+  EXPECT_EQ("报表已写入 PDF：" + out + "\n", done.out) << "says which file it wrote";
   QProcess text;
   text.start("pdftotext", {"-layout", QString::fromStdString(out), "-"});
   ASSERT_TRUE(text.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed to read PDFs";

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "cli/TaxOptions.h"
 #include "register/Amount.h"
 #include "register/AssetPlans.h"
@@ -14,16 +15,10 @@
 namespace fa {
 namespace {
 
-constexpr const char* kCategoryUsage =
-    "category --db PATH [--name NAME [--years N] [--residual P] [--method M] "
-    "[--apply-to-assets] [--tax-class CLASS] [--tax-years N|默认] [--tax-method M] "
-    "[--tax-residual P|默认]]";
-constexpr const char* kAssetUsage =
-    "asset --db PATH --name NAME [--years N] [--residual P] [--method M] "
-    "[--deduct-at-once yes|no] [--tax-basis X|原值]";
+const std::string kCategoryUsage = usageOf("category");
+const std::string kAssetUsage = usageOf("asset");
 
-constexpr const char* kOpeningUsage =
-    "opening --db PATH --name NAME (--month YYYY-MM --accumulated X --months N | --clear)";
+const std::string kOpeningUsage = usageOf("opening");
 
 // The arguments without the flag, where it stands in place of an option's
 // name: the "--option value" pairs readOptions reads. given tells whether it
@@ -44,7 +39,7 @@ std::vector<std::string> withoutFlag(const std::vector<std::string>& args, const
 std::string methodList() {
   std::string list;
   for (std::size_t m = 0; m < kMethodNames.size(); ++m) {
-    list += m == 0 ? "" : m + 1 == kMethodNames.size() ? " or " : ", ";
+    list += m == 0 ? "" : m + 1 == kMethodNames.size() ? "或" : "、";
     list += kMethodNames[m];
   }
   return list;
@@ -56,22 +51,21 @@ std::string readPlanOptions(std::map<std::string, std::string>& options, AssetPl
   if (const std::string& years = options["--years"]; !years.empty()) {
     const std::optional<int> read = wholeNumber(years, 1, kMostYearsOfUse);
     if (!read) {
-      return "malformed years '" + years + "' (expected a whole number from 1 to " +
-             std::to_string(kMostYearsOfUse) + ")";
+      return "使用年限“" + years + "”不正确，应为 1 到 " + std::to_string(kMostYearsOfUse) +
+             " 的整数";
     }
     plan.years = *read;
   }
   if (const std::string& rate = options["--residual"]; !rate.empty()) {
     const std::optional<int> read = residualRateOfText(rate);
     if (!read) {
-      return "malformed residual rate '" + rate +
-             "' (expected a percent from 0 to 99.99, e.g. 10 or 4.5)";
+      return "残值率“" + rate + "”不正确，应为 0 到 99.99 之间的百分数，如 10 或 4.5";
     }
     plan.residualRate = *read;
   }
   if (const std::string& method = options["--method"]; !method.empty()) {
     const std::optional<DepreciationMethod> read = methodOfName(method);
-    if (!read) return "unknown method '" + method + "' (expected " + methodList() + ")";
+    if (!read) return "折旧方法“" + method + "”不正确，应为" + methodList();
     plan.method = *read;
   }
   return {};
@@ -81,35 +75,30 @@ std::string readPlanOptions(std::map<std::string, std::string>& options, AssetPl
 std::string assetFailureText(const Outcome& outcome, const std::string& name) {
   switch (outcome.failure) {
     case Outcome::Failure::AssetGone:
-      return "no asset named '" + name + "'";
+      return "没有名为“" + name + "”的资产";
     case Outcome::Failure::NameNotUnique:
-      return std::to_string(outcome.rows) + " assets are named '" + name + "'";
+      return "有 " + std::to_string(outcome.rows) + " 项资产名为“" + name + "”";
     case Outcome::Failure::BadPlan:
       return outcome.detail;
     case Outcome::Failure::NotRead:
-      return "cannot read the register";
+      return "无法读取登记簿";
     default:
-      return "cannot write the register" +
-             (outcome.detail.empty() ? std::string() : " (" + outcome.detail + ")");
+      return "无法写入登记簿" +
+             (outcome.detail.empty() ? std::string() : "（" + outcome.detail + "）");
   }
-}
-
-bool print(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
 }
 
 int listCategories(const char* command, Register& reg, const std::string& path) {
   std::vector<CategorySettings> categories;
   if (!readCategorySettings(reg, categories).ok()) {
-    return fail(command, unreadableText("the categories", path));
+    return fail(command, unreadableText("类别", path));
   }
   std::string out =
       "类别名称\t有效期限\t残值率\t折旧方法\t税收分类\t税收年限\t税收方法\t税收残值率\n";
   for (const CategorySettings& c : categories) {
     CategoryTax tax;
     if (!readCategoryTax(reg, c.name, tax).ok()) {
-      return fail(command, unreadableText("the categories", path));
+      return fail(command, unreadableText("类别", path));
     }
     // Empty years: the class's minimum (其他: the book's); empty rate: the book's.
     out += c.name + '\t' + c.years + '\t' + residualRateText(c.residualRate) + '\t' +
@@ -118,7 +107,7 @@ int listCategories(const char* command, Register& reg, const std::string& path) 
            std::string(methodName(tax.method)) + '\t' +
            (tax.residualRate ? residualRateText(*tax.residualRate) : "") + '\n';
   }
-  return print(out) ? 0 : fail(command, "cannot write the categories to standard output");
+  return said(out) ? 0 : fail(command, "无法写入标准输出");
 }
 
 }  // namespace
@@ -132,7 +121,7 @@ int runCategoryCommand(const std::vector<std::string>& args) {
       {"--tax-years", ""}, {"--tax-method", ""}, {"--tax-residual", ""}};
   if (const Status status = readOptions(withoutFlag(args, "--apply-to-assets", apply), options);
       !status.ok()) {
-    return fail(command, status.error + " (usage: " + kCategoryUsage + ")");
+    return fail(command, status.error + "（用法：" + kCategoryUsage + "）");
   }
   const std::string& path = options["--db"];
   const std::string& name = options["--name"];
@@ -141,7 +130,7 @@ int runCategoryCommand(const std::vector<std::string>& args) {
   const bool storingTax = !options["--tax-class"].empty() || !options["--tax-years"].empty() ||
                           !options["--tax-method"].empty() || !options["--tax-residual"].empty();
   if (path.empty() || ((storingBook || storingTax) && name.empty())) {
-    return fail(command, std::string("usage: ") + kCategoryUsage);
+    return fail(command, "用法：" + kCategoryUsage);
   }
   // The values are checked before the file is opened: a bad one writes nothing.
   AssetPlan given;
@@ -159,14 +148,14 @@ int runCategoryCommand(const std::vector<std::string>& args) {
 
   CategorySettings settings;
   const Outcome found = readCategorySetting(reg, name, settings);
-  if (!found.ok()) return fail(command, unreadableText("the categories", path));
-  if (found.rows == 0) return fail(command, "no category named '" + name + "'");
+  if (!found.ok()) return fail(command, unreadableText("类别", path));
+  if (found.rows == 0) return fail(command, "没有名为“" + name + "”的资产类别");
   // The tax settings as they will be, checked before either store: the book's
   // store refuses only before it writes, and then the tax's cannot refuse.
   CategoryTax tax;
   if (storingTax) {
     if (!readCategoryTax(reg, name, tax).ok()) {
-      return fail(command, unreadableText("the categories", path));
+      return fail(command, unreadableText("类别", path));
     }
     taxGiven.applyTo(tax);
     if (const std::string fault = categoryTaxFault(tax); !fault.empty()) {
@@ -181,10 +170,9 @@ int runCategoryCommand(const std::vector<std::string>& args) {
     if (!options["--method"].empty()) settings.method = given.method;
     const Outcome stored = storeCategorySettings(reg, name, settings, apply);
     if (stored.failure == Outcome::Failure::BadYearsOfUse) {
-      return fail(command, "the years of use of '" + name + "' are '" + settings.years +
-                               "', not a whole number from 1 to " +
+      return fail(command, "资产类别“" + name + "”的有效期限“" + settings.years + "”不是 1 到 " +
                                std::to_string(kMostYearsOfUse) +
-                               ": give --years to apply the settings to its assets");
+                               " 的整数：请用 --years 给出年限，再把设置用于其资产");
     }
     if (!stored.ok()) return fail(command, assetFailureText(stored, name));
     said = "已保存类别“" + name + "”：有效期限 " + settings.years + "，残值率 " +
@@ -195,12 +183,12 @@ int runCategoryCommand(const std::vector<std::string>& args) {
   }
   if (storingTax) {
     if (const Outcome stored = storeCategoryTax(reg, name, tax); !stored.ok()) {
-      print(said);
+      fa::said(said);
       return fail(command, assetFailureText(stored, name));
     }
     said += categoryTaxSaid(name, tax);
   }
-  print(said);
+  fa::said(said);
   return 0;
 }
 
@@ -210,11 +198,11 @@ int runAssetCommand(const std::vector<std::string>& args) {
       {"--db", ""},     {"--name", ""},           {"--years", ""},    {"--residual", ""},
       {"--method", ""}, {"--deduct-at-once", ""}, {"--tax-basis", ""}};
   if (const Status status = readOptions(args, options); !status.ok()) {
-    return fail(command, status.error + " (usage: " + kAssetUsage + ")");
+    return fail(command, status.error + "（用法：" + kAssetUsage + "）");
   }
   const std::string& name = options["--name"];
   if (options["--db"].empty() || name.empty()) {
-    return fail(command, std::string("usage: ") + kAssetUsage);
+    return fail(command, "用法：" + kAssetUsage);
   }
   AssetPlan given;
   if (const std::string error = readPlanOptions(options, given); !error.empty()) {
@@ -271,7 +259,7 @@ int runOpeningCommand(const std::vector<std::string>& args) {
       {"--db", ""}, {"--name", ""}, {"--month", ""}, {"--accumulated", ""}, {"--months", ""}};
   if (const Status status = readOptions(withoutFlag(args, "--clear", clear), options);
       !status.ok()) {
-    return fail(command, status.error + " (usage: " + kOpeningUsage + ")");
+    return fail(command, status.error + "（用法：" + kOpeningUsage + "）");
   }
   const std::string& name = options["--name"];
   const bool anyValue = !options["--month"].empty() || !options["--accumulated"].empty() ||
@@ -279,24 +267,23 @@ int runOpeningCommand(const std::vector<std::string>& args) {
   const bool allValues = !options["--month"].empty() && !options["--accumulated"].empty() &&
                          !options["--months"].empty();
   if (options["--db"].empty() || name.empty() || (clear ? anyValue : !allValues)) {
-    return fail(command, std::string("usage: ") + kOpeningUsage);
+    return fail(command, "用法：" + kOpeningUsage);
   }
   OpeningBalance opening;
   if (!clear) {
     const std::optional<Date> month = parseMonth(options["--month"]);
     if (!month) {
-      return fail(command,
-                  "malformed month '" + options["--month"] + "' (expected YYYY-MM, e.g. 2015-01)");
+      return fail(command, badMonthText(options["--month"]));
     }
     const std::optional<std::string> accumulated = typedAmount(options["--accumulated"]);
     if (!accumulated) {
-      return fail(command, "malformed amount '" + options["--accumulated"] +
-                               "' (expected e.g. 1,200.50, at most two decimals)");
+      return fail(command, "期初累计折旧“" + options["--accumulated"] +
+                               "”不正确，应为金额，如 1,200.50，最多两位小数");
     }
     const std::optional<int> months = wholeNumber(options["--months"], 0, 100 * 12);
     if (!months) {
-      return fail(command, "malformed months '" + options["--months"] +
-                               "' (expected a whole number from 0 to 1200)");
+      return fail(command,
+                  "期初已提月数“" + options["--months"] + "”不正确，应为 0 到 1200 的整数");
     }
     opening = {*month, centsOf(numberOfText(*accumulated)), *months};
   }
@@ -313,7 +300,7 @@ int runOpeningCommand(const std::vector<std::string>& args) {
   if (clear) {
     const Outcome cleared = clearOpeningBalance(reg, name);
     if (cleared.failure == Outcome::Failure::AssetGone) {
-      return fail(command, "'" + name + "' has no opening balance");
+      return fail(command, "“" + name + "”没有期初数");
     }
     if (!cleared.ok()) return fail(command, assetFailureText(cleared, name));
     return 0;

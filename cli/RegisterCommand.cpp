@@ -4,6 +4,7 @@
 #include <map>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "cli/CommandModule.h"
 #include "cli/SheetFiles.h"
 #include "formats/CsvTable.h"
@@ -14,7 +15,7 @@
 namespace fa {
 namespace {
 
-constexpr const char* kUsage = "register --db PATH [--format tsv|csv|xlsx] [--out FILE]";
+const std::string kUsage = usageOf("register");
 
 constexpr std::string_view kCommand = "register";
 
@@ -23,17 +24,17 @@ constexpr std::string_view kCommand = "register";
 int runRegisterCommand(const std::vector<std::string>& args) {
   std::map<std::string, std::string> options{{"--db", ""}, {"--format", "tsv"}, {"--out", ""}};
   if (const Status status = readOptions(args, options); !status.ok()) {
-    return fail(kCommand, status.error + " (usage: " + kUsage + ")");
+    return fail(kCommand, status.error + "（用法：" + kUsage + "）");
   }
   const std::string& path = options["--db"];
   const std::string& format = options["--format"];
   const std::string& out = options["--out"];
-  if (path.empty()) return fail(kCommand, std::string("usage: ") + kUsage);
+  if (path.empty()) return fail(kCommand, "用法：" + kUsage);
   if (format != "tsv" && format != "csv" && format != "xlsx") {
-    return fail(kCommand, "unknown format '" + format + "' (expected tsv, csv or xlsx)");
+    return fail(kCommand, badFormatText(format, "tsv、csv 或 xlsx"));
   }
   if (format == "xlsx" && out.empty()) {
-    return fail(kCommand, "the xlsx format needs --out FILE (usage: " + std::string(kUsage) + ")");
+    return fail(kCommand, "xlsx 格式须用 --out FILE 给出文件（用法：" + kUsage + "）");
   }
   if (!out.empty()) {
     if (const Status replaceable = checkReplaceable(out); !replaceable.ok()) {
@@ -44,7 +45,7 @@ int runRegisterCommand(const std::vector<std::string>& args) {
   if (const Status status = openRegister(path, reg); !status.ok())
     return fail(kCommand, status.error);
   TextTable list;
-  if (!readAssetList(reg, list).ok()) return fail(kCommand, "cannot read the register " + path);
+  if (!readAssetList(reg, list).ok()) return fail(kCommand, "无法读取登记簿 " + path);
 
   if (format == "xlsx") {
     std::string error;
@@ -53,7 +54,8 @@ int runRegisterCommand(const std::vector<std::string>& args) {
     if (write != nullptr) write(&out, &list, &error);
     return error.empty() ? 0 : fail(kCommand, error);
   }
-  const std::string text = format == "csv" ? csvOfTable(list) : tsvOfTable(list);
+  // A file gets the UTF-8 mark a spreadsheet needs; standard output stays plain.
+  const std::string text = format == "csv" ? csvOfTable(list, !out.empty()) : tsvOfTable(list);
   if (!out.empty()) {
     if (const Status written = writeFileAtomically(out, text); !written.ok()) {
       return fail(kCommand, written.error);
@@ -61,7 +63,7 @@ int runRegisterCommand(const std::vector<std::string>& args) {
     return 0;
   }
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    return fail(kCommand, "cannot write the list to standard output");
+    return fail(kCommand, "无法写入标准输出");
   }
   return 0;
 }

@@ -106,7 +106,7 @@ TEST_F(ReplacedFilesTest, TargetsThatAreNotRegularFilesAreRefused) {
       struct stat before {};
       ASSERT_EQ(0, ::lstat(out.c_str(), &before));
 
-      expectOneLineRefusal(write(command, out), "not a regular file");
+      expectOneLineRefusal(write(command, out), "不是普通文件");
       struct stat after {};
       ASSERT_EQ(0, ::lstat(out.c_str(), &after)) << command.name << ", " << target.what;
       EXPECT_EQ(before.st_mode, after.st_mode) << command.name << ", " << target.what;

@@ -10,7 +10,7 @@ Status ReportSource::load(const ReportRequest& request, std::string_view command
   m_schedule = std::make_unique<Schedule>(m_reg.db());
   m_schedule->recompute(request.month, kNoCategoryChosen);
   if (!m_schedule->registerReadable())
-    return Status::failure(unreadableText("the register", request.db));
+    return Status::failure(unreadableText("资产记录", request.db));
   m_schedule->showSelectedCategory(m_schedule->categoryName(m_grid));
   headingTitle(m_reg, m_heading);
   headingLogo(m_reg, m_logo);

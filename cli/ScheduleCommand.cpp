@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "formats/CsvTable.h"
 #include "register/DateText.h"
 #include "register/Disposals.h"
@@ -23,7 +24,7 @@
 namespace fa {
 namespace {
 
-constexpr const char* kUsage = "schedule --db PATH --month YYYY-MM [--format tsv|csv] [--explain]";
+const std::string kUsage = usageOf("schedule");
 constexpr int kPrintedColumns = 12;  // columns 0 to 11; 12 and 13 are hidden
 
 constexpr std::string_view kCommand = "schedule";
@@ -133,18 +134,17 @@ void printRows(const Schedule& schedule, int g, bool csv, const DisposalsByName*
 int runScheduleCommand(const std::vector<std::string>& args) {
   std::map<std::string, std::string> options{{"--db", ""}, {"--month", ""}, {"--format", "tsv"}};
   if (const Status status = readOptions(args, options, {.switches = {"--explain"}}); !status.ok()) {
-    return fail(kCommand, status.error + " (usage: " + kUsage + ")");
+    return fail(kCommand, status.error + "（用法：" + kUsage + "）");
   }
   const std::string& path = options["--db"];
   const std::string& month = options["--month"];
   const std::string& format = options["--format"];
   const bool explain = options.count("--explain") > 0;
-  if (path.empty() || month.empty()) return fail(kCommand, std::string("usage: ") + kUsage);
+  if (path.empty() || month.empty()) return fail(kCommand, "用法：" + kUsage);
   const std::optional<Date> selected = parseMonth(month);
-  if (!selected)
-    return fail(kCommand, "malformed month '" + month + "' (expected YYYY-MM, e.g. 2015-01)");
+  if (!selected) return fail(kCommand, badMonthText(month));
   if (format != "tsv" && format != "csv") {
-    return fail(kCommand, "unknown format '" + format + "' (expected tsv or csv)");
+    return fail(kCommand, badFormatText(format, "tsv 或 csv"));
   }
 
   Register reg;
@@ -154,14 +154,13 @@ int runScheduleCommand(const std::vector<std::string>& args) {
 
   Schedule schedule(reg.db());
   schedule.recompute(*selected, kNoCategoryChosen);
-  if (!schedule.registerReadable()) return fail(kCommand, unreadableText("the register", path));
+  if (!schedule.registerReadable()) return fail(kCommand, unreadableText("资产记录", path));
 
   // The disposals are read once for all the sentences.
   DisposalsByName disposals;
   if (explain) {
     std::vector<Disposal> read;
-    if (!readDisposals(reg, read).ok())
-      return fail(kCommand, "cannot read the disposals in " + path);
+    if (!readDisposals(reg, read).ok()) return fail(kCommand, "无法读取 " + path + " 中的资产处置");
     for (Disposal& d : read) disposals.emplace(d.name, std::move(d));
   }
 
@@ -171,7 +170,7 @@ int runScheduleCommand(const std::vector<std::string>& args) {
   for (int g = 0; g < kScheduleGridCount; ++g) {
     printRows(schedule, g, csv, explain ? &disposals : nullptr, out);
   }
-  if (!out.finish()) return fail(kCommand, "cannot write the schedule to standard output");
+  if (!out.finish()) return fail(kCommand, "无法写入标准输出");
   return 0;
 }
 

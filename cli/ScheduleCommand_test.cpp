@@ -214,8 +214,8 @@ TEST_F(ScheduleCommandTest, ADisposalRowThatCannotStandIsNamedAndChangesNothing)
     EXPECT_EQ(c.out, run.out) << c.arguments;
     EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
     EXPECT_NE(std::string::npos,
-              run.err.find("warning: " + m_path +
-                           ": 资产处置中有 1 行不计入：“货车”（处置月份“000000”不正确）"))
+              run.err.find("警告：" + m_path +
+                           "：资产处置中有 1 行不计入：“货车”（处置月份“000000”不正确）"))
         << run.err;
   }
 }
@@ -274,7 +274,7 @@ TEST_F(ScheduleCommandTest, ALockWaitThatIsNoWholeNumberOfMillisecondsIsRefused)
     unsetenv("FA_BUSY_TIMEOUT_MS");
     EXPECT_EQ(2, run.status) << "'" << wait << "'";
     EXPECT_EQ("", run.out) << "'" << wait << "'";
-    EXPECT_TRUE(run.err.starts_with("fixed-assets-cli schedule: FA_BUSY_TIMEOUT_MS must be"))
+    EXPECT_TRUE(run.err.starts_with("fixed-assets-cli schedule: 环境变量 FA_BUSY_TIMEOUT_MS“"))
         << run.err;
   }
   for (const char* wait : {"0", "600000"}) {

@@ -155,19 +155,19 @@ TEST_F(SummaryCommandTest, BadInputIsRefusedWithOneLine) {
     std::string arguments;
     const char* says;
   } cases[] = {
-      {"summary --db " + db, "usage: summary"},
-      {"summary --db " + db + " --month 2015-13", "malformed month '2015-13'"},
-      {"summary --db " + db + " --month 2015-03 --format xml", "unknown format 'xml'"},
-      {"summary --db " + db + " --month 2015-03 --category 1", "unexpected argument '--category'"},
+      {"summary --db " + db, "用法：summary"},
+      {"summary --db " + db + " --month 2015-13", "月份“2015-13”格式不正确"},
+      {"summary --db " + db + " --month 2015-03 --format xml", "输出格式“xml”不正确"},
+      {"summary --db " + db + " --month 2015-03 --category 1", "无法识别的参数“--category”"},
       {"summary --db " + test::shellQuoted(out + "/none.sdb") + " --month 2015-03",
-       "no such database file"},
-      {"year --db " + db + " --year 15", "malformed year '15'"},
-      {"year --db " + db + " --month 2015-03", "unexpected argument '--month'"},
-      {"year --db " + db + " --year 2015 --xlsx", "missing value after --xlsx"},
-      {"summary --db " + db + " --month 2015-03 --xlsx ''", "empty file name after --xlsx"},
-      {"year --db " + db + " --year 2015 --pdf ''", "empty file name after --pdf"},
-      {"year --db " + db + " --year 2015 --year 2016", "--year is given twice"},
-      {"summary --db " + db + " --xlsx --month 2015-03", "missing value after --xlsx"},
+       "数据库文件不存在"},
+      {"year --db " + db + " --year 15", "年份“15”格式不正确"},
+      {"year --db " + db + " --month 2015-03", "无法识别的参数“--month”"},
+      {"year --db " + db + " --year 2015 --xlsx", "--xlsx 后缺少取值"},
+      {"summary --db " + db + " --month 2015-03 --xlsx ''", "--xlsx 后的文件名为空"},
+      {"year --db " + db + " --year 2015 --pdf ''", "--pdf 后的文件名为空"},
+      {"year --db " + db + " --year 2015 --year 2016", "--year 给出了两次"},
+      {"summary --db " + db + " --xlsx --month 2015-03", "--xlsx 后缺少取值"},
       {"summary --db " + db + " --month 2015-03 --xlsx " + test::shellQuoted(out), "summary"},
   };
   for (const auto& c : cases) {
@@ -178,7 +178,7 @@ TEST_F(SummaryCommandTest, BadInputIsRefusedWithOneLine) {
   for (const char* option : {" --xlsx ", " --pdf "}) {
     const test::CliRun refused =
         run("summary --db " + db + " --month 2015-03" + option + test::shellQuoted(out));
-    EXPECT_EQ(std::string::npos, refused.err.find("usage")) << refused.err;
+    EXPECT_EQ(std::string::npos, refused.err.find("用法：")) << refused.err;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "register/Register.h"
 #include "register/Settings.h"
 #include "schedule/MonthSummary.h"
@@ -16,11 +17,7 @@ namespace fa {
 
 std::string_view summaryCommandName(bool year) { return year ? "year" : "summary"; }
 
-std::string summaryUsage(bool year) {
-  return std::string(summaryCommandName(year)) +
-         (year ? " --db PATH --year YYYY" : " --db PATH --month YYYY-MM") +
-         " [--format tsv|csv] [--xlsx FILE] [--pdf FILE]";
-}
+std::string summaryUsage(bool year) { return usageOf(summaryCommandName(year)); }
 
 namespace {
 
@@ -41,14 +38,13 @@ Status readSummaryArguments(bool year, const std::vector<std::string>& args,
   const std::string& text = options[when];
   const std::optional<Date> month = parseMonth(year ? text + "-01" : text);
   if (!month || (year && text.size() != 4)) {
-    return Status::failure(year
-                               ? "malformed year '" + text + "' (expected YYYY, e.g. 2015)"
-                               : "malformed month '" + text + "' (expected YYYY-MM, e.g. 2015-01)");
+    return Status::failure(year ? "年份“" + text + "”格式不正确，应为 YYYY，如 2015"
+                                : badMonthText(text));
   }
   request.month = *month;
   const std::string& format = options["--format"];
   if (format != "tsv" && format != "csv") {
-    return Status::failure("unknown format '" + format + "' (expected tsv or csv)");
+    return Status::failure(badFormatText(format, "tsv 或 csv"));
   }
   request.csv = format == "csv";
   request.xlsx = options["--xlsx"];
@@ -62,8 +58,8 @@ Status parseSummaryRequest(bool year, const std::vector<std::string>& args,
                            SummaryRequest& request) {
   if (const Status status = readSummaryArguments(year, args, request); !status.ok()) {
     return Status::failure(status.error == kUsageOnly
-                               ? "usage: " + summaryUsage(year)
-                               : status.error + " (usage: " + summaryUsage(year) + ")");
+                               ? "用法：" + summaryUsage(year)
+                               : status.error + "（用法：" + summaryUsage(year) + "）");
   }
   for (const std::string* file : {&request.xlsx, &request.pdf}) {
     if (file->empty()) continue;
@@ -72,7 +68,7 @@ Status parseSummaryRequest(bool year, const std::vector<std::string>& args,
     }
   }
   if (!request.xlsx.empty() && request.xlsx == request.pdf) {
-    return Status::failure("--xlsx and --pdf name the same file: " + request.xlsx);
+    return Status::failure("--xlsx 与 --pdf 指向同一个文件：" + request.xlsx);
   }
   return Status::success();
 }
@@ -83,7 +79,7 @@ Status loadSummary(const SummaryRequest& request, const Date& today, SummaryRepo
   if (Status status = openForReading(request.db, command, reg); !status.ok()) return status;
   if (request.year) {
     const YearSummary summary = yearSummary(reg.db(), request.month.year, today);
-    if (!summary.readable) return Status::failure(unreadableText("the register", request.db));
+    if (!summary.readable) return Status::failure(unreadableText("资产记录", request.db));
     report.table = yearTable(summary);
     report.title = std::to_string(request.month.year) + std::string(kYearTitle);
     report.year = summary;
@@ -91,7 +87,7 @@ Status loadSummary(const SummaryRequest& request, const Date& today, SummaryRepo
     Schedule schedule(reg.db());
     schedule.recompute(request.month, kNoCategoryChosen);
     if (!schedule.registerReadable())
-      return Status::failure(unreadableText("the register", request.db));
+      return Status::failure(unreadableText("资产记录", request.db));
     const Allocation allocation = allocationOf(schedule);
     report.table = allocationTable(allocation);
     report.warnings = allocation.warnings;
@@ -113,11 +109,11 @@ Date localToday() {
 
 Status printSummary(const std::string& command, const SummaryReport& report, bool csv) {
   for (const std::string& warning : report.warnings) {
-    std::fprintf(stderr, "fixed-assets-cli %s: warning: %s\n", command.c_str(), warning.c_str());
+    std::fprintf(stderr, "fixed-assets-cli %s: 警告：%s\n", command.c_str(), warning.c_str());
   }
   const std::string text = tableText(report.table, csv);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    return Status::failure("cannot write the table to standard output");
+    return Status::failure("无法写入标准输出");
   }
   return Status::success();
 }

@@ -169,8 +169,7 @@ TEST_F(TaxCommandTest, BadInputIsRefusedWithOneLineAndNothingWritten) {
        "--xlsx 和 --pdf 只用于 --year 的明细表", true},
       {"tax" + m_database + " --asset 扫描仪", "fixed-assets-cli tax: 没有名为“扫描仪”的资产！\n",
        false},
-      {"tax --db " + shellQuoted(out + "/none.sdb") + " --year 2024", "no such database file",
-       false},
+      {"tax --db " + shellQuoted(out + "/none.sdb") + " --year 2024", "数据库文件不存在", false},
       {"tax" + m_database + " --year 2024 --xlsx " + xlsx + " --pdf " + xlsx,
        "--xlsx 与 --pdf 指向同一个文件", false},
       // A target that cannot be replaced is found before anything is

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "register/Register.h"
 #include "register/Settings.h"
 #include "schedule/TaxWorksheet.h"
@@ -10,10 +11,7 @@
 
 namespace fa {
 
-std::string taxUsage() {
-  return "tax --db PATH (--year YYYY [--xlsx FILE] [--pdf FILE] | --asset NAME) "
-         "[--format tsv|csv]";
-}
+std::string taxUsage() { return usageOf("tax"); }
 
 namespace {
 
@@ -22,9 +20,7 @@ namespace {
 Status readTaxArguments(const std::vector<std::string>& args, TaxRequest& request) {
   std::map<std::string, std::string> options{{"--db", ""},        {"--year", ""}, {"--asset", ""},
                                              {"--format", "tsv"}, {"--xlsx", ""}, {"--pdf", ""}};
-  ArgumentShape shape;
-  shape.chinese = true;
-  if (Status status = readOptions(args, options, shape); !status.ok()) return status;
+  if (Status status = readOptions(args, options); !status.ok()) return status;
   request.db = options["--db"];
   const std::string& year = options["--year"];
   request.asset = options["--asset"];
@@ -83,13 +79,13 @@ Status loadTaxReport(const TaxRequest& request, SummaryReport& report, WorkProgr
     if (read.failure == Outcome::Failure::AssetGone) {
       return Status::failure("没有名为“" + request.asset + "”的资产！");
     }
-    if (!read.ok()) return Status::failure(unreadableText("the register", request.db));
+    if (!read.ok()) return Status::failure(unreadableText("资产记录", request.db));
     loaded.table = assetTaxTable(years);
   } else {
     TaxWorksheet sheet;
     const Outcome read = taxWorksheet(reg.db(), request.year, sheet, progress);
     if (read.failure == Outcome::Failure::Stopped) return Status::failure("已取消，未写入任何文件");
-    if (!read.ok()) return Status::failure(unreadableText("the register", request.db));
+    if (!read.ok()) return Status::failure(unreadableText("资产记录", request.db));
     loaded.table = taxTable(sheet);
   }
   // A file without the heading table shows no heading, as the other reports.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "cli/CommandModule.h"
 #include "cli/VoucherRequest.h"
 #include "register/LedgerAccounts.h"
@@ -12,10 +13,6 @@
 namespace fa {
 
 namespace {
-
-constexpr const char* kAccountsUsage =
-    "accounts --db PATH [--department NAME [--code CODE] [--title TITLE] | --credit CODE "
-    "[--title TITLE]]";
 
 bool print(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
@@ -66,12 +63,10 @@ int runAccountsCommand(const std::vector<std::string>& args) {
   const char* command = "accounts";
   std::map<std::string, std::string> options{
       {"--db", ""}, {"--department", ""}, {"--code", ""}, {"--credit", ""}, {"--title", ""}};
-  ArgumentShape shape;
-  shape.chinese = true;
   const auto usage = [&](const std::string& what) {
-    return fail(command, what + "（用法：" + kAccountsUsage + "）");
+    return fail(command, what + "（用法：" + usageOf(command) + "）");
   };
-  if (const Status status = readOptions(args, options, shape); !status.ok()) {
+  if (const Status status = readOptions(args, options); !status.ok()) {
     return usage(status.error);
   }
   const std::string& path = options["--db"];

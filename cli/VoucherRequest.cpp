@@ -4,6 +4,7 @@
 #include <map>
 
 #include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "formats/CsvTable.h"
 #include "register/LedgerAccounts.h"
 #include "register/Register.h"
@@ -13,24 +14,20 @@
 
 namespace fa {
 
-std::string voucherUsage() {
-  return "voucher --db PATH --month YYYY-MM [--number N] [--format tsv|csv] [--xlsx FILE]";
-}
+std::string voucherUsage() { return usageOf("voucher"); }
 
 namespace {
 
 Status readVoucherArguments(const std::vector<std::string>& args, VoucherRequest& request) {
   std::map<std::string, std::string> options{
       {"--db", ""}, {"--month", ""}, {"--number", "1"}, {"--format", "tsv"}, {"--xlsx", ""}};
-  ArgumentShape shape;
-  shape.chinese = true;
-  if (Status status = readOptions(args, options, shape); !status.ok()) return status;
+  if (Status status = readOptions(args, options); !status.ok()) return status;
   request.db = options["--db"];
   if (request.db.empty()) return Status::failure("缺少 --db PATH");
   const std::string& month = options["--month"];
   if (month.empty()) return Status::failure("缺少 --month YYYY-MM");
   const std::optional<Date> parsed = parseMonth(month);
-  if (!parsed) return Status::failure("月份“" + month + "”格式不正确，应为 YYYY-MM，如 2026-12");
+  if (!parsed) return Status::failure(badMonthText(month));
   request.month = *parsed;
   const std::string& number = options["--number"];
   const std::optional<int> read = wholeNumber(number, 1, kMostVoucherNumber);
@@ -40,9 +37,7 @@ Status readVoucherArguments(const std::vector<std::string>& args, VoucherRequest
   }
   request.number = *read;
   const std::string& format = options["--format"];
-  if (format != "tsv" && format != "csv") {
-    return Status::failure("输出格式“" + format + "”不正确，应为 tsv 或 csv");
-  }
+  if (format != "tsv" && format != "csv") return Status::failure(badFormatText(format, "tsv 或 csv"));
   request.csv = format == "csv";
   request.xlsx = options["--xlsx"];
   return Status::success();

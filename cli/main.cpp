@@ -1,6 +1,6 @@
 // fixed-assets-cli: the register's command-line tool. Each subcommand lives in
-// a file of its own; this file only dispatches. export and pdf are loaded
-// from modules of their own when they run (see CommandModule.h).
+// a file of its own; this file only dispatches, and answers help. export and
+// pdf are loaded from modules of their own when they run (see CommandModule.h).
 
 #include <cstdio>
 #include <string>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cli/CloseCommands.h"
+#include "cli/CommandArguments.h"
+#include "cli/CommandHelp.h"
 #include "cli/CommandModule.h"
 #include "cli/DisposeCommand.h"
 #include "cli/ImportCommand.h"
@@ -25,67 +27,64 @@ namespace {
 int runExport(const std::vector<std::string>& args) { return fa::runModuleCommand("export", args); }
 int runPdf(const std::vector<std::string>& args) { return fa::runModuleCommand("pdf", args); }
 
+// The commands by name; what each takes and does is in CommandHelp.cpp.
 struct Command {
   std::string_view name;
   int (*run)(const std::vector<std::string>& args);
-  std::string_view usage;
 };
 
 constexpr Command kCommands[] = {
-    {"init-db", fa::runInitDbCommand, "init-db PATH [--password TEXT|-] [--demo]"},
-    {"schedule", fa::runScheduleCommand,
-     "schedule --db PATH --month YYYY-MM [--format tsv|csv] [--explain]"},
-    {"export", runExport,
-     "export --db PATH --month YYYY-MM --category 1|2|3 [--template PATH] [--out PATH]"},
-    {"pdf", runPdf, "pdf --db PATH --month YYYY-MM --category 1|2|3 --out FILE.pdf"},
-    {"log", fa::runLogCommand, "log --db PATH [--format tsv|csv] [--name NAME]"},
-    {"dispose", fa::runDisposeCommand,
-     "dispose --db PATH --name NAME --month YYYY-MM --way WAY [--proceeds X] [--note TEXT]"},
-    {"undispose", fa::runUndisposeCommand, "undispose --db PATH --name NAME"},
-    {"category", fa::runCategoryCommand,
-     "category --db PATH [--name NAME [--years N] [--residual P] [--method M] "
-     "[--apply-to-assets] [--tax-class CLASS] [--tax-years N|默认] [--tax-method M] "
-     "[--tax-residual P|默认]]"},
-    {"asset", fa::runAssetCommand,
-     "asset --db PATH --name NAME [--years N] [--residual P] [--method M] "
-     "[--deduct-at-once yes|no] [--tax-basis X|原值]"},
-    {"opening", fa::runOpeningCommand,
-     "opening --db PATH --name NAME (--month YYYY-MM --accumulated X --months N | --clear)"},
-    {"register", fa::runRegisterCommand, "register --db PATH [--format tsv|csv|xlsx] [--out FILE]"},
-    {"import", fa::runImportCommand, "import --db PATH FILE.csv|FILE.xlsx [--dry-run]"},
-    {"summary", fa::runSummaryCommand,
-     "summary --db PATH --month YYYY-MM [--format tsv|csv] [--xlsx FILE] [--pdf FILE]"},
-    {"year", fa::runYearCommand,
-     "year --db PATH --year YYYY [--format tsv|csv] [--xlsx FILE] [--pdf FILE]"},
-    {"tax", fa::runTaxCommand,
-     "tax --db PATH (--year YYYY [--xlsx FILE] [--pdf FILE] | --asset NAME) [--format tsv|csv]"},
-    {"voucher", fa::runVoucherCommand,
-     "voucher --db PATH --month YYYY-MM [--number N] [--format tsv|csv] [--xlsx FILE]"},
-    {"accounts", fa::runAccountsCommand,
-     "accounts --db PATH [--department NAME [--code CODE] [--title TITLE] | --credit CODE "
-     "[--title TITLE]]"},
-    {"close", fa::runCloseCommand, "close --db PATH --month YYYY-MM"},
-    {"reopen", fa::runReopenCommand, "reopen --db PATH"},
-    {"closed", fa::runClosedCommand, "closed --db PATH [--format tsv|csv]"},
+    {"init-db", fa::runInitDbCommand},
+    {"schedule", fa::runScheduleCommand},
+    {"export", runExport},
+    {"pdf", runPdf},
+    {"log", fa::runLogCommand},
+    {"dispose", fa::runDisposeCommand},
+    {"undispose", fa::runUndisposeCommand},
+    {"category", fa::runCategoryCommand},
+    {"asset", fa::runAssetCommand},
+    {"opening", fa::runOpeningCommand},
+    {"register", fa::runRegisterCommand},
+    {"import", fa::runImportCommand},
+    {"summary", fa::runSummaryCommand},
+    {"year", fa::runYearCommand},
+    {"tax", fa::runTaxCommand},
+    {"voucher", fa::runVoucherCommand},
+    {"accounts", fa::runAccountsCommand},
+    {"close", fa::runCloseCommand},
+    {"reopen", fa::runReopenCommand},
+    {"closed", fa::runClosedCommand},
 };
 
-int usage() {
-  std::fprintf(stderr, "usage:\n");
-  for (const Command& command : kCommands) {
-    std::fprintf(stderr, "  fixed-assets-cli %.*s\n", static_cast<int>(command.usage.size()),
-                 command.usage.data());
-  }
+bool isHelp(std::string_view arg) { return arg == "help" || arg == "--help" || arg == "-h"; }
+
+int printed(const std::string& text) { return fa::said(text) ? 0 : 1; }
+
+// A command line the tool cannot run: one line, and where the commands are listed.
+int refused(const std::string& what) {
+  std::fprintf(stderr, "fixed-assets-cli: %s；“fixed-assets-cli help”列出全部命令\n", what.c_str());
   return 2;
+}
+
+// help, help COMMAND, COMMAND --help.
+int help(const std::vector<std::string_view>& names) {
+  if (names.empty()) return printed(fa::helpText());
+  if (names.size() > 1) return refused("help 只说明一个命令");
+  const fa::CommandHelp* command = fa::findCommandHelp(names.front());
+  if (command == nullptr) return refused("没有命令“" + std::string(names.front()) + "”");
+  return printed(fa::helpText(*command));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usage();
+  if (argc < 2) return refused("缺少命令");
   const std::string_view name = argv[1];
+  if (isHelp(name)) return help(std::vector<std::string_view>(argv + 2, argv + argc));
   for (const Command& command : kCommands) {
-    if (command.name == name) return command.run(std::vector<std::string>(argv + 2, argv + argc));
+    if (command.name != name) continue;
+    if (argc == 3 && isHelp(argv[2]) && std::string_view(argv[2]) != "help") return help({name});
+    return command.run(std::vector<std::string>(argv + 2, argv + argc));
   }
-  std::fprintf(stderr, "fixed-assets-cli: unknown command '%s'\n", argv[1]);
-  return usage();
+  return refused("没有命令“" + std::string(name) + "”");
 }

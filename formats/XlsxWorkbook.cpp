@@ -75,13 +75,13 @@ bool XlsxWorkbook::isLoaded() const { return m_impl != nullptr; }
 Status XlsxWorkbook::load(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
-    return Status::failure("the workbook " + path + " does not exist");
+    return Status::failure("工作簿 " + path + " 不存在");
   }
   auto impl = std::make_unique<Impl>();
   impl->sourcePath = path;
   if (Status read = impl->package.read(path); !read.ok()) return read;
   auto unusable = [&](const std::string& why) {
-    return Status::failure(path + " is not a workbook that can be filled: " + why);
+    return Status::failure(path + " 不是可以填写的工作簿：" + why);
   };
 
   const std::string* types = impl->package.find("[Content_Types].xml");

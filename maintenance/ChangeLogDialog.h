@@ -1,7 +1,9 @@
 #pragma once
 // 操作记录: the register's change log, newest first, for whoever asks who
-// changed what and when. The name box keeps the entries of one asset or
-// category name; 导出CSV writes what is shown to a CSV file (UTF-8, with a
+// changed what and when, its dates as 2026-12-01; 内容 has the room the
+// other columns leave, and a 名称 or 内容 cut to its column shows whole on
+// hover. The name box keeps the entries of one asset or category name;
+// 导出CSV writes what is shown to a CSV file (UTF-8 with its mark, with a
 // header line) through the checked atomic write, so a failed export leaves an
 // earlier file as it was. The dialog reads the log afresh each time it opens.
 

@@ -1,15 +1,20 @@
 #include "maintenance/DisposalActions.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QScreen>
+#include <algorithm>
 
 #include "maintenance/PageMessages.h"
 #include "maintenance/PastMonthQuestions.h"
 #include "maintenance/ScheduleHost.h"
+#include "register/Assets.h"
 #include "register/Register.h"
 #include "schedule/RowKinds.h"
 #include "schedule/Schedule.h"
@@ -35,13 +40,29 @@ Message undoQuestion(const QString& name) {
           MessageIcon::Question, MessageButtons::YesNo, Answer::No};
 }
 
+// Room beside a window's title for its icon and the frame's buttons.
+constexpr int kTitleFrameRoom = 140;
+
+// The month box of the dialog: Tab leaves it for the next field instead of
+// stepping from its year to its month (the arrow keys and a click still pick
+// either part).
+class MonthBox final : public QDateEdit {
+ public:
+  using QDateEdit::QDateEdit;
+
+ protected:
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 }  // namespace
 
-std::optional<Disposal> askForDisposal(QWidget* parent, const Disposal& initial) {
+std::optional<Disposal> askForDisposal(QWidget* parent, const Disposal& initial,
+                                       const DisposalCheck& check) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("资产处置"));
-  dialog.setWindowTitle(QStringLiteral("资产处置：%1").arg(QString::fromStdString(initial.name)));
-  auto* month = new QDateEdit(QDate(initial.month.year, initial.month.month, 1), &dialog);
+  const QString title = QStringLiteral("资产处置：%1").arg(QString::fromStdString(initial.name));
+  dialog.setWindowTitle(title);
+  auto* month = new MonthBox(QDate(initial.month.year, initial.month.month, 1), &dialog);
   month->setObjectName(QStringLiteral("处置月份"));
   month->setDisplayFormat(QStringLiteral("yyyy年M月"));
   auto* way = new QComboBox(&dialog);
@@ -53,7 +74,26 @@ std::optional<Disposal> askForDisposal(QWidget* parent, const Disposal& initial)
   auto* note = new QLineEdit(QString::fromStdString(initial.note), &dialog);
   note->setObjectName(QStringLiteral("备注"));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  auto typed = [&] {
+    const QDate chosen = month->date();
+    return Disposal{initial.name,
+                    {chosen.year(), chosen.month(), 1},
+                    way->currentText().toStdString(),
+                    proceeds->text().trimmed().toStdString(),
+                    note->text().toStdString()};
+  };
+  // A fault is told while the dialog stays open, with the field at fault
+  // focused and everything typed kept.
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+    const QString fault = check ? check(&dialog, typed()) : QString();
+    if (fault.isEmpty()) {
+      dialog.accept();
+    } else if (auto* field = dialog.findChild<QWidget*>(fault)) {
+      field->setFocus(Qt::OtherFocusReason);
+      if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
+      if (auto* box = qobject_cast<QAbstractSpinBox*>(field)) box->selectAll();
+    }
+  });
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   auto* form = new QFormLayout(&dialog);
   form->addRow(QStringLiteral("处置月份"), month);
@@ -61,19 +101,45 @@ std::optional<Disposal> askForDisposal(QWidget* parent, const Disposal& initial)
   form->addRow(QStringLiteral("处置收入"), proceeds);
   form->addRow(QStringLiteral("备注"), note);
   form->addRow(buttons);
+  // Wide enough for the title to show whole beside the frame's buttons,
+  // however long the asset's name (up to the screen's width).
+  const int titleWidth = QFontMetrics(dialog.font()).horizontalAdvance(title) + kTitleFrameRoom;
+  const int screenWidth = dialog.screen()->availableGeometry().width();
+  dialog.setMinimumWidth(std::min(std::max(dialog.sizeHint().width(), titleWidth), screenWidth));
+  month->setFocus(Qt::OtherFocusReason);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  const QDate chosen = month->date();
-  return Disposal{initial.name,
-                  {chosen.year(), chosen.month(), 1},
-                  way->currentText().toStdString(),
-                  proceeds->text().trimmed().toStdString(),
-                  note->text().toStdString()};
+  return typed();
 }
 
 DisposalActions::DisposalActions(ScheduleHost& host)
     : m_host(host), m_ask([this](const Disposal& initial) {
-        return askForDisposal(m_host.dialogParent(), initial);
+        return askForDisposal(
+            m_host.dialogParent(), initial,
+            [this](QWidget* dialog, const Disposal& typed) { return toldFault(dialog, typed); });
       }) {}
+
+QString DisposalActions::toldFault(QWidget* parent, const Disposal& typed) {
+  Messenger& messenger = *m_host.session().messenger;
+  // The fields in their order. The register checks the month again when it
+  // stores (the asset may have changed meanwhile).
+  Date received = kUnreadableDate, start = kUnreadableDate;
+  if (readAssetDates(m_host.session().assetRegister, typed.name, received, start).ok() &&
+      received != kUnreadableDate &&
+      Date{typed.month.year, typed.month.month, 1} < Date{received.year, received.month, 1}) {
+    messenger.show(parent, beforeReceiptMessage());
+    return QStringLiteral("处置月份");
+  }
+  // The proceeds are read as an import reads them, and kept as written.
+  if (!typed.proceeds.empty() && !isProceeds(typed.proceeds)) {
+    messenger.show(parent, badProceedsMessage());
+    return QStringLiteral("处置收入");
+  }
+  if (const std::optional<FieldFault> fault = textFault(typed.note, kMaxNoteChars)) {
+    messenger.show(parent, textFaultMessage(QStringLiteral("备注"), *fault, kMaxNoteChars));
+    return QStringLiteral("备注");
+  }
+  return {};
+}
 
 std::string DisposalActions::assetAtCursor() {
   Schedule& schedule = m_host.schedule();
@@ -127,15 +193,9 @@ void DisposalActions::disposeAtCursor() {
   const std::optional<Disposal> typed = m_ask(initial);
   if (!typed) return;
   const QString asset = QString::fromStdString(name);
-  // The proceeds are read as an import reads them, and kept as written.
-  if (!typed->proceeds.empty() && !isProceeds(typed->proceeds)) {
-    tell(m_host, badProceedsMessage());
-    return;
-  }
-  if (const std::optional<FieldFault> fault = textFault(typed->note, kMaxNoteChars)) {
-    tell(m_host, textFaultMessage(QStringLiteral("备注"), *fault, kMaxNoteChars));
-    return;
-  }
+  // The window's dialog has checked what it returns; any other asker's
+  // answer is checked here.
+  if (!toldFault(m_host.dialogParent(), *typed).isEmpty()) return;
   // A disposal dated back, or moved, changes months already past: asked first.
   if (const std::optional<Message> question =
           pastDisposalQuestion(session.assetRegister, name, disposedBefore, typed->month)) {

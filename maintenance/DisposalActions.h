@@ -3,9 +3,11 @@
 // grid, and the disposal shown beside a picked line's life status.
 //
 // 资产处置… opens a small dialog (处置月份, 处置方式, 处置收入, 备注) with the
-// asset's disposal, or the month on screen and 出售 for a new one; what it
-// returns is checked as the record page checks its fields (the box named in
-// the message, nothing written on a fault), then stored through the register,
+// asset's disposal, or the month on screen and 出售 for a new one; its 确定
+// checks the fields as the record page checks its own (a month before the
+// asset's receipt, proceeds that are no amount, a bad note: the box named in
+// the message; the dialog stays open with that box focused and everything
+// typed kept), and what it returns is stored through the register,
 // which also logs it. A disposal or an undo that changes the figures of months
 // already past asks first (PastMonthQuestions.h). The schedule is recomputed
 // for the month on screen and stays on the category shown; the status line
@@ -25,6 +27,11 @@ namespace fa {
 class Register;
 class Schedule;
 class ScheduleHost;
+
+// Tells what keeps a typed disposal from being stored (the message's parent
+// is `dialog`) and names the field at fault by its objectName; empty when
+// nothing does.
+using DisposalCheck = std::function<QString(QWidget* dialog, const Disposal& typed)>;
 
 class DisposalActions {
  public:
@@ -53,6 +60,9 @@ class DisposalActions {
   // not an asset line.
   static QString explainedRow(Register& reg, const Schedule& schedule, int g, int row);
 
+  // The check of the dialog's fields (a DisposalCheck).
+  QString toldFault(QWidget* parent, const Disposal& typed);
+
  private:
   void showChange(const QString& outcome);
 
@@ -60,7 +70,10 @@ class DisposalActions {
   Asker m_ask;
 };
 
-// The dialog itself (资产处置): four fields and 确定 / 取消.
-std::optional<Disposal> askForDisposal(QWidget* parent, const Disposal& initial);
+// The dialog itself (资产处置: and the asset's name, whole): four fields and
+// 确定 / 取消. Tab goes from field to field. 确定 closes it only when `check`
+// finds no fault.
+std::optional<Disposal> askForDisposal(QWidget* parent, const Disposal& initial,
+                                       const DisposalCheck& check);
 
 }  // namespace fa

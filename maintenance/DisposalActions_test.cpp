@@ -4,10 +4,16 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 
 #include "maintenance/ChangeLogDialog.h"
@@ -217,6 +223,92 @@ TEST_F(DisposalActionsTest, FaultsAreToldAndNothingIsStored) {
     }
     EXPECT_TRUE(disposals().empty()) << c.what;
   }
+}
+
+// The window's own dialog: a bad 处置收入 is told while the dialog stays open
+// with that field focused and everything typed kept; corrected, 确定 stores
+// it. Tab goes from field to field; the title names the asset whole.
+TEST_F(DisposalActionsTest, TheDialogKeepsWhatWasTypedWhenTheProceedsAreBad) {
+  pick(0, 3);
+  bool driven = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(nullptr, dialog);
+    driven = true;
+    auto* month = dialog->findChild<QDateEdit*>(QStringLiteral("处置月份"));
+    auto* way = dialog->findChild<QComboBox*>(QStringLiteral("处置方式"));
+    auto* proceeds = dialog->findChild<QLineEdit*>(QStringLiteral("处置收入"));
+    auto* note = dialog->findChild<QLineEdit*>(QStringLiteral("备注"));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(month && way && proceeds && note && buttons);
+    EXPECT_EQ(QStringLiteral("资产处置：打印机"), dialog->windowTitle());
+
+    // Tab and Shift+Tab from field to field, not through the month's parts.
+    month->setFocus();
+    month->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(month, Qt::Key_Tab);
+    EXPECT_EQ(way, dialog->focusWidget());
+    QTest::keyClick(way, Qt::Key_Backtab);
+    EXPECT_EQ(month, dialog->focusWidget());
+    month->setCurrentSection(QDateTimeEdit::MonthSection);
+    QTest::keyClick(month, Qt::Key_Backtab);
+    EXPECT_NE(month, dialog->focusWidget()) << "Shift+Tab left the month box";
+
+    // A month before the asset's receipt: told, the month focused.
+    month->setDate(QDate(2000, 1, 1));
+    buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+    ASSERT_EQ(1u, messages.shown.size());
+    EXPECT_EQ(QStringLiteral("处置月份填写不正确！处置月份不能早于入厂日期所在的月份。"),
+              messages.shown[0].text);
+    EXPECT_EQ(month, dialog->focusWidget());
+    messages.shown.clear();
+
+    month->setDate(QDate(2024, 5, 1));
+    way->setCurrentText(QStringLiteral("报废"));
+    proceeds->setText(QStringLiteral("一百元"));
+    note->setText(QStringLiteral("以旧换新"));
+    buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+    const Message badProceeds{"处置收入填写不正确！请填写金额，如 1,200.50。", "注意：",
+                              MessageIcon::Exclamation};
+    EXPECT_EQ(std::vector<Message>{badProceeds}, messages.shown);
+    EXPECT_EQ(proceeds, dialog->focusWidget());
+    EXPECT_EQ(QDate(2024, 5, 1), month->date());
+    EXPECT_EQ(QStringLiteral("报废"), way->currentText());
+    EXPECT_EQ(QStringLiteral("一百元"), proceeds->text());
+    EXPECT_EQ(QStringLiteral("以旧换新"), note->text());
+    EXPECT_TRUE(disposals().empty());
+
+    proceeds->setText(QStringLiteral("100"));
+    buttons->button(QDialogButtonBox::Ok)->click();
+    if (dialog->isVisible()) dialog->reject();  // a failure above must not hang the test
+  });
+  trigger(QStringLiteral("资产处置…"));
+  ASSERT_TRUE(driven) << "no dialog opened";
+  EXPECT_EQ(1u, messages.shown.size());
+  EXPECT_EQ((std::vector<Disposal>{{"打印机", {2024, 5, 1}, "报废", "100", "以旧换新"}}),
+            disposals());
+}
+
+// However long the asset's name, the dialog is wide enough for its title to
+// show whole beside the frame's buttons.
+TEST_F(DisposalActionsTest, TheDialogsTitleNamesTheAssetWhole) {
+  const Disposal initial{
+      "服务器机柜（机房二楼东侧，含配电单元、环境监控与门禁系统）", {2024, 6, 1}, "出售", "", ""};
+  QString title;
+  int width = 0, titleWidth = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(nullptr, dialog);
+    title = dialog->windowTitle();
+    width = dialog->width();
+    titleWidth = dialog->fontMetrics().horizontalAdvance(title);
+    dialog->reject();
+  });
+  EXPECT_EQ(std::nullopt, askForDisposal(window.get(), initial, {}));
+  EXPECT_EQ(QStringLiteral("资产处置：") + QString::fromStdString(initial.name), title);
+  EXPECT_GT(width, titleWidth + 100);
 }
 
 // Line A picked with the left button, then the menu opened on line B: every

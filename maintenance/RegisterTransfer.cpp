@@ -3,11 +3,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
-#include <unordered_map>
+#include <algorithm>
 
 #include "formats/CsvTable.h"
 #include "formats/SheetTable.h"
@@ -51,18 +53,27 @@ ImportPreview previewOf(const ImportPlan& plan) {
     for (const std::string& column : plan.ignoredColumns) ignored << qt(column);
     preview.heading += QStringLiteral("\n以下各列不认识，已忽略：%1").arg(ignored.join("、"));
   }
-  std::unordered_map<std::string, const Disposal*> disposalOf;
-  for (const Disposal& left : plan.disposals) disposalOf.emplace(left.name, &left);
-  for (std::size_t a = 0; a < plan.assets.size() && a < kListedAssets; ++a) {
-    const auto left = disposalOf.find(plan.assets[a].name);
-    // "第 3 行\t车床\t生产设备\t12000\t2024年5月出售" for an asset that has left.
-    QString line = qt(plannedLine(plan, a));
-    if (left != disposalOf.end()) line += QStringLiteral("\t") + qt(disposalText(*left->second));
-    preview.lines << line;
+  // Every field of the list, but for the optional ones (disposal, plan, tax)
+  // that no asset listed has.
+  const std::vector<std::vector<std::string>> rows = plannedRows(plan, kListedAssets);
+  const std::vector<std::string>& captions = listCaptions();
+  const std::size_t always = assetCaptions().size();
+  std::vector<std::size_t> shown;
+  for (std::size_t c = 0; c < captions.size(); ++c) {
+    const bool filled = std::any_of(
+        rows.begin(), rows.end(), [c](const std::vector<std::string>& r) { return !r[c].empty(); });
+    if (c < always || filled) shown.push_back(c);
+  }
+  preview.columns << QStringLiteral("行");
+  for (std::size_t c : shown) preview.columns << qt(captions[c]);
+  for (std::size_t a = 0; a < rows.size(); ++a) {
+    QStringList& cells = preview.rows.emplace_back();
+    cells << QString::number(plan.lines[a]);
+    for (std::size_t c : shown) cells << qt(rows[a][c]);
   }
   if (plan.assets.size() > kListedAssets) {
-    preview.lines
-        << QStringLiteral("……（另有 %1 项未列出）").arg(plan.assets.size() - kListedAssets);
+    preview.unlisted =
+        QStringLiteral("……（另有 %1 项未列出）").arg(plan.assets.size() - kListedAssets);
   }
   return preview;
 }
@@ -185,9 +196,41 @@ bool showImportPreview(QWidget* parent, const ImportPreview& preview) {
   dialog.setWindowTitle(kImportTitle);
   auto* heading = new QLabel(preview.heading, &dialog);
   heading->setWordWrap(true);
-  auto* lines = new QPlainTextEdit(preview.lines.join('\n'), &dialog);
-  lines->setReadOnly(true);
-  lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(heading);
+  if (preview.columns.isEmpty()) {
+    auto* lines = new QPlainTextEdit(preview.lines.join('\n'), &dialog);
+    lines->setObjectName(QStringLiteral("问题列表"));
+    lines->setReadOnly(true);
+    lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(lines);
+  } else {
+    auto* table = new QTableWidget(static_cast<int>(preview.rows.size()),
+                                   static_cast<int>(preview.columns.size()), &dialog);
+    table->setObjectName(QStringLiteral("导入列表"));
+    table->setHorizontalHeaderLabels(preview.columns);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->setWordWrap(false);
+    for (int c = 0; c < preview.columns.size(); ++c) {
+      // Amounts and counts right-aligned, as the grids show them.
+      const ListColumn kind =
+          c == 0 ? ListColumn::Whole : listColumnKind(preview.columns[c].toStdString());
+      const Qt::Alignment aligned =
+          Qt::AlignVCenter |
+          (kind == ListColumn::Amount || kind == ListColumn::Whole ? Qt::AlignRight
+                                                                   : Qt::AlignLeft);
+      for (int r = 0; r < preview.rows.size(); ++r) {
+        auto* item = new QTableWidgetItem(preview.rows[r][c]);
+        item->setTextAlignment(aligned);
+        table->setItem(r, c, item);
+      }
+    }
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(table);
+    if (!preview.unlisted.isEmpty()) layout->addWidget(new QLabel(preview.unlisted, &dialog));
+  }
   auto* buttons = new QDialogButtonBox(&dialog);
   if (preview.canImport) {
     buttons->addButton(QStringLiteral("导入"), QDialogButtonBox::AcceptRole);
@@ -197,11 +240,8 @@ bool showImportPreview(QWidget* parent, const ImportPreview& preview) {
   }
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(heading);
-  layout->addWidget(lines);
   layout->addWidget(buttons);
-  dialog.resize(560, 400);
+  dialog.resize(preview.columns.isEmpty() ? 560 : 900, 420);
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -24,10 +24,14 @@ namespace fa {
 
 class ScheduleHost;
 
-// What the import shows before it stores anything.
+// What the import shows before it stores anything: the problems, or the
+// assets to add, each field as it will be stored.
 struct ImportPreview {
-  QString heading;    // what the lines are: the problems, or what would be added
-  QStringList lines;  // one line per problem or per asset
+  QString heading;          // what follows: the problems, or what would be added
+  QStringList lines;        // one line per problem
+  QStringList columns;      // the captions of the assets listed, 行 first
+  QList<QStringList> rows;  // one row per asset listed, its cells under columns
+  QString unlisted;         // what is not listed, when there are too many assets
   bool canImport = false;
 };
 
@@ -54,8 +58,9 @@ class RegisterTransfer {
   Confirmer m_confirm;
 };
 
-// The preview dialog (导入预览): the heading, the lines, and 导入 / 取消 — or
-// only 关闭 when nothing can be imported. True for 导入.
+// The preview dialog (导入预览): the heading, the problems or a table of the
+// assets, and 导入 / 取消 — or only 关闭 when nothing can be imported. True
+// for 导入.
 bool showImportPreview(QWidget* parent, const ImportPreview& preview);
 
 }  // namespace fa

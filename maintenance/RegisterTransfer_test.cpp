@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 
 #include "formats/SheetTable.h"
 #include "maintenance/AssetPage.h"
@@ -73,9 +77,16 @@ TEST_F(RegisterTransferTest, TheListGoesOutAndAssetsComeInAfterThePreview) {
   ASSERT_EQ(1u, previews.size());
   EXPECT_TRUE(previews[0].canImport);
   EXPECT_EQ("将导入 2 项资产，其中 1 项已处置。确定导入吗？", previews[0].heading);
-  EXPECT_EQ((QStringList{"第 2 行\t扫描仪\t电子设备\t1200",
-                         "第 3 行\t铣床\t生产设备\t80000.00\t2024年5月报废"}),
-            previews[0].lines);
+  // Every field as it will be stored; of the optional ones, those an asset has.
+  EXPECT_EQ((QStringList{"行", "资产类别", "入厂日期", "计提日期", "固定资产名称", "数量", "原值",
+                         "使用部门", "处置月份", "处置方式"}),
+            previews[0].columns);
+  EXPECT_EQ((QList<QStringList>{{"2", "电子设备", "2024-02-01", "2024-02-01", "扫描仪", "1",
+                                 "1,200.00", "财务部", "", ""},
+                                {"3", "生产设备", "2020-05-05", "2020-06-01", "铣床", "1",
+                                 "80,000.00", "生产部", "2024-05", "报废"}}),
+            previews[0].rows);
+  EXPECT_TRUE(previews[0].lines.isEmpty());
   EXPECT_EQ((std::vector<std::string>{"笔记本电脑", "打印机", "旧显示器", "车床", "货车", "扫描仪",
                                       "铣床"}),
             names());
@@ -109,8 +120,63 @@ TEST_F(RegisterTransferTest, AWorkbookGoesOutAndComesIn) {
   ASSERT_TRUE(writeListWorkbook(file, added).ok());
   click("导入");
   ASSERT_EQ(1u, previews.size());
-  EXPECT_EQ((QStringList{"第 2 行\t扫描仪\t电子设备\t1200"}), previews[0].lines);
+  EXPECT_EQ((QList<QStringList>{{"2", "电子设备", "2024-02-01", "2024-03-01", "扫描仪", "1",
+                                 "1,200.00", "财务部"}}),
+            previews[0].rows);
   EXPECT_EQ("扫描仪", names().back());
+}
+
+// An asset's own plan, opening balance, disposal and tax settings show as
+// they will be stored, and the window's preview lists them in a table, the
+// amounts to the right, before anything is stored.
+TEST_F(RegisterTransferTest, ThePreviewShowsEveryFieldAsItWillBeStored) {
+  writeFile(file,
+            "资产类别,入厂日期,计提日期,固定资产名称,数量,原值,使用部门,处置月份,处置方式,处置收入,"
+            "处置备注,使用年限,残值率,折旧方法,期初月份,期初累计折旧,期初已提月数,一次性扣除,"
+            "计税基础\r\n"
+            "生产设备,2020年5月5日,2020.6.1,铣床,2,45760.5,生产部,2024-5,出售,\"1,200.50\",旧换新,"
+            "8,5,年限平均法,2021-01,\"3000\",7,否,40000\r\n");
+  const std::string before = readFile(dir.file("test.sdb"));
+  confirm = false;
+  click("导入");
+  ASSERT_EQ(1u, previews.size());
+  const ImportPreview preview = previews[0];
+  EXPECT_EQ((QStringList{"行",       "资产类别",     "入厂日期",     "计提日期",   "固定资产名称",
+                         "数量",     "原值",         "使用部门",     "处置月份",   "处置方式",
+                         "处置收入", "处置备注",     "使用年限",     "残值率",     "折旧方法",
+                         "期初月份", "期初累计折旧", "期初已提月数", "一次性扣除", "计税基础"}),
+            preview.columns);
+  EXPECT_EQ(
+      (QList<QStringList>{{"2",        "生产设备",  "2020-05-05", "2020-06-01", "铣床",
+                           "2",        "45,760.50", "生产部",     "2024-05",    "出售",
+                           "1,200.50", "旧换新",    "8",          "5",          "年限平均法",
+                           "2021-01",  "3,000.00",  "7",          "否",         "40,000.00"}}),
+      preview.rows);
+  EXPECT_TRUE(readFile(dir.file("test.sdb")) == before) << "declined: nothing stored";
+
+  // The window's own dialog shows the table whole; 取消 stores nothing.
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(nullptr, dialog);
+    auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("导入列表"));
+    ASSERT_NE(nullptr, table);
+    shown = true;
+    ASSERT_EQ(preview.columns.size(), table->columnCount());
+    ASSERT_EQ(1, table->rowCount());
+    for (int c = 0; c < table->columnCount(); ++c) {
+      SCOPED_TRACE(preview.columns[c].toStdString());
+      EXPECT_EQ(preview.columns[c], table->horizontalHeaderItem(c)->text());
+      EXPECT_EQ(preview.rows[0][c], table->item(0, c)->text());
+      EXPECT_GE(table->columnWidth(c), table->fontMetrics().horizontalAdvance(preview.rows[0][c]))
+          << "shown whole";
+    }
+    EXPECT_TRUE(table->item(0, 6)->textAlignment() & Qt::AlignRight) << "原值 to the right";
+    EXPECT_TRUE(table->item(0, 4)->textAlignment() & Qt::AlignLeft) << "名称 to the left";
+    dialog->reject();
+  });
+  EXPECT_FALSE(showImportPreview(window.get(), preview));
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(RegisterTransferTest, NothingIsStoredWithoutAYesOrWhileAnyRowHasAProblem) {
@@ -122,13 +188,15 @@ TEST_F(RegisterTransferTest, NothingIsStoredWithoutAYesOrWhileAnyRowHasAProblem)
     bool canImport;
     QString heading;
     QStringList lines;
+    int rows;
   } cases[] = {
       {"declined",
        kHeader + "电子设备,2024-02-01,2024-03-01,扫描仪,1,1200,财务部,,\r\n",
        false,
        true,
        "将导入 1 项资产。确定导入吗？",
-       {"第 2 行\t扫描仪\t电子设备\t1200"}},
+       {},
+       1},
       {"problems",
        kHeader + "电子设备,2024-02-30,2024-03-01,扫描仪,1,1200,财务部,,\r\n"
                  "电子设备,2024-02-01,2024-03-01,打印机,1,1,财务部,,\r\n",
@@ -136,8 +204,9 @@ TEST_F(RegisterTransferTest, NothingIsStoredWithoutAYesOrWhileAnyRowHasAProblem)
        false,
        "文件中有 2 处问题，未导入任何资产：",
        {"第 2 行，入厂日期：没有 2024-02-30 这一天",
-        "第 3 行，固定资产名称：登记簿中已有同名的资产"}},
-      {"header only", kHeader, true, false, "文件中没有要导入的资产。", {}},
+        "第 3 行，固定资产名称：登记簿中已有同名的资产"},
+       0},
+      {"header only", kHeader, true, false, "文件中没有要导入的资产。", {}, 0},
   };
   for (const auto& c : cases) {
     previews.clear();
@@ -148,6 +217,7 @@ TEST_F(RegisterTransferTest, NothingIsStoredWithoutAYesOrWhileAnyRowHasAProblem)
     EXPECT_EQ(c.canImport, previews[0].canImport) << c.what;
     EXPECT_EQ(c.heading, previews[0].heading) << c.what;
     EXPECT_EQ(c.lines, previews[0].lines) << c.what;
+    EXPECT_EQ(c.rows, previews[0].rows.size()) << c.what;
     EXPECT_TRUE(readFile(dir.file("test.sdb")) == before) << c.what;
   }
 }

@@ -624,7 +624,7 @@ Outcome addAssets(Register& reg, const std::vector<AssetFields>& assets, const s
     }
     const Date receipt = asset->second->received.value_or(kUnreadableDate);
     if (Date{disposal.month.year, disposal.month.month, 1} < Date{receipt.year, receipt.month, 1}) {
-      return Outcome::failed(Outcome::Failure::BadDisposal, "before the asset was received");
+      return Outcome::failed(Outcome::Failure::BadDisposal, kBeforeReceiptText);
     }
     if (const std::string fault = closedDisposalFault(lastClosed, disposal.month); !fault.empty()) {
       return Outcome::failed(Outcome::Failure::MonthClosed, disposal.name + "：" + fault);

@@ -18,7 +18,7 @@ constexpr std::size_t kChunk = 1 << 20;
 Status copyIsWhole(const std::string& path) {
   const FileState state = checkFile(path);
   if (state == FileState::Healthy) return Status::success();
-  return Status::failure("the copy " + describe(state));
+  return Status::failure("副本" + describe(state));
 }
 
 }  // namespace

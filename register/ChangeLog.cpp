@@ -1,8 +1,10 @@
 #include "register/ChangeLog.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "formats/CsvTable.h"
+#include "register/DateText.h"
 #include "register/Register.h"
 #include "store/SqliteDB.h"
 #include "store/SqliteDataset.h"
@@ -53,8 +55,9 @@ std::string describeFields(const std::vector<FieldChange>& fields, bool removed)
   return text;
 }
 
-std::string logAsCsv(const std::vector<LogEntry>& entries) {
-  std::string csv = "时间,操作,对象,名称,内容\r\n";
+std::string logAsCsv(const std::vector<LogEntry>& entries, bool byteOrderMark) {
+  std::string csv = byteOrderMark ? "\xEF\xBB\xBF" : "";
+  csv += "时间,操作,对象,名称,内容\r\n";
   for (const LogEntry& e : entries) {
     const std::string* fields[] = {&e.time, &e.action, &e.object, &e.name, &e.details};
     for (int f = 0; f < 5; ++f) {
@@ -64,6 +67,43 @@ std::string logAsCsv(const std::vector<LogEntry>& entries) {
     csv += "\r\n";
   }
   return csv;
+}
+
+std::string readableDetails(const std::string& details) {
+  static constexpr std::string_view kSeparator = "；";
+  static constexpr std::string_view kDateFields[] = {"入厂日期：", "计提日期："};
+  static constexpr std::string_view kArrow = " → ";
+  // A stored date: eight digits naming a real day.
+  const auto dashed = [](std::string_view value) {
+    const bool stored = value.size() == 8 && value.find_first_not_of("0123456789") == value.npos;
+    const Date date = stored ? dateOfText(value) : kUnreadableDate;
+    return date != kUnreadableDate ? dashedDateText(date) : std::string(value);
+  };
+  std::string readable;
+  std::size_t from = 0;
+  while (from <= details.size()) {
+    std::size_t end = details.find(kSeparator, from);
+    if (end == std::string::npos) end = details.size();
+    std::string_view part(details.data() + from, end - from);
+    for (std::string_view field : kDateFields) {
+      if (!part.starts_with(field)) continue;
+      readable += field;
+      part.remove_prefix(field.size());
+      // "20261201" or "20261201 → 20261205"
+      if (const std::size_t arrow = part.find(kArrow); arrow != part.npos) {
+        readable += dashed(part.substr(0, arrow));
+        readable += kArrow;
+        part.remove_prefix(arrow + kArrow.size());
+      }
+      readable += dashed(part);
+      part = {};
+    }
+    readable += part;
+    if (end == details.size()) break;
+    readable += kSeparator;
+    from = end + kSeparator.size();
+  }
+  return readable;
 }
 
 bool appendLogEntry(Register& reg, const std::string& action, const std::string& object,

@@ -91,7 +91,13 @@ class LogAppender {
 
 // The entries as RFC 4180 CSV (UTF-8, CRLF) under the header line
 // 时间,操作,对象,名称,内容: what the log viewer exports and `log --format csv` prints.
-std::string logAsCsv(const std::vector<LogEntry>& entries);
+// With byteOrderMark (a file for a spreadsheet), led by the UTF-8 mark.
+std::string logAsCsv(const std::vector<LogEntry>& entries, bool byteOrderMark = false);
+
+// An entry's 内容 as a reader wants it: the 入厂日期 and 计提日期 an entry
+// holds in their stored form (20261201) shown as 2026-12-01; everything else
+// as it is.
+std::string readableDetails(const std::string& details);
 
 // The entries, newest first; of one name only when `name` is not empty.
 Outcome readChangeLog(Register& reg, const std::string& name, std::vector<LogEntry>& entries);

@@ -104,6 +104,29 @@ TEST_F(ChangeLogTest, EveryWriteLeavesOneEntryWithTheFieldsItChanged) {
   }
 }
 
+// The stored dates of 入厂日期 and 计提日期 read as 2026-12-01; every other
+// text, an eight-digit amount or a note that looks like a date among them,
+// stays as it is.
+TEST(ReadableDetails, ShowsTheStoredDatesOfAnEntryAsDates) {
+  const struct {
+    const char* details;
+    const char* readable;
+  } cases[] = {
+      {"资产类别：电子设备；入厂日期：20261201；计提日期：；数量：2",
+       "资产类别：电子设备；入厂日期：2026-12-01；计提日期：；数量：2"},
+      {"入厂日期：20261201 → 20261205；计提日期： → 20270101",
+       "入厂日期：2026-12-01 → 2026-12-05；计提日期： → 2027-01-01"},
+      {"原值：20261201 → 20261202", "原值：20261201 → 20261202"},
+      {"备注：入厂日期20261201", "备注：入厂日期20261201"},
+      {"入厂日期：20260231；计提日期：2026120", "入厂日期：20260231；计提日期：2026120"},
+      {"", ""},
+      {"；；", "；；"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.readable, readableDetails(c.details)) << c.details;
+  }
+}
+
 TEST_F(ChangeLogTest, RefusalsAndStoresOfTheSameValuesLeaveNoEntry) {
   ASSERT_TRUE(addAsset(reg, kPrinter).ok());
   const std::size_t entries = log().size();
@@ -138,7 +161,7 @@ TEST_F(ChangeLogTest, AForeignTableOfThatNameIsNamedAndRefusesTheWrites) {
   ASSERT_TRUE(reg.db().execute("CREATE TABLE 操作记录 (日期 TEXT, 说明 TEXT)"));
   const std::vector<LayoutProblem> problems = checkLayout(reg.db());
   ASSERT_FALSE(problems.empty());
-  EXPECT_EQ("table 操作记录 has no column 编号", describe(problems.front()));
+  EXPECT_EQ("表“操作记录”缺少“编号”列", describe(problems.front()));
   const std::string before = test::readFile(dir.file("test.sdb"));
   const Outcome added =
       addAsset(reg, {"电子设备", Date{2010, 1, 10}, Date{2010, 1, 15}, "扫描仪", "1", "100", 1});

@@ -71,7 +71,8 @@ std::string monthWords(const Date& month);
 // 2024-05: the month of a date as the register list writes it (处置月份,
 // 期初月份).
 std::string dashedMonthText(const Date& month);
-// 2010-09-17: a day as the lists and the voucher write it.
+// 2010-09-17: a day as the register list, the voucher and the change log's
+// reader show it.
 std::string dashedDateText(const Date& date);
 
 // The one rule for a date a person types or a file holds, wherever it comes

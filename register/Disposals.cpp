@@ -131,11 +131,11 @@ std::vector<FieldChange> loggedFields(const Disposal& d) {
 
 std::string disposalFault(const Disposal& disposal) {
   if (std::find(kDisposalWays.begin(), kDisposalWays.end(), disposal.way) == kDisposalWays.end()) {
-    return "unknown way '" + disposal.way + "'";
+    return "处置方式“" + disposal.way + "”不正确，应为出售、报废、毁损、捐赠、调出、盘亏或其他";
   }
-  if (!isValidDate(disposal.month)) return "no such month";
+  if (!isValidDate(disposal.month)) return "处置月份不正确";
   if (!disposal.proceeds.empty() && !isProceeds(disposal.proceeds)) {
-    return "proceeds '" + disposal.proceeds + "' are not an amount";
+    return "处置收入“" + disposal.proceeds + "”不是金额，应如 1,200.50";
   }
   // (A character the file cannot hold is told by the write that fails.)
   if (const std::optional<FieldFault> fault = textFault(disposal.note, kMaxNoteChars);
@@ -176,7 +176,7 @@ Outcome disposeAsset(Register& reg, const Disposal& disposal) {
   const Date receipt = dateOfText(received.front());
   if (receipt != kUnreadableDate &&
       Date{disposal.month.year, disposal.month.month, 1} < Date{receipt.year, receipt.month, 1}) {
-    return Outcome::failed(Outcome::Failure::BadDisposal, "before the asset was received");
+    return Outcome::failed(Outcome::Failure::BadDisposal, kBeforeReceiptText);
   }
   Disposal before;
   const Outcome had = readDisposal(reg, disposal.name, before);

@@ -46,9 +46,11 @@ struct Disposal {
   bool operator==(const Disposal&) const = default;
 };
 
-// What is wrong with a disposal before it reaches the file; empty when nothing.
-// (The month against the asset's receipt is checked by disposeAsset.)
+// What is wrong with a disposal before it reaches the file, in Chinese; empty
+// when nothing. (The month against the asset's receipt is checked by
+// disposeAsset, which then says kBeforeReceiptText.)
 std::string disposalFault(const Disposal& disposal);
+inline constexpr const char* kBeforeReceiptText = "处置月份早于入厂日期所在的月份";
 
 // Records the disposal of an asset, or changes the one it has. Refused:
 // BadDisposal (disposalFault, or a month before the asset was received; the

@@ -121,7 +121,7 @@ TEST_F(DisposalsTest, AForeignTableOfThatNameIsNamedAndNeverWritten) {
   ASSERT_TRUE(reg.db().execute("INSERT INTO 资产处置 VALUES ('打印机', '201105')"));
   const std::vector<LayoutProblem> problems = checkLayout(reg.db());
   ASSERT_FALSE(problems.empty());
-  EXPECT_EQ("table 资产处置 has no column 固定资产名称", describe(problems.front()));
+  EXPECT_EQ("表“资产处置”缺少“固定资产名称”列", describe(problems.front()));
 
   const std::array<std::string, 6> names = {"电子设备", "电子设备", "生产设备",
                                             "生产设备", "运输设备", "运输设备"};

@@ -50,9 +50,6 @@ enum Column {
   kColumns = kTax + kTaxColumns
 };
 
-// assetCaptions(), disposalCaptions(), planCaptions() and taxCaptions().
-const std::vector<std::string>& listCaptions();
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string trimmed(std::string_view text) {
@@ -187,8 +184,6 @@ const std::vector<std::string>& disposalCaptions() {
   return captions;
 }
 
-namespace {
-
 const std::vector<std::string>& listCaptions() {
   static const std::vector<std::string> captions = [] {
     std::vector<std::string> all = assetCaptions();
@@ -199,8 +194,6 @@ const std::vector<std::string>& listCaptions() {
   }();
   return captions;
 }
-
-}  // namespace
 
 ListColumn listColumnKind(std::string_view caption) {
   if (caption == "入厂日期" || caption == "计提日期") return ListColumn::Date;
@@ -287,6 +280,7 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan) {
   plan = {};
   Known known;
   if (Outcome read = readKnown(reg, known); !read.ok()) return read;
+  plan.departments = known.departments;
   const std::vector<std::string>& captions = listCaptions();
 
   if (table.header.empty()) {
@@ -445,15 +439,15 @@ bool isWorkbookFile(std::string_view fileName, std::string_view bytes) {
 
 Status readListFile(const std::string& path, std::string& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Status::failure("cannot read " + path, path);
+  if (fd < 0) return Status::failure("无法读取 " + path, path);
   const std::unique_ptr<int, void (*)(int*)> closing(new int(fd), [](int* f) {
     ::close(*f);
     delete f;
   });
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return Status::failure("cannot read " + path, path);
+  if (::fstat(fd, &info) != 0) return Status::failure("无法读取 " + path, path);
   if (!S_ISREG(info.st_mode)) {
-    return Status::failure("cannot read " + path + ": it is not a regular file", path);
+    return Status::failure("无法读取 " + path + "：不是普通文件", path);
   }
   const std::string tooLarge =
       "文件过大（超过 " + std::to_string(kMostListBytes >> 20) + " MB），不是资产清单";
@@ -465,7 +459,7 @@ Status readListFile(const std::string& path, std::string& bytes) {
   while (true) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Status::failure("cannot read " + path, path);
+    if (got < 0) return Status::failure("无法读取 " + path, path);
     if (got == 0) break;
     // The file may grow while it is read: never past the limit.
     if (read.size() + static_cast<std::size_t>(got) > kMostListBytes)
@@ -480,6 +474,47 @@ std::string plannedLine(const ImportPlan& plan, std::size_t asset) {
   const AssetFields& fields = plan.assets[asset];
   return "第 " + std::to_string(plan.lines[asset]) + " 行\t" + fields.name + '\t' +
          fields.category + '\t' + fields.cost;
+}
+
+std::vector<std::vector<std::string>> plannedRows(const ImportPlan& plan, std::size_t most) {
+  std::unordered_map<std::string_view, const Disposal*> disposalOf;
+  disposalOf.reserve(plan.disposals.size());
+  for (const Disposal& left : plan.disposals) disposalOf.emplace(left.name, &left);
+  const auto dashed = [](const std::optional<Date>& date) {
+    return date ? dashedDateText(*date) : std::string();
+  };
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(std::min(most, plan.assets.size()));
+  for (std::size_t a = 0; a < plan.assets.size() && a < most; ++a) {
+    const AssetFields& fields = plan.assets[a];
+    std::vector<std::string>& cells = rows.emplace_back(kColumns);
+    cells[kCategory] = fields.category;
+    cells[kReceived] = dashed(fields.received);
+    cells[kStart] = dashed(fields.start);
+    cells[kName] = fields.name;
+    cells[kQuantity] = fields.quantity;
+    cells[kCost] = amountText(numberOfText(fields.cost));
+    if (fields.department >= 1 &&
+        static_cast<std::size_t>(fields.department) <= plan.departments.size()) {
+      cells[kDepartment] = plan.departments[static_cast<std::size_t>(fields.department) - 1];
+    }
+    if (const auto left = disposalOf.find(fields.name); left != disposalOf.end()) {
+      const Disposal& disposal = *left->second;
+      cells[kMonth] = dashedMonthText(disposal.month);
+      cells[kWay] = disposal.way;
+      cells[kProceeds] = disposal.proceeds;
+      cells[kNote] = disposal.note;
+    }
+    if (fields.plan) {
+      const PlanCells planned = planCells(*fields.plan, fields.opening);
+      std::copy(planned.begin(), planned.end(), cells.begin() + kPlan);
+    }
+    if (fields.tax) {
+      const TaxCells taxed = taxCells(*fields.tax);
+      std::copy(taxed.begin(), taxed.end(), cells.begin() + kTax);
+    }
+  }
+  return rows;
 }
 
 std::string plannedCount(const ImportPlan& plan) {

@@ -58,6 +58,7 @@ struct ImportPlan {
   std::vector<ImportProblem> problems;
   std::size_t moreProblems = 0;
   std::vector<std::string> ignoredColumns;  // captions not known, in the file's order
+  std::vector<std::string> departments;     // the register's: department d at d - 1
 
   bool ok() const { return problems.empty(); }
   std::size_t problemCount() const { return problems.size() + moreProblems; }
@@ -69,6 +70,10 @@ const std::vector<std::string>& assetCaptions();
 // The captions of a disposal's columns (处置月份, 处置方式, 处置收入, 处置备注),
 // filled on the rows of assets that left; optional in a file to import.
 const std::vector<std::string>& disposalCaptions();
+
+// The captions of the register list, in its order: assetCaptions(),
+// disposalCaptions(), planCaptions() and taxCaptions().
+const std::vector<std::string>& listCaptions();
 
 // What a column of the register list holds, for the forms that carry types
 // (a workbook's date and number cells): Date as 2010-09-17, Month as 2010-09,
@@ -101,7 +106,7 @@ Outcome planImport(Register& reg, const TextTable& table, ImportPlan& plan);
 bool isWorkbookFile(std::string_view fileName, std::string_view bytes);
 
 // The whole of the file at path in bytes, read in one piece; a failure when
-// it cannot be opened or read ("cannot read PATH"), when it is no regular
+// it cannot be opened or read ("无法读取 PATH"), when it is no regular
 // file (a device, a pipe: refused before a byte is read) or when it is larger
 // than kMostListBytes (a sentence for the user); bytes then unchanged.
 Status readListFile(const std::string& path, std::string& bytes);
@@ -109,6 +114,14 @@ Status readListFile(const std::string& path, std::string& bytes);
 // "第 3 行\t车床\t生产设备\t12000": the line of the file an asset of the plan
 // comes from, its name, category and cost, as a dry run and the preview list it.
 std::string plannedLine(const ImportPlan& plan, std::size_t asset);
+
+// The first `most` assets of the plan as they will be stored, each in the
+// register list's form and order (listCaptions): dates as 2010-09-17, the
+// cost as 1,500.00, the department by name, the disposal of an asset that
+// left (its month as 2024-05), its own plan and opening balance and its tax
+// settings when the file gives them (empty: it takes its category's plan and
+// no tax settings of its own).
+std::vector<std::vector<std::string>> plannedRows(const ImportPlan& plan, std::size_t most);
 
 // "12 项资产", or "12 项资产，其中 2 项已处置" when some of them left.
 std::string plannedCount(const ImportPlan& plan);

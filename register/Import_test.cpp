@@ -278,7 +278,7 @@ TEST_F(ImportTest, AListFileMustBeARegularFile) {
   for (const std::string& path : {std::string("/dev/zero"), fifo}) {
     std::string bytes = "kept";
     const Status read = readListFile(path, bytes);
-    EXPECT_NE(std::string::npos, read.error.find("not a regular file")) << path << read.error;
+    EXPECT_NE(std::string::npos, read.error.find("不是普通文件")) << path << read.error;
     EXPECT_EQ("kept", bytes);
   }
 }

@@ -35,10 +35,10 @@ namespace {
 // checkPdfComplete of the file at path, told as `name`.
 Status checkPdfCompleteAs(const std::string& path, const std::string& name) {
   auto incomplete = [&](const char* what) {
-    return Status::failure("the PDF " + name + " is incomplete (" + what + ")");
+    return Status::failure("PDF 文件 " + name + " 不完整（" + what + "）");
   };
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return Status::failure("cannot read " + name);
+  if (!in) return Status::failure("无法读取 " + name);
   const std::streamoff size = in.tellg();
   const std::string tail = readTail(in, size);
   const std::size_t startxref = tail.rfind("startxref");
@@ -81,12 +81,12 @@ class MemoryFile {
 // Copies the whole of the file at `from` into `to`.
 Status copyInto(int from, AtomicFile& to) {
   if (::lseek(from, 0, SEEK_SET) != 0)
-    return Status::failure("cannot write " + to.target() + ": " + std::strerror(errno));
+    return Status::failure("无法写入 " + to.target() + "：" + std::strerror(errno));
   std::string chunk(1 << 16, '\0');
   for (;;) {
     const ssize_t n = ::read(from, chunk.data(), chunk.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Status::failure("cannot write " + to.target() + ": " + std::strerror(errno));
+    if (n < 0) return Status::failure("无法写入 " + to.target() + "：" + std::strerror(errno));
     if (n == 0) return Status::success();
     if (Status appended = to.append(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
         !appended.ok()) {
@@ -109,7 +109,7 @@ Status writePdf(const std::string& path, const PrintLayout& layout, const std::s
   // target through the descriptor that made its temporary file, where every
   // write is checked.
   const MemoryFile pages;
-  if (pages.fd() < 0) return Status::failure("cannot write " + path + ": " + std::strerror(errno));
+  if (pages.fd() < 0) return Status::failure("无法写入 " + path + "：" + std::strerror(errno));
   {
     // The printer writes the file when it is destroyed at the latest, so it
     // lives only in this block.
@@ -119,10 +119,10 @@ Status writePdf(const std::string& path, const PrintLayout& layout, const std::s
     printer.setDocName(QString::fromStdString(docName));
     PrintLayout::preparePrinter(printer);
     if (layout.paint(&printer, progress) <= 0 && !stopRequested(progress)) {
-      return Status::failure("cannot write " + path + ": the pages could not be painted");
+      return Status::failure("无法写入 " + path + "：页面无法绘制");
     }
   }
-  if (stopRequested(progress)) return Status::failure("stopped: " + path + " not written");
+  if (stopRequested(progress)) return Status::failure("已取消，未写入 " + path);
   if (Status complete = checkPdfCompleteAs(pages.name(), path); !complete.ok()) return complete;
   AtomicFile file(path, std::move(options));
   if (Status opened = file.open(); !opened.ok()) return opened;

@@ -177,20 +177,18 @@ std::string exportFailureLine(const Status& failed, const ExportFiles& files) {
     case FailedFile::Result:
       break;
     case FailedFile::Logo:
-      return "cannot write the logo file: " + failed.error;
+      return "无法写入标志文件：" + failed.error;
     case FailedFile::MissingTemplate:
-      return "the template " + files.templatePath + " does not exist";
+      return "模板 " + files.templatePath + " 不存在";
     case FailedFile::Template:
-      return "cannot use the template: " + failed.error;
+      return "无法使用模板：" + failed.error;
   }
-  return "cannot write the report: " + failed.error;
+  return "无法写入报表：" + failed.error;
 }
 
 Status exportWorkbook(const ReportInputs& inputs, const ExportFiles& files,
                       WorkProgress* progress) {
-  const auto stopped = [&] {
-    return Status::failure("stopped before anything was written", files.resultPath);
-  };
+  const auto stopped = [&] { return Status::failure("已取消，未写入任何文件", files.resultPath); };
   const auto failedAt = [](const std::string& path, const Status& status) {
     return Status::failure(status.error, path);
   };

@@ -14,7 +14,7 @@ namespace fa {
 namespace {
 
 std::string cannotWrite(const std::string& path, const std::string& reason) {
-  return "cannot write " + path + ": " + reason;
+  return "无法写入 " + path + "：" + reason;
 }
 
 std::string errnoText(int error) { return std::strerror(error); }
@@ -47,7 +47,7 @@ Status checkReplaceable(const std::string& path) {
     return Status::failure(cannotWrite(path, errnoText(errno)));
   }
   if (!S_ISREG(info.st_mode)) {
-    return Status::failure(cannotWrite(path, "it exists and is not a regular file"));
+    return Status::failure(cannotWrite(path, "不是普通文件"));
   }
   return Status::success();
 }
@@ -110,8 +110,8 @@ Status AtomicFile::commit(const VerifyFile& verify) {
   if (::fstat(m_fd, &info) != 0) return fail(errnoText(errno));
   const auto size = static_cast<std::size_t>(info.st_size);
   if (size != m_written) {
-    return fail("the file on disk is " + std::to_string(size) + " bytes long instead of " +
-                std::to_string(m_written));
+    return fail("磁盘上的文件只有 " + std::to_string(size) + " 字节，应为 " +
+                std::to_string(m_written) + " 字节");
   }
   struct stat old {};
   const mode_t mode = m_options.mode                        ? (*m_options.mode & 07777)
@@ -131,7 +131,7 @@ Status AtomicFile::commit(const VerifyFile& verify) {
       named.st_dev != m_device || named.st_ino != m_inode) {
     const std::string temporary = m_temporary;
     m_temporary.clear();  // not ours any more: left where it is
-    return fail("its temporary file " + temporary + " was replaced by another program");
+    return fail("其临时文件 " + temporary + " 已被另一个程序替换");
   }
   // Again: something other than a regular file may have appeared there since.
   if (Status replaceable = checkReplaceable(m_target); !replaceable.ok()) {

@@ -90,7 +90,7 @@ TEST(AtomicFile, ATemporaryFileSwappedForALinkIsNeitherFollowedNorRenamed) {
   fs::create_symlink(elsewhere, temporary);
   ASSERT_TRUE(file.append("new pages").ok());
   const Status status = file.commit();
-  EXPECT_NE(std::string::npos, status.error.find("replaced")) << status.error;
+  EXPECT_NE(std::string::npos, status.error.find("已被另一个程序替换")) << status.error;
   EXPECT_EQ("precious bytes", test::readFile(elsewhere));
   EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(elsewhere).permissions());
   EXPECT_EQ("good pages", test::readFile(target));
@@ -154,7 +154,7 @@ TEST(AtomicFile, RefusesTargetsThatAreNotRegularFiles) {
 
     EXPECT_FALSE(checkReplaceable(target).ok()) << c.what;
     const Status status = writeFileAtomically(target, "pages");
-    EXPECT_NE(std::string::npos, status.error.find("not a regular file")) << c.what;
+    EXPECT_NE(std::string::npos, status.error.find("不是普通文件")) << c.what;
     struct stat after {};
     ASSERT_EQ(0, ::lstat(target.c_str(), &after)) << c.what;
     EXPECT_EQ(before.st_mode, after.st_mode) << c.what;

@@ -178,19 +178,19 @@ std::vector<LayoutProblem> checkLayout(const SqliteDB& db) {
 }
 
 std::string describe(const LayoutProblem& problem) {
-  const std::string table = "table " + problem.table;
+  const std::string table = "表“" + problem.table + "”";
   switch (problem.kind) {
     case LayoutProblem::Kind::MissingTable:
-      return table + " is missing or cannot be read";
+      return table + "缺失或无法读取";
     case LayoutProblem::Kind::TooFewRows:
-      return table + " has " + std::to_string(problem.found) + " rows, needs " +
-             std::to_string(problem.expected);
+      return table + "只有 " + std::to_string(problem.found) + " 行，应有 " +
+             std::to_string(problem.expected) + " 行";
     case LayoutProblem::Kind::MissingColumn:
-      return table + " has no column " + problem.column;
+      return table + "缺少“" + problem.column + "”列";
     case LayoutProblem::Kind::MisplacedDepartments:
-      return table + ": columns 10 to 15 are not the six department columns";
+      return table + "的第 10 至 15 列不是六个部门的列";
     case LayoutProblem::Kind::UnreadableText:
-      return table + ", row " + std::to_string(problem.found) + ": a text is not valid GBK";
+      return table + "第 " + std::to_string(problem.found) + " 行：有文字不是有效的 GBK 编码";
   }
   return table;
 }
@@ -198,17 +198,17 @@ std::string describe(const LayoutProblem& problem) {
 std::string describe(FileState state) {
   switch (state) {
     case FileState::Healthy:
-      return "is a sound database";
+      return "完好";
     case FileState::Missing:
-      return "does not exist";
+      return "不存在";
     case FileState::NotADatabase:
-      return "is not an SQLite database";
+      return "不是 SQLite 数据库";
     case FileState::Damaged:
-      return "is damaged";
+      return "已损坏";
     case FileState::Locked:
-      return "is locked by another program; try again later";
+      return "正被另一个程序使用，请稍后再试";
   }
-  return "cannot be read";
+  return "无法读取";
 }
 
 }  // namespace fa

@@ -54,9 +54,9 @@ std::vector<LayoutProblem> checkLayout(const SqliteDB& db);
 // MissingColumn for each column it lacks). checkLayout includes these.
 std::vector<LayoutProblem> checkAddedTable(const SqliteDB& db, std::string_view table);
 
-// One line of plain English for tools and logs: "table 类别 has 2 rows, needs 3".
+// One line for the tool's warnings and logs: "表“类别”只有 2 行，应有 3 行".
 std::string describe(const LayoutProblem& problem);
-// "is damaged", "is locked by another program", ...: what follows a file's name.
+// "已损坏", "正被另一个程序使用，请稍后再试", ...: what follows a file's name.
 std::string describe(FileState state);
 
 }  // namespace fa

@@ -65,12 +65,12 @@ bool populate(SqliteDB& db, const NewDatabase& contents) {
 Status createDatabase(const std::string& path, const NewDatabase& contents) {
   // O_EXCL claims the name atomically: an existing file is never opened for writing.
   if (!encipherPassword(contents.password)) {
-    return Status::failure("the password contains characters that GBK cannot represent");
+    return Status::failure("口令中有 GBK 无法表示的字符");
   }
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
   if (fd < 0) {
-    if (errno == EEXIST) return Status::failure(path + " already exists; it is left untouched");
-    return Status::failure("cannot create " + path + ": " + std::strerror(errno));
+    if (errno == EEXIST) return Status::failure(path + " 已存在，未作改动");
+    return Status::failure("无法创建 " + path + "：" + std::strerror(errno));
   }
   ::close(fd);
   SqliteDB db;
@@ -78,7 +78,7 @@ Status createDatabase(const std::string& path, const NewDatabase& contents) {
   db.close();
   if (!ok) {
     std::remove(path.c_str());
-    return Status::failure("cannot write the new database " + path);
+    return Status::failure("无法写入新数据库 " + path);
   }
   return Status::success();
 }
