@@ -291,6 +291,9 @@ void SummaryWindow::exportTab(Tab tab) {
                QStringLiteral("导出Excel"), MessageIcon::Exclamation});
     return;
   }
+  // Where it lies, also when the desktop opens it: an installed copy writes
+  // to the documents folder, not beside the program.
+  m_host.showOutcome(QStringLiteral("报表已导出：%1").arg(QString::fromStdString(path)));
   openWrittenFile(session, this, QString::fromStdString(path), QStringLiteral("导出Excel"));
 }
 

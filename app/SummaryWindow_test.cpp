@@ -205,6 +205,8 @@ TEST_F(SummaryWindowTest, ExportWritesTheWorkbookBesideTheProgramAndOpensIt) {
     ASSERT_EQ(1u, opened.size()) << c.file;
     EXPECT_EQ(QString::fromStdString(dir.file(c.file)), opened[0].toLocalFile());
     EXPECT_TRUE(std::filesystem::exists(dir.file(c.file))) << c.file;
+    EXPECT_EQ(QString::fromStdString("报表已导出：" + dir.file(c.file)),
+              window->findChild<QLabel*>(QStringLiteral("状态栏"))->text());
   }
 }
 
