@@ -84,11 +84,10 @@ Status loadSummary(const SummaryRequest& request, const Date& today, SummaryRepo
     report.title = std::to_string(request.month.year) + std::string(kYearTitle);
     report.year = summary;
   } else {
-    Schedule schedule(reg.db());
-    schedule.recompute(request.month, kNoCategoryChosen);
-    if (!schedule.registerReadable())
-      return Status::failure(unreadableText("资产记录", request.db));
-    const Allocation allocation = allocationOf(schedule);
+    Allocation allocation;
+    if (Status read = loadAllocation(reg, request.db, request.month, allocation); !read.ok()) {
+      return read;
+    }
     report.table = allocationTable(allocation);
     report.warnings = allocation.warnings;
     report.title = std::to_string(request.month.year) + "年" + std::to_string(request.month.month) +
@@ -107,11 +106,25 @@ Date localToday() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+Status loadAllocation(Register& reg, const std::string& path, const Date& month,
+                      Allocation& allocation) {
+  Schedule schedule(reg.db());
+  schedule.recompute(month, kNoCategoryChosen);
+  if (!schedule.registerReadable()) return Status::failure(unreadableText("资产记录", path));
+  allocation = allocationOf(schedule);
+  return Status::success();
+}
+
 Status printSummary(const std::string& command, const SummaryReport& report, bool csv) {
-  for (const std::string& warning : report.warnings) {
-    std::fprintf(stderr, "fixed-assets-cli %s: 警告：%s\n", command.c_str(), warning.c_str());
+  return printWithWarnings(command, report.warnings, tableText(report.table, csv));
+}
+
+Status printWithWarnings(std::string_view command, const std::vector<std::string>& warnings,
+                         const std::string& text) {
+  for (const std::string& warning : warnings) {
+    std::fprintf(stderr, "fixed-assets-cli %.*s: 警告：%s\n", static_cast<int>(command.size()),
+                 command.data(), warning.c_str());
   }
-  const std::string text = tableText(report.table, csv);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     return Status::failure("无法写入标准输出");
   }

@@ -18,6 +18,8 @@
 
 namespace fa {
 
+class Register;
+
 struct SummaryRequest {
   bool year = false;  // the year view (year), else the allocation (summary)
   std::string db;
@@ -56,6 +58,17 @@ Status loadSummary(const SummaryRequest& request, const Date& today, SummaryRepo
 // Tells the report's warnings on standard error and prints its table on
 // standard output (as CSV or TSV).
 Status printSummary(const std::string& command, const SummaryReport& report, bool csv);
+
+// The allocation of the month (MonthSummary.h) of the register open on reg
+// (the file at path, for the error line): what summary prints and the
+// voucher is made of.
+Status loadAllocation(Register& reg, const std::string& path, const Date& month,
+                      Allocation& allocation);
+
+// Tells each warning on standard error ("fixed-assets-cli COMMAND: 警告：…"),
+// then prints text on standard output.
+Status printWithWarnings(std::string_view command, const std::vector<std::string>& warnings,
+                         const std::string& text);
 
 // Today's date on this computer's clock.
 Date localToday();

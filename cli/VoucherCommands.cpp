@@ -25,7 +25,7 @@ int listAccounts(const char* command, const std::string& path) {
     return fail(command, status.error);
   }
   AccountMap map;
-  if (!readAccountMap(reg, map).ok()) return fail(command, unreadableText("the register", path));
+  if (!readAccountMap(reg, map).ok()) return fail(command, unreadableText("折旧科目", path));
   std::string out = "部门\t科目代码\t科目名称\n";
   for (int place = 0; place < kDebitAccountCount; ++place) {
     out += map.names[place] + '\t' + map.debit[place].code + '\t' + map.debit[place].title + '\n';
@@ -88,7 +88,7 @@ int runAccountsCommand(const std::vector<std::string>& args) {
   Register reg;
   if (const Status status = openRegister(path, reg); !status.ok()) return fail(command, status.error);
   AccountMap map;
-  if (!readAccountMap(reg, map).ok()) return fail(command, unreadableText("the register", path));
+  if (!readAccountMap(reg, map).ok()) return fail(command, unreadableText("折旧科目", path));
   int place = -1;
   if (!department.empty()) {
     int found = 0;

@@ -1,15 +1,13 @@
 #include "cli/VoucherRequest.h"
 
-#include <cstdio>
 #include <map>
 
 #include "cli/CommandArguments.h"
 #include "cli/CommandHelp.h"
+#include "cli/SummaryRequest.h"
 #include "formats/CsvTable.h"
 #include "register/LedgerAccounts.h"
 #include "register/Register.h"
-#include "schedule/MonthSummary.h"
-#include "schedule/Schedule.h"
 #include "store/AtomicFile.h"
 
 namespace fa {
@@ -59,14 +57,12 @@ Status loadVoucher(const VoucherRequest& request, Voucher& voucher,
   if (Status status = openForReading(request.db, "voucher", reg); !status.ok()) return status;
   AccountMap accounts;
   if (!readAccountMap(reg, accounts).ok()) {
-    return Status::failure(unreadableText("the register", request.db));
+    return Status::failure(unreadableText("折旧科目", request.db));
   }
-  Schedule schedule(reg.db());
-  schedule.recompute(request.month, kNoCategoryChosen);
-  if (!schedule.registerReadable()) {
-    return Status::failure(unreadableText("the register", request.db));
+  Allocation allocation;
+  if (Status read = loadAllocation(reg, request.db, request.month, allocation); !read.ok()) {
+    return read;
   }
-  const Allocation allocation = allocationOf(schedule);
   if (Status made = voucherOf(allocation, accounts, request.number, voucher); !made.ok()) {
     return made;
   }
@@ -75,15 +71,8 @@ Status loadVoucher(const VoucherRequest& request, Voucher& voucher,
 }
 
 Status printVoucher(const Voucher& voucher, const std::vector<std::string>& warnings, bool csv) {
-  for (const std::string& warning : warnings) {
-    std::fprintf(stderr, "fixed-assets-cli voucher: warning: %s\n", warning.c_str());
-  }
   const TextTable table = voucherTable(voucher);
-  const std::string text = csv ? csvOfTable(table) : tsvOfTable(table);
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    return Status::failure("不能写入标准输出");
-  }
-  return Status::success();
+  return printWithWarnings("voucher", warnings, csv ? csvOfTable(table) : tsvOfTable(table));
 }
 
 }  // namespace fa

@@ -177,4 +177,11 @@ void appendCsvField(std::string& out, std::string_view field) {
   out += '"';
 }
 
+bool isCsvFileName(std::string_view path) {
+  if (path.size() < 4) return false;
+  const std::string_view ending = path.substr(path.size() - 4);
+  return ending[0] == '.' && (ending[1] | 0x20) == 'c' && (ending[2] | 0x20) == 's' &&
+         (ending[3] | 0x20) == 'v';
+}
+
 }  // namespace fa

@@ -29,6 +29,10 @@ Status readCsvTable(std::string_view bytes, TextTable& table);
 // encoding of a file opened by a double click.
 std::string csvOfTable(const TextTable& table, bool byteOrderMark = false);
 
+// Whether a file name asks for CSV rather than a workbook: it ends in .csv,
+// in any letter case (the register list's and the voucher's exports).
+bool isCsvFileName(std::string_view path);
+
 // Appends one RFC 4180 field: a field holding a comma, a quote or a line
 // break, or led by a byte-order mark, is quoted, its quotes doubled. A text a spreadsheet would
 // take for a formula (needsFormulaGuard) is written after an apostrophe, as spreadsheets themselves

@@ -164,3 +164,19 @@ TEST(CsvTable, AnEmptyFileHasNoHeaderAndAHeaderOnlyFileNoRows) {
 
 }  // namespace
 }  // namespace fa
+
+namespace fa {
+namespace {
+
+TEST(CsvFileName, OnlyANameEndingInDotCsvAsksForCsv) {
+  const struct {
+    const char* name;
+    bool csv;
+  } cases[] = {{"清单.csv", true},  {"清单.CSV", true},      {"a.Csv", true},  {".csv", true},
+               {"清单.xlsx", false}, {"a.csv.xlsx", false}, {"csv", false},   {"a_csv", false},
+               {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(c.csv, isCsvFileName(c.name)) << c.name;
+}
+
+}  // namespace
+}  // namespace fa

@@ -108,8 +108,8 @@ void RegisterTransfer::exportList() {
       m_host.dialogParent(), {kExportTitle, QStringLiteral("正在导出资产清单…")},
       [&](WorkProgress&) {
         if (!readAssetList(m_host.session().assetRegister, list).ok()) {
-          written = Status::failure("cannot read the register");
-        } else if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+          written = Status::failure("无法读取资产记录");
+        } else if (isCsvFileName(path.toStdString())) {
           bytes = csvOfTable(list, true);
         } else {
           written = listWorkbookBytes(list, bytes);  // a workbook unless the name asks for CSV

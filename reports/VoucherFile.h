@@ -16,9 +16,6 @@
 
 namespace fa {
 
-// Whether path names a CSV file (.csv in any letter case).
-bool isCsvFileName(const std::string& path);
-
 // The workbook whatever the name (the tool's --xlsx).
 Status writeVoucherWorkbook(const std::string& path, const Voucher& voucher);
 // The workbook, or CSV when the name says so (the window's 导出凭证).
